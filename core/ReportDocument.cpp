@@ -1,0 +1,57 @@
+#include "core/ReportDocument.h"
+
+#include <algorithm>
+
+namespace floquist {
+
+ReportDocument::ReportDocument() : pages_(1) {}
+
+void ReportDocument::printLine(const std::vector<std::string>& items) {
+    ReportLine line;
+    int zone = 0;
+    for (const std::string& text : items) {
+        if (!text.empty()) {
+            line.items.push_back({text, style_, zone});
+        }
+        const int length = static_cast<int>(text.size());
+        const int zonesUsed = std::max(1, (length + kZoneWidth - 1) / kZoneWidth);
+        zone += zonesUsed;
+    }
+    pages_.back().lines.push_back(std::move(line));
+}
+
+void ReportDocument::emptyLines(int count) {
+    for (int i = 0; i < count; ++i) {
+        pages_.back().lines.push_back({});
+    }
+}
+
+void ReportDocument::picture(ReportPicture p) { pages_.back().pictures.push_back(std::move(p)); }
+
+void ReportDocument::newPage() { pages_.emplace_back(); }
+
+std::string ReportDocument::lineText(std::size_t page, std::size_t line) const {
+    std::string out;
+    for (const ReportItem& item : pages_.at(page).lines.at(line).items) {
+        const std::size_t column = static_cast<std::size_t>(item.zone * kZoneWidth);
+        if (out.size() < column) {
+            out.resize(column, ' ');
+        }
+        out += item.text;
+    }
+    return out;
+}
+
+void ReportDocument::beginReport(const std::string& title) {
+    picture({.name = "logo", .x = 0, .y = 0});
+    emptyLines(5);
+    setBold(true);
+    setUnderline(true);
+    setColour(ReportColour::Blue);
+    printLine({title});
+    setBold(false);
+    setUnderline(false);
+    setColour(ReportColour::Black);
+}
+
+}  // namespace floquist

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace floquist {
+
+// A printed report as a document: lines of items placed in print zones, with emphasis and
+// colour, pictures at a position, and pages. Windows build one; the printer layer renders it
+// to a printer or a PDF file; tests read it.
+enum class ReportColour { Black, Blue };
+
+struct ReportStyle {
+    bool bold = false;
+    bool underline = false;
+    ReportColour colour = ReportColour::Black;
+    friend bool operator==(const ReportStyle&, const ReportStyle&) = default;
+};
+
+// One item of a line: its text, the style in force when it was printed, and the print zone it
+// starts in (zone k starts k * kZoneWidth average character widths from the left margin).
+struct ReportItem {
+    std::string text;
+    ReportStyle style;
+    int zone = 0;
+};
+
+// A picture drawn on the page, in twips from the page's top-left corner; a width or height
+// of 0 draws the picture at its own size. The name says which picture ("logo", "graph").
+struct ReportPicture {
+    std::string name;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+struct ReportLine {
+    std::vector<ReportItem> items;  // an empty list is an empty line
+};
+
+struct ReportPage {
+    std::vector<ReportPicture> pictures;
+    std::vector<ReportLine> lines;
+};
+
+enum class ReportOrientation { Portrait, Landscape };
+
+class ReportDocument {
+public:
+    static constexpr int kZoneWidth = 14;  // average character widths per print zone
+
+    ReportDocument();
+
+    // Emphasis and colour apply to the items printed after them, until changed.
+    void setBold(bool on) { style_.bold = on; }
+    void setUnderline(bool on) { style_.underline = on; }
+    void setColour(ReportColour colour) { style_.colour = colour; }
+    const ReportStyle& style() const { return style_; }
+
+    // Prints one line. Each item starts at the next zone boundary; an empty item skips a zone;
+    // a text longer than its zone pushes the next item to the following boundary.
+    void printLine(const std::vector<std::string>& items);
+    void emptyLines(int count);
+    void picture(ReportPicture picture);
+    void newPage();
+
+    ReportOrientation orientation = ReportOrientation::Portrait;
+    const std::vector<ReportPage>& pages() const { return pages_; }
+
+    // The text of line `line` of page `page` as plain text with items at their zone columns
+    // (for tests and for a text rendering).
+    std::string lineText(std::size_t page, std::size_t line) const;
+
+    // Starts every report: the logo at the top of the page, five empty lines, then the title in
+    // bold, underlined blue; the style is black plain afterwards.
+    void beginReport(const std::string& title);
+
+private:
+    ReportStyle style_;
+    std::vector<ReportPage> pages_;
+};
+
+}  // namespace floquist
