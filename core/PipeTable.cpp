@@ -1,34 +1,8 @@
 #include "core/PipeTable.h"
 
-#include <charconv>
-#include <cmath>
+#include "core/NumberFormat.h"
 
 namespace floquist {
-
-namespace {
-
-// The value of a field text: optional blanks around an optionally signed decimal number.
-std::optional<double> fieldValue(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
 
 std::span<const PipeSizeBand> pipeSizeBands(UnitSystem units) {
     if (units == UnitSystem::English) {
@@ -59,7 +33,7 @@ std::optional<PipeSizeBand> findPipeBand(double d, UnitSystem units) {
 
 std::string convertPipeSize(std::string_view diameter, PipeConversion conversion,
                             std::span<const PipeSizeBand> bands, double threshold) {
-    const std::optional<double> d = fieldValue(diameter);
+    const std::optional<double> d = parseNumber(diameter);
     if (!d) {
         return std::string(diameter);
     }

@@ -1,5 +1,7 @@
 #include "core/PipeTable.h"
 
+#include "core/NumberFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +31,11 @@ TEST(PipeTableTest, ReplacementsLieInTheirOwnBand) {
             for (PipeConversion conversion : {kNominal, kForty, kTen}) {
                 const std::string text(band.replacement(conversion));
                 SCOPED_TRACE(name + " " + std::string(band.tradeSize) + " " + text);
-                const std::optional<PipeSizeBand> found = findPipeBand(std::stod(text), bands);
+                const std::optional<double> value = parseNumber(text);
+                ASSERT_TRUE(value.has_value());
+                // Written as the field's plain shortest text: "0.75", "1", "52.5".
+                EXPECT_EQ(fieldText(*value), text);
+                const std::optional<PipeSizeBand> found = findPipeBand(*value, bands);
                 ASSERT_TRUE(found.has_value());
                 if (name == "International" && text == "95.5") {
                     EXPECT_EQ(found->tradeSize, "4");
