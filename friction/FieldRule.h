@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace floquist {
+
+// The check an entry field gets when it loses the focus: a text that is not a number becomes
+// the field's default without a message; a number outside [min, max] (both ends accepted)
+// shows the message under the window's error title, and the field returns to its default.
+// For a control array the name is the array's name without index ("Dia" for Dia(0..4)).
+struct FieldRule {
+    std::string_view name;
+    std::string_view defaultText;
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    std::string_view message;  // empty: every number is accepted
+    bool refocus = true;       // a refused field takes the focus again
+};
+
+enum class FieldVerdict {
+    Accepted,    // the text stays as typed
+    NotNumeric,  // replaced by the default, no message
+    Refused,     // out of range: message, replaced by the default
+};
+
+struct FieldCheck {
+    FieldVerdict verdict = FieldVerdict::Accepted;
+    std::string text;  // what the field holds after the check
+};
+
+FieldCheck checkField(const FieldRule& rule, std::string_view text);
+
+// The rule of the field or control array `name`, or nullptr.
+const FieldRule* findFieldRule(std::span<const FieldRule> rules, std::string_view name);
+
+// Index of the first value that is 0: the slot a Paste fills in its target window.
+std::optional<std::size_t> firstZeroSlot(std::span<const double> values);
+
+}  // namespace floquist
