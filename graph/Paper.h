@@ -41,6 +41,12 @@ struct PlotLimits {
     UnitSystem units = UnitSystem::English;
 };
 
+// A point of the graph: flow (gpm | lpm) and pressure (psi | bar).
+struct PlotPoint {
+    double flow = 0;
+    double pressure = 0;
+};
+
 // Plot mapping, for every curve, point and marker:
 //   x(Q) = 0.05 W + 0.95 W × (Q / Qmax)^1.85, so Q = Qmax lands on x = W;
 //   y(P) = (P − Pmax) × (20 − 0.9 H) / Pmax, so P = Pmax lands on y = 0, P = 0 on 0.9 H − 20.

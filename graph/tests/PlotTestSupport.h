@@ -21,12 +21,6 @@ inline void expectClose(double actual, double expected, double tolerance) {
     EXPECT_NEAR(actual, expected, tolerance);
 }
 
-// A drawn line or marker centre in plot coordinates.
-struct PlotPoint {
-    double flow = 0;
-    double pressure = 0;
-};
-
 struct PlotSegment {
     PlotPoint from;
     PlotPoint to;
