@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "graph/Surface.h"
+
+namespace floquist {
+
+// The graph canvas `Picture3`: a persistent picture drawn in twips (15 twips to a pixel),
+// which also keeps the list of what was drawn since the paper was last cleared or a picture
+// was restored, for tests and for `floquist drive`.
+class Canvas : public QWidget, public graph::Surface {
+    Q_OBJECT
+public:
+    static constexpr double kTwipsPerPixel = 15.0;
+
+    explicit Canvas(QWidget* parent = nullptr);
+
+    // Resizes the canvas and its picture (in pixels); the picture is cleared.
+    void setCanvasSize(QSize pixels);
+
+    double width() const override;
+    double height() const override;
+    void line(double x1, double y1, double x2, double y2, const graph::Pen& pen) override;
+    void box(double x1, double y1, double x2, double y2, const graph::Pen& pen) override;
+    void fillBox(double x1, double y1, double x2, double y2, graph::Colour fill) override;
+    void circle(double cx, double cy, double radius, const graph::Pen& pen) override;
+    void arc(double cx, double cy, double radius, double startAngle, double endAngle,
+             const graph::Pen& pen) override;
+    void text(double x, double y, std::string_view text, const graph::Font& font,
+              graph::Colour colour) override;
+    double textWidth(std::string_view text, const graph::Font& font) const override;
+    double textHeight(const graph::Font& font) const override;
+
+    const QImage& picture() const { return picture_; }
+    const graph::DrawList& drawn() const { return drawn_; }
+    // Restores a stored picture and its list of primitives (undo and redo).
+    void restore(const QImage& picture, const graph::DrawList& drawn);
+    // Forgets the list of primitives (the paper was cleared).
+    void resetDrawn() { drawn_.clear(); }
+
+    static QFont toQFont(const graph::Font& font);
+
+signals:
+    // Mouse gestures on the canvas, in twips; button 1 left, 2 right.
+    void mousePressed(int button, double x, double y);
+    void mouseMoved(int button, double x, double y);
+    void mouseReleased(int button, double x, double y);
+    void clicked();
+    void doubleClicked(double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPen toQPen(const graph::Pen& pen) const;
+    void preparePainter(QPainter& painter, const graph::Pen& pen) const;
+
+    QImage picture_;
+    graph::DrawList drawn_;
+};
+
+}  // namespace floquist

@@ -1,0 +1,377 @@
+#include "app/Driver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <ostream>
+
+#include "app/Canvas.h"
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/ScriptedPlatform.h"
+#include "app/ToolWindow.h"
+#include "app/Windows.h"
+
+namespace floquist {
+
+namespace {
+
+QString colourName(graph::Colour c) { return QColor(c.r, c.g, c.b).name(); }
+
+QString styleName(graph::LineStyle style) {
+    switch (style) {
+        case graph::LineStyle::Solid:
+            return QStringLiteral("solid");
+        case graph::LineStyle::Dash:
+            return QStringLiteral("dash");
+        case graph::LineStyle::Dot:
+            return QStringLiteral("dot");
+        case graph::LineStyle::DashDot:
+            return QStringLiteral("dashdot");
+        case graph::LineStyle::DashDotDot:
+            return QStringLiteral("dashdotdot");
+    }
+    return {};
+}
+
+QJsonObject primitiveJson(const graph::Primitive& p) {
+    using Kind = graph::Primitive::Kind;
+    QJsonObject o;
+    switch (p.kind) {
+        case Kind::Line:
+        case Kind::Box:
+        case Kind::FilledBox:
+            o["kind"] = p.kind == Kind::Line  ? "line"
+                        : p.kind == Kind::Box ? "box"
+                                              : "filledbox";
+            o["x1"] = p.x1;
+            o["y1"] = p.y1;
+            o["x2"] = p.x2;
+            o["y2"] = p.y2;
+            break;
+        case Kind::Circle:
+        case Kind::Arc:
+            o["kind"] = p.kind == Kind::Circle ? "circle" : "arc";
+            o["x"] = p.x1;
+            o["y"] = p.y1;
+            o["radius"] = p.x2;
+            if (p.kind == Kind::Arc) {
+                o["start"] = p.startAngle;
+                o["end"] = p.endAngle;
+            }
+            break;
+        case Kind::Text:
+            o["kind"] = "text";
+            o["x"] = p.x1;
+            o["y"] = p.y1;
+            o["text"] = QString::fromStdString(p.text);
+            o["font"] = QJsonObject{{"name", QString::fromStdString(p.font.name)},
+                                    {"size", p.font.size},
+                                    {"bold", p.font.bold},
+                                    {"italic", p.font.italic}};
+            break;
+    }
+    if (p.kind == Kind::FilledBox) {
+        o["colour"] = colourName(p.fill);
+    } else {
+        o["colour"] = colourName(p.pen.colour);
+    }
+    if (p.kind != Kind::FilledBox && p.kind != Kind::Text) {
+        o["width"] = p.pen.width;
+        o["style"] = styleName(p.pen.style);
+        if (p.pen.invert) {
+            o["invert"] = true;
+        }
+    }
+    return o;
+}
+
+QJsonObject widgetJson(const QWidget* w, const QWidget* window) {
+    QJsonObject o;
+    if (auto* field = qobject_cast<const QLineEdit*>(w)) {
+        o["text"] = field->text();
+    } else if (auto* label = qobject_cast<const QLabel*>(w)) {
+        o["text"] = label->text();
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        o["text"] = button->text();
+        if (button->isCheckable()) {
+            o["checked"] = button->isChecked();
+        }
+    } else if (auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        o["text"] = frame->title();
+    }
+    o["visible"] = w->isVisibleTo(window);
+    o["enabled"] = w->isEnabledTo(window);
+    return o;
+}
+
+QJsonObject windowJson(const QWidget* window, const QString& caption) {
+    QJsonObject controls;
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        const QString name = child->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+            qobject_cast<const QMenu*>(child)) {
+            continue;
+        }
+        controls[name] = widgetJson(child, window);
+    }
+    QJsonObject o;
+    o["visible"] = window->isVisible();
+    o["enabled"] = window->isEnabled();
+    o["caption"] = caption;
+    o["controls"] = controls;
+    return o;
+}
+
+}  // namespace
+
+Driver::Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform)
+    : program_(program), graph_(graph), platform_(platform) {}
+
+QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const {
+    const qsizetype dot = qualifiedName.indexOf('.');
+    if (dot <= 0) {
+        *error = QStringLiteral("\"%1\" does not name Window.control").arg(qualifiedName);
+        return nullptr;
+    }
+    const QString windowName = qualifiedName.left(dot);
+    const QString controlName = qualifiedName.mid(dot + 1);
+    QWidget* window = windowName == QLatin1String("Graph")
+                          ? static_cast<QWidget*>(&graph_)
+                          : static_cast<QWidget*>(program_.window(windowName));
+    if (!window) {
+        *error = QStringLiteral("unknown window \"%1\"").arg(windowName);
+        return nullptr;
+    }
+    QWidget* control = window->findChild<QWidget*>(controlName);
+    if (!control) {
+        *error = QStringLiteral("unknown control \"%1\" in window \"%2\"")
+                     .arg(controlName, windowName);
+    }
+    return control;
+}
+
+QString Driver::runStep(const QJsonObject& step, int index) {
+    const auto fail = [index](const QString& why) {
+        return QStringLiteral("step %1: %2").arg(index + 1).arg(why);
+    };
+    QString error;
+    if (step.contains("menu")) {
+        const QString name = step["menu"].toString();
+        if (QMenu* submenu = graph_.menu(name)) {
+            emit submenu->aboutToShow();
+            emit submenu->aboutToHide();
+            return {};
+        }
+        QAction* item = graph_.action(name);
+        if (!item) {
+            return fail(QStringLiteral("unknown menu item \"%1\"").arg(name));
+        }
+        // Choosing an item opens the submenus that hold it first.
+        for (QObject* holder : item->associatedObjects()) {
+            if (auto* m = qobject_cast<QMenu*>(holder)) {
+                emit m->aboutToShow();
+            }
+        }
+        item->trigger();
+    } else if (step.contains("key")) {
+        const QKeySequence key(step["key"].toString());
+        if (key.isEmpty()) {
+            return fail(QStringLiteral("unknown key \"%1\"").arg(step["key"].toString()));
+        }
+        for (QAction* a : graph_.findChildren<QAction*>()) {
+            if (a->shortcut() == key && a->isEnabled()) {
+                a->trigger();
+                break;
+            }
+        }
+    } else if (step.contains("set")) {
+        QWidget* control = findControl(step["set"].toString(), &error);
+        if (!control) {
+            return fail(error);
+        }
+        const QString text = step["text"].toString();
+        if (auto* field = qobject_cast<EntryField*>(control)) {
+            field->typeText(text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->selectAll();
+            edit->insert(text);
+        } else {
+            return fail(QStringLiteral("\"%1\" is not a text field").arg(step["set"].toString()));
+        }
+    } else if (step.contains("click")) {
+        QWidget* control = findControl(step["click"].toString(), &error);
+        if (!control) {
+            return fail(error);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->click();
+        } else {
+            const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, centre, control->mapToGlobal(centre),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, centre, control->mapToGlobal(centre),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &press);
+            QApplication::sendEvent(control, &release);
+        }
+    } else if (step.contains("dblclick")) {
+        QWidget* control = findControl(step["dblclick"].toString(), &error);
+        if (!control) {
+            return fail(error);
+        }
+        const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, control->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &dbl);
+    } else if (step.contains("answer")) {
+        platform_.queueReply(step["answer"].toVariant().toString());
+    } else if (step.contains("mouse")) {
+        Canvas& canvas = graph_.canvas();
+        const QString kind = step["mouse"].toString();
+        if (kind == QLatin1String("double")) {
+            const QJsonArray at = step["at"].toArray();
+            const double x = at.at(0).toDouble(), y = at.at(1).toDouble();
+            emit canvas.mousePressed(1, x, y);
+            emit canvas.mouseReleased(1, x, y);
+            emit canvas.clicked();
+            emit canvas.doubleClicked(x, y);
+            emit canvas.mouseReleased(1, x, y);
+        } else if (kind == QLatin1String("left") || kind == QLatin1String("right")) {
+            const int button = kind == QLatin1String("left") ? 1 : 2;
+            const QJsonArray from = step["from"].toArray(), to = step["to"].toArray();
+            emit canvas.mousePressed(button, from.at(0).toDouble(), from.at(1).toDouble());
+            emit canvas.mouseMoved(button, to.at(0).toDouble(), to.at(1).toDouble());
+            emit canvas.mouseReleased(button, to.at(0).toDouble(), to.at(1).toDouble());
+            emit canvas.clicked();
+        } else {
+            return fail(QStringLiteral("unknown mouse gesture \"%1\"").arg(kind));
+        }
+    } else if (step.contains("canvas")) {
+        graph_.canvas().picture().save(step["canvas"].toString());
+    } else {
+        return fail(QStringLiteral("unknown verb"));
+    }
+    QApplication::processEvents();
+    return {};
+}
+
+QJsonObject Driver::state() const {
+    QJsonArray messages;
+    for (const ScriptedPlatform::Question& q : platform_.questions()) {
+        messages.append(QJsonObject{
+            {"kind", q.kind}, {"title", q.title}, {"text", q.text}, {"reply", q.reply}});
+    }
+
+    QJsonObject windows;
+    QJsonObject graphWindow = windowJson(&graph_, graph_.windowTitle());
+    QJsonObject graphControls = graphWindow["controls"].toObject();
+    for (const QAction* a : graph_.allActions()) {
+        QJsonObject item{{"text", a->text()}, {"visible", a->isVisible()},
+                         {"enabled", a->isEnabled()}};
+        if (!a->shortcut().isEmpty()) {
+            item["shortcut"] = a->shortcut().toString();
+        }
+        graphControls[a->objectName()] = item;
+    }
+    graphWindow["controls"] = graphControls;
+    windows["Graph"] = graphWindow;
+    for (const ToolWindow* w : program_.windows()) {
+        windows[w->objectName()] = windowJson(w, w->windowTitle());
+    }
+    if (const QWidget* splash = graph_.findChild<QWidget*>(QStringLiteral("Splash1"))) {
+        windows["Splash1"] = windowJson(splash, QString());
+    }
+
+    const PlotMaxima& m = const_cast<MainWindow&>(graph_).maxima();
+    const PictureHistory& h = const_cast<MainWindow&>(graph_).history();
+    QJsonObject graph{{"MaxSupplyFlow", m.MaxSupplyFlow},   {"MaxSupplyPres", m.MaxSupplyPres},
+                      {"DemandFlow", m.DemandFlow},         {"DemandPres", m.DemandPres},
+                      {"MaxMDemandFlow", m.MaxMDemandFlow}, {"MaxMDemandPres", m.MaxMDemandPres},
+                      {"MaxPumpFlow", m.MaxPumpFlow},       {"MaxPumpPres", m.MaxPumpPres},
+                      {"HistoryPos", h.HistoryPos},         {"HistoryTop", h.HistoryTop},
+                      {"width", graph_.canvas().width()},   {"height", graph_.canvas().height()}};
+
+    QJsonArray drawn;
+    for (const graph::Primitive& p : graph_.canvas().drawn().items()) {
+        drawn.append(primitiveJson(p));
+    }
+
+    QJsonArray urls;
+    for (const QString& u : platform_.openedUrls()) {
+        urls.append(u);
+    }
+    QJsonArray help;
+    for (int topic : platform_.helpTopics()) {
+        help.append(topic);
+    }
+    return QJsonObject{{"messages", messages}, {"windows", windows}, {"graph", graph},
+                       {"drawn", drawn},       {"urls", urls},       {"help", help},
+                       {"ended", platform_.quitRequested()}};
+}
+
+int Driver::runScriptFile(const QString& path, std::ostream& out, std::ostream& err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "floquist drive: cannot read " << path.toStdString() << '\n';
+        return 2;
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject() ||
+        !doc.object()["steps"].isArray()) {
+        err << "floquist drive: " << path.toStdString()
+            << " is not a script: expected {\"steps\": [...]}"
+            << (parseError.error != QJsonParseError::NoError
+                    ? " (" + parseError.errorString().toStdString() + " at offset " +
+                          std::to_string(parseError.offset) + ")"
+                    : std::string())
+            << '\n';
+        return 2;
+    }
+    const QJsonObject script = doc.object();
+
+    ScriptedPlatform platform;
+    Program program(platform);
+    MainWindow graph(program);
+    createToolWindows(program, &graph);
+    const QJsonArray area = script["workarea"].toArray();
+    if (area.size() == 2 && area[0].toInt() > 0 && area[1].toInt() > 0) {
+        graph.setWorkAreaOverride(QSize(area[0].toInt(), area[1].toInt()));
+    }
+    graph.show();
+    graph.startUp();
+    QApplication::processEvents();
+
+    Driver driver(program, graph, platform);
+    const QJsonArray steps = script["steps"].toArray();
+    int status = 0;
+    for (int i = 0; i < steps.size() && !platform.quitRequested(); ++i) {
+        if (!steps[i].isObject()) {
+            err << "floquist drive: step " << i + 1 << ": not an object\n";
+            status = 2;
+            break;
+        }
+        const QString error = driver.runStep(steps[i].toObject(), i);
+        if (!error.isEmpty()) {
+            err << "floquist drive: " << error.toStdString() << '\n';
+            status = 2;
+            break;
+        }
+    }
+    out << QJsonDocument(driver.state()).toJson(QJsonDocument::Indented).toStdString();
+    return status;
+}
+
+}  // namespace floquist

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <iosfwd>
+
+namespace floquist {
+
+class MainWindow;
+class Program;
+class ScriptedPlatform;
+
+// Scripted driving: runs the real windows without showing them on a screen, step by step as a
+// user would work, and reports the final state. A script is {"steps": [...]} with the verbs
+// menu, key, set, click, dblclick, answer, mouse and canvas, and an optional "workarea".
+class Driver {
+public:
+    Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
+
+    // Runs one step; returns an error text naming the step when the step names an unknown
+    // window, control or verb (which stops a run), else an empty text.
+    QString runStep(const QJsonObject& step, int index);
+    // The state: messages, windows with their controls, graph values and what was drawn.
+    QJsonObject state() const;
+
+    // Runs a whole script file; prints the final state as JSON to `out` and errors to `err`.
+    // Exit status 0, or 2 for an unreadable script or a step naming something unknown.
+    static int runScriptFile(const QString& path, std::ostream& out, std::ostream& err);
+
+private:
+    QWidget* findControl(const QString& qualifiedName, QString* error) const;
+
+    Program& program_;
+    MainWindow& graph_;
+    ScriptedPlatform& platform_;
+};
+
+}  // namespace floquist

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QSize>
+#include <array>
+#include <optional>
+
+#include "app/PictureHistory.h"
+#include "core/Units.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace floquist {
+
+class Canvas;
+class Program;
+class TitleBlockFrame;
+
+// Maxima left by the last plots, read by AutoGraph.
+struct PlotMaxima {
+    double MaxSupplyFlow = 0;
+    double MaxSupplyPres = 0;
+    double DemandFlow = 0;
+    double DemandPres = 0;
+    double MaxMDemandFlow = 0;
+    double MaxMDemandPres = 0;
+    double MaxPumpFlow = 0;
+    double MaxPumpPres = 0;
+};
+
+// The main window `Graph`: the graph paper, the logo, the title block and the menus that
+// lead to every other window and graph command.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Program& program);
+
+    // The start-up sequence: splash, layout, empty paper, logo, title block, Default.ini and
+    // its unit switch, snapshot 0.
+    void startUp();
+    // The screen's work area in pixels that the layout uses; by default the screen's own.
+    void setWorkAreaOverride(std::optional<QSize> pixels) { workAreaOverride_ = pixels; }
+    QSize workArea() const;
+
+    Program& program() const { return program_; }
+    Canvas& canvas() const { return *canvas_; }
+    PictureHistory& history() { return history_; }
+    PlotMaxima& maxima() { return maxima_; }
+
+    QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
+    QLabel* presLabel(int i) const { return presLabels_.at(static_cast<std::size_t>(i)); }
+    QString flowUnitCaption() const;
+    UnitSystem units() const;
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    QList<QAction*> allActions() const;
+    QWidget* titleBlock() const;
+
+    // Draws the empty paper and places the title block and the axis labels.
+    void clearscreen();
+    // The English and International switches.
+    void switchUnits(UnitSystem units);
+    // Writes Default.ini with the current unit system; tells the user when that fails.
+    void setCurrentUnitsAsDefault();
+    // The Clear command.
+    void clearCommand();
+    // Plots the demand, the multiple demands, the supply and the pump tests, then stores a
+    // snapshot.
+    void plotEverything();
+    // Stores the current picture as the next snapshot of the history.
+    void pushSnapshot();
+    void undo();
+    void redo();
+    // Sets the axis labels for a flow or pressure limit (a number of the limit menus).
+    void setFlowLimit(int limit);
+    void setPressureLimit(int limit);
+    // Shows the title-block entry window.
+    void showTitleBlockEntry();
+    void openWebPage(const QString& address);
+
+    static QString productCaption();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createCanvas();
+    void createActions();
+    void createMenus();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QString& shortcut = {});
+    void layoutToWorkArea();
+    void placeLogo();
+    void placeAxisLabels();
+    void readDefaultUnits();
+    void showDataWindow(const QString& name);
+    void showUtility(const QString& name);
+    void help(int topic, int topicAfter);
+    void askForUpdates();
+    // Graph-file, printing, copying and limit commands.
+    void openGraphFile();
+    void saveGraphFile();
+    void printGraph();
+    void copyGraph();
+    void autoGraph();
+    void plotSupply();
+    void plotDemand();
+    void plotMultiDemand();
+    void plotPumps();
+
+    Program& program_;
+    Canvas* canvas_ = nullptr;
+    QLabel* logo_ = nullptr;
+    TitleBlockFrame* titleBlock_ = nullptr;
+    std::array<QLabel*, 12> flowLabels_{};
+    std::array<QLabel*, 12> presLabels_{};
+    QMap<QString, QAction*> actions_;
+    QMap<QString, QMenu*> menus_;
+    PictureHistory history_;
+    PlotMaxima maxima_;
+    std::optional<QSize> workAreaOverride_;
+    int helpTopic_ = 0;
+};
+
+}  // namespace floquist

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace floquist {
+
+// Every modal question, dialog and desktop service goes through this interface, so that tests
+// and scripted runs answer them without a modal dialog blocking.
+class Platform {
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Icon { None, Information, Critical };
+    enum class Reply { Ok, Yes, No, Cancel };
+
+    virtual ~Platform() = default;
+
+    virtual Reply message(QWidget* owner, const QString& text, const QString& title,
+                          Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+    // Returns the text typed, or an empty text on cancel.
+    virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+    // File dialogs: the full path chosen, or an empty text on cancel. The filter is
+    // "Description|*.ext".
+    virtual QString openFileName(QWidget* owner, const QString& title, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* owner, const QString& title, const QString& filter) = 0;
+    // The printer dialog, preset with the orientation of the printer passed; false on cancel.
+    virtual bool printerDialog(QWidget* owner, QPrinter& printer) = 0;
+
+    virtual void setClipboardImage(const QImage& image) = 0;
+    virtual QImage clipboardImage() = 0;
+    // A picture of a window as it is drawn (the graph's capture for printing and copying).
+    virtual QImage captureWindow(QWidget* window) = 0;
+
+    // Opens an address in the desktop's browser; false when that fails.
+    virtual bool openUrl(const QString& address) = 0;
+    // Opens the program's help at a numbered topic.
+    virtual void showHelp(QWidget* owner, int topic) = 0;
+    virtual void beep() = 0;
+    virtual double elapsedSeconds() = 0;
+    // Ends the program at once, without a question.
+    virtual void quit() = 0;
+};
+
+// Converts "Graph Files (*.grf)|*.grf" to the Qt form "Graph Files (*.grf) (*.grf)".
+QString toQtFilter(const QString& filter);
+
+}  // namespace floquist

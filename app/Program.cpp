@@ -1,0 +1,22 @@
+#include "app/Program.h"
+
+#include "app/MainWindow.h"
+#include "app/ToolWindow.h"
+
+namespace floquist {
+
+ToolWindow* Program::window(const QString& name) const {
+    for (ToolWindow* w : windows_) {
+        if (w->objectName() == name) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+UnitSystem Program::units() const {
+    return graph_ && graph_->flowUnitCaption() != QLatin1String("GPM") ? UnitSystem::International
+                                                                        : UnitSystem::English;
+}
+
+}  // namespace floquist

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/Units.h"
+
+namespace floquist {
+
+class MainWindow;
+class Platform;
+class ToolWindow;
+
+// The running program: its platform, its main window and every tool window by name.
+class Program {
+public:
+    explicit Program(Platform& platform) : platform_(platform) {}
+
+    Platform& platform() const { return platform_; }
+    MainWindow& graph() const { return *graph_; }
+    void setGraph(MainWindow* graph) { graph_ = graph; }
+
+    void addWindow(ToolWindow* window) { windows_.append(window); }
+    const QList<ToolWindow*>& windows() const { return windows_; }
+    // A tool window by its name ("Supply"), or nullptr.
+    ToolWindow* window(const QString& name) const;
+    template <class T>
+    T* windowAs(const QString& name) const {
+        return qobject_cast<T*>(window(name));
+    }
+
+    // The program-wide unit system: the main window's flow unit caption `Flow(11)`.
+    UnitSystem units() const;
+
+private:
+    Platform& platform_;
+    MainWindow* graph_ = nullptr;
+    QList<ToolWindow*> windows_;
+};
+
+}  // namespace floquist

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+
+#include "core/ReportDocument.h"
+
+class QPrinter;
+class QWidget;
+
+namespace floquist {
+
+class Platform;
+
+// Renders report documents to a printer or a PDF file. Pictures named in the document
+// ("logo", "graph") come from the map; a missing picture is left out.
+class ReportPrinter {
+public:
+    using Pictures = QMap<QString, QImage>;
+
+    // Asks the printer dialog through the platform (a cancel prints nothing and returns false),
+    // then renders. Returns false, after telling the user, when the printer cannot be started.
+    static bool print(Platform& platform, QWidget* owner, const ReportDocument& document,
+                      const Pictures& pictures);
+
+    // Renders onto a printer that is already set up; false when painting cannot start.
+    static bool render(QPrinter& printer, const ReportDocument& document,
+                       const Pictures& pictures);
+
+    // Writes the document straight to a PDF file (for the command line and tests).
+    static bool renderPdf(const QString& path, const ReportDocument& document,
+                          const Pictures& pictures);
+};
+
+}  // namespace floquist

@@ -1,0 +1,36 @@
+#include "app/Windows.h"
+
+#include "app/Program.h"
+#include "app/TitleBlock.h"
+#include "app/ToolWindow.h"
+
+namespace floquist {
+
+namespace {
+
+// A window whose controls are still to come: its name and caption.
+ToolWindow* shell(Program& program, const char* name, const char* caption, QWidget* owner) {
+    auto* w = new ToolWindow(program, QString::fromUtf8(name), QString::fromUtf8(caption), owner);
+    w->resize(400, 300);
+    return w;
+}
+
+}  // namespace
+
+void createToolWindows(Program& program, QWidget* owner) {
+    program.addWindow(shell(program, "Supply", "Supply", owner));
+    program.addWindow(shell(program, "Demand", "Demand", owner));
+    program.addWindow(shell(program, "MDemand", "Multi-Demand", owner));
+    program.addWindow(shell(program, "MPump", "Pump Rating", owner));
+    program.addWindow(shell(program, "Friction", "Friction Loss", owner));
+    program.addWindow(shell(program, "Discharge", "Orifice Discharge", owner));
+    program.addWindow(shell(program, "Gradient", "Gradient Analysis", owner));
+    program.addWindow(shell(program, "Head", "Head by Head Worksheet", owner));
+    program.addWindow(shell(program, "TreeCalc", "Tree Calculator", owner));
+    program.addWindow(shell(program, "GridCalc", "Grid Calculator", owner));
+    program.addWindow(shell(program, "CTable", "Tables", owner));
+    program.addWindow(shell(program, "Gridlay", "Grid Layout", owner));
+    program.addWindow(new TitleBlockEntry(program, owner));
+}
+
+}  // namespace floquist
