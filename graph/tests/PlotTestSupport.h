@@ -87,3 +87,31 @@ inline void expectSegment(const PlotSegment& actual, const PlotPoint& from, cons
 }
 
 }  // namespace floquist::graph::testing
+
+namespace floquist::graph::testing {
+
+// Points of the triangle markers drawn: each is three black lines of width 2 starting at
+// its point.
+inline std::vector<PlotPoint> triangleMarkers(const RecordingSurface& surface,
+                                              const PlotLimits& limits) {
+    std::vector<PlotPoint> points;
+    int leg = 0;
+    for (const Primitive& p : surface.drawn().items()) {
+        if (p.kind != Primitive::Kind::Line || p.pen != Pen{.colour = kBlack, .width = 2}) {
+            continue;
+        }
+        if (leg == 0) {
+            points.push_back(plotPointAt(p.x1, p.y1, limits, surface));
+        }
+        leg = (leg + 1) % 3;
+    }
+    return points;
+}
+
+// The pressure of the paper's top border (y = 20 twips), where a continuation that leaves the
+// scale through the pressure limit ends.
+inline double topBorderPressure(const PlotLimits& limits, const Surface& surface) {
+    return pressureAt(kPaperMargin, limits, surface.height());
+}
+
+}  // namespace floquist::graph::testing

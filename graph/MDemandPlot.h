@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "graph/Paper.h"
+#include "graph/Surface.h"
+
+// Up to ten described demands on the N^1.85 paper, each drawn as a ceiling demand line with
+// its marker, its description and its continuation to the edge of the scale.
+
+namespace floquist::graph {
+
+// One row of the MDemand window, as numbers (see plotFieldValue): flow gpm | lpm, pressure
+// psi | bar, elevation ft | m.
+struct MDemandRow {
+    std::string Description;
+    double Flow = 0;
+    double Pres = 0;
+    double Elev = 0;
+};
+
+inline constexpr int kMDemandRows = 10;
+
+struct MDemandPlotInput {
+    std::array<MDemandRow, kMDemandRows> rows;
+};
+
+struct MDemandPlotResult {
+    // False when a row's pressure did not lie above its elevation pressure: the plot stopped
+    // at that row, keeping what it drew, and the callers stop too.
+    bool completed = true;
+    // Largest flow and largest pressure of the rows drawn; 0 when none.
+    double MaxMDemandFlow = 0;
+    double MaxMDemandPres = 0;
+};
+
+MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
+                              const PlotLimits& limits);
+
+// Offset of a description's leader end from its demand point, as fractions of the canvas
+// width (right and down).
+inline constexpr double kDescriptionLeaderRight = 0.01;
+inline constexpr double kDescriptionLeaderDown = 0.04;
+
+}  // namespace floquist::graph
