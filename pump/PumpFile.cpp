@@ -1,0 +1,178 @@
+#include "pump/PumpFile.h"
+
+#include <cmath>
+
+#include "core/NumberFormat.h"
+#include "core/RecordFile.h"
+#include "pump/PumpCalc.h"
+
+namespace floquist::pump {
+
+namespace {
+
+constexpr std::string_view kEnglishName = "English";
+constexpr std::string_view kInternationalName = "International";
+
+// The numeric columns of a test in file order; the notes follow them.
+constexpr std::array<PumpColumn, 6> kNumberColumns = {
+    PumpColumn::Flow,  PumpColumn::SuctionPressure, PumpColumn::DischargePressure,
+    PumpColumn::Speed, PumpColumn::AdjustedFlow,    PumpColumn::AdjustedPressure,
+};
+
+// How a column is converted between the unit systems and shown after opening.
+struct ColumnDisplay {
+    std::optional<calcfile::Quantity> quantity;  // none: never converted (speeds)
+    std::string_view pattern;
+};
+
+ColumnDisplay columnDisplay(PumpColumn column) {
+    switch (column) {
+        case PumpColumn::Flow:
+        case PumpColumn::AdjustedFlow:
+            return {calcfile::Quantity::Flow, "###0.0"};
+        case PumpColumn::SuctionPressure:
+        case PumpColumn::DischargePressure:
+        case PumpColumn::AdjustedPressure:
+            return {calcfile::Quantity::Pressure, "###0.00"};
+        case PumpColumn::Speed:
+        case PumpColumn::Notes:
+            break;
+    }
+    return {std::nullopt, "###0"};
+}
+
+// Reads the numbers of a file saved in `from` units as the window shows them in `to` units.
+class OpeningReader {
+  public:
+    OpeningReader(RecordReader& reader, UnitSystem from, UnitSystem to)
+        : reader_(reader), from_(from), to_(to) {}
+
+    std::string text(const ColumnDisplay& display) {
+        const double stored = reader_.number().value_or(0);
+        const double value =
+            display.quantity ? calcfile::convert(stored, *display.quantity, from_, to_) : stored;
+        if (!std::isfinite(value)) {
+            reader_.fail("the value is too large to be converted.");
+            return "0";
+        }
+        return formatNumber(value, display.pattern);
+    }
+
+    std::string diameter() { return text({calcfile::Quantity::Diameter, "###0.000"}); }
+
+    std::string column(PumpColumn column) {
+        const std::string written = text(columnDisplay(column));
+        if (column == PumpColumn::AdjustedFlow) {
+            return displayedAdjustedFlow(written);
+        }
+        if (column == PumpColumn::AdjustedPressure) {
+            return displayedAdjustedPressure(written);
+        }
+        return written;
+    }
+
+  private:
+    RecordReader& reader_;
+    UnitSystem from_;
+    UnitSystem to_;
+};
+
+std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
+    if (name == kEnglishName) {
+        return UnitSystem::English;
+    }
+    if (name == kInternationalName) {
+        return UnitSystem::International;
+    }
+    return std::nullopt;
+}
+
+PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted) {
+    PumpFileReadResult result;
+    reader.requireLines(kPumpFileLines);
+
+    const std::optional<std::string> unitName = reader.text();
+    if (unitName) {
+        if (const std::optional<UnitSystem> units = unitSystemNamed(*unitName)) {
+            result.fileUnits = *units;
+        } else {
+            reader.fail("the unit system should be \"English\" or \"International\".");
+        }
+    }
+    const UnitSystem from = result.fileUnits;
+    const UnitSystem current = wanted.value_or(from);
+    PumpFileData& data = result.data;
+    data.units = current;
+
+    OpeningReader numbers(reader, from, current);
+    data.ratedRpm = numbers.column(PumpColumn::Speed);
+    data.suctionDiameter = numbers.diameter();
+    data.dischargeDiameter = numbers.diameter();
+    for (PumpTestFields& test : data.tests) {
+        test.title = reader.text().value_or("");
+    }
+    for (PumpTestFields& test : data.tests) {
+        for (PumpColumn column : kNumberColumns) {
+            for (std::string& text : columnTexts(test, column)) {
+                text = numbers.column(column);
+            }
+        }
+        for (std::string& note : test.notes) {
+            note = reader.text().value_or("");
+        }
+    }
+    result.error = reader.error();
+    return result;
+}
+
+}  // namespace
+
+PumpFileContents pumpFileContents(const PumpFileData& data) {
+    RecordWriter writer;
+    writer.text(data.units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.number(fieldValue(data.ratedRpm));
+    writer.number(fieldValue(data.suctionDiameter));
+    writer.number(fieldValue(data.dischargeDiameter));
+    for (const PumpTestFields& test : data.tests) {
+        writer.text(test.title, "The test title");
+    }
+    for (const PumpTestFields& test : data.tests) {
+        for (PumpColumn column : kNumberColumns) {
+            for (const std::string& text : columnTexts(test, column)) {
+                writer.number(fieldValue(text));
+            }
+        }
+        for (const std::string& note : test.notes) {
+            writer.text(note, "The note");
+        }
+    }
+    return {writer.contents(), writer.error()};
+}
+
+std::optional<std::string> writePumpFile(const std::filesystem::path& path,
+                                         const PumpFileData& data) {
+    const PumpFileContents file = pumpFileContents(data);
+    if (file.error) {
+        return file.error;
+    }
+    return writeTextFileAtomically(path, file.contents);
+}
+
+PumpFileReadResult readPumpFile(const std::filesystem::path& path,
+                                std::optional<UnitSystem> current) {
+    RecordReader reader = RecordReader::fromFile(path);
+    PumpFileReadResult result = decode(reader, current);
+    // Name the file, unless the message already does ("The file "…" cannot be opened.").
+    const std::string quotedPath = "\"" + path.string() + "\"";
+    if (result.error && result.error->find(quotedPath) == std::string::npos) {
+        result.error = "Pump rating file " + quotedPath + ": " + *result.error;
+    }
+    return result;
+}
+
+PumpFileReadResult readPumpFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
+    RecordReader reader = RecordReader::fromBytes(bytes);
+    return decode(reader, current);
+}
+
+}  // namespace floquist::pump
