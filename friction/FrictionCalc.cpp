@@ -1,6 +1,7 @@
 #include "friction/FrictionCalc.h"
 
 #include <cmath>
+#include <variant>
 
 #include "core/NumberFormat.h"
 
@@ -35,6 +36,8 @@ struct RowPass {
     std::array<std::string, kFrictionRows> totLength;
     std::array<std::string, kFrictionRows> loss;
     double total = 0;  // sum of the displayed row losses, psi | bar
+    // The first row after which the total is not a finite number (a diameter of almost 0).
+    std::optional<std::size_t> overflowRow;
 };
 
 bool english(UnitSystem units) {
@@ -62,6 +65,18 @@ FrictionResult failure(FrictionStatus status, std::string_view message, std::str
     result.title = kFrictionErrorTitle;
     result.focusField = std::move(focusField);
     return result;
+}
+
+// A pass whose loss overflowed: its "Infinity" must reach neither TotalLoss, nor the search,
+// nor a Paste.
+struct OverflowRow {
+    std::size_t row = 0;
+};
+
+FrictionResult overflowFailure(OverflowRow overflow) {
+    return failure(FrictionStatus::LossNotFinite,
+                   "Diameter too small for its friction loss to be calculated",
+                   arrayName("Dia", overflow.row));
 }
 
 // The checks that precede the row pass, in their order; nullopt when all pass.
@@ -112,6 +127,9 @@ RowPass rowPass(const FrictionInput& in, double c) {
                 displayRounded(PipeFrictionLoss(totLength, in.flow, c, row.dia, in.units), display);
         }
         pass.total += loss;
+        if (!std::isfinite(pass.total) && !pass.overflowRow) {
+            pass.overflowRow = i;
+        }
         pass.totLength[i] = formatNumber(totLength, frictionLengthPattern(in.units));
         pass.loss[i] = formatNumber(loss, frictionLossPattern(in.units));
     }
@@ -124,22 +142,29 @@ void showPass(FrictionResult& result, RowPass pass) {
     result.total = pass.total;
 }
 
-FrictionResult lossMode(const FrictionInput& in) {
+std::variant<FrictionResult, OverflowRow> lossMode(const FrictionInput& in) {
+    RowPass pass = rowPass(in, in.c);
+    if (pass.overflowRow) {
+        return OverflowRow{*pass.overflowRow};
+    }
     FrictionResult result;
     result.trialC = in.c;
-    showPass(result, rowPass(in, in.c));
+    showPass(result, std::move(pass));
     result.totalLoss = formatNumber(result.total, frictionTotalLossPattern(in.units));
     result.c = formatNumber(in.c, kFrictionCPattern);
     return result;
 }
 
-FrictionResult cFactorMode(const FrictionInput& in) {
+std::variant<FrictionResult, OverflowRow> cFactorMode(const FrictionInput& in) {
     RowPass last;
     const auto totalLossAt = [&in, &last](double trialC) {
         last = rowPass(in, asWrittenToField(trialC));
         return last.total;
     };
     const CFactorSolution solution = SolveCFactor(*in.measuredLoss, totalLossAt);
+    if (last.overflowRow) {
+        return OverflowRow{*last.overflowRow};
+    }
 
     FrictionResult result;
     showPass(result, std::move(last));
@@ -180,14 +205,20 @@ std::span<const FieldRule> frictionFieldRules(UnitSystem units) {
 }
 
 FrictionResult calculateFriction(const FrictionInput& input) {
-    if (std::optional<FrictionResult> failed = failedCheck(input)) {
-        // Every loss box was set to 0 before the checks; C shows as a whole number after them.
-        failed->loss.fill(formatNumber(0, frictionLossPattern(input.units)));
-        failed->c = formatNumber(input.c, kFrictionCPattern);
-        failed->trialC = input.c;
-        return *std::move(failed);
+    std::optional<FrictionResult> failed = failedCheck(input);
+    if (!failed) {
+        std::variant<FrictionResult, OverflowRow> outcome =
+            input.mode == FrictionMode::Loss ? lossMode(input) : cFactorMode(input);
+        if (FrictionResult* result = std::get_if<FrictionResult>(&outcome)) {
+            return std::move(*result);
+        }
+        failed = overflowFailure(std::get<OverflowRow>(outcome));
     }
-    return input.mode == FrictionMode::Loss ? lossMode(input) : cFactorMode(input);
+    // Every loss box was set to 0 before the checks; C shows as a whole number after them.
+    failed->loss.fill(formatNumber(0, frictionLossPattern(input.units)));
+    failed->c = formatNumber(input.c, kFrictionCPattern);
+    failed->trialC = input.c;
+    return *std::move(failed);
 }
 
 FeedMainPaste feedMainPaste(double dia, double length, std::string_view diaText,

@@ -65,6 +65,8 @@ enum class FrictionStatus {
     // C-factor mode: two trials gave the same total, more than 0.1 from the measured loss (a
     // pipe whose loss rounds to the same total at every trial); same message as out of range.
     SearchStalled,
+    // A diameter so close to 0 (1E-60 or so) that the loss is no longer a finite number.
+    LossNotFinite,
 };
 
 struct FrictionResult {

@@ -394,6 +394,23 @@ TEST(FrictionCFactorMode, LossTooSmallToShowAtEveryTrialIsRefused) {
     EXPECT_EQ(result.c, "30");
 }
 
+TEST(FrictionCalc, DiameterTooSmallForAFiniteLossIsRefused) {
+    // The Dia field accepts any number from 0 to 36; 1E-70 in overflows the loss.
+    for (const FrictionMode mode : {FrictionMode::Loss, FrictionMode::CFactor}) {
+        FrictionInput input = frictionInput(UnitSystem::English, mode, 100, 120,
+                                            {{1.049, 10, 0, 0, 0, 0}, {1e-70, 5, 0, 0, 0, 0}});
+        input.measuredLoss = 20.0;
+        const FrictionResult result = calculateFriction(input);
+        EXPECT_EQ(result.status, FrictionStatus::LossNotFinite);
+        EXPECT_EQ(result.message, "Diameter too small for its friction loss to be calculated");
+        EXPECT_EQ(result.focusField, "Dia(1)");
+        EXPECT_FALSE(result.totLength.has_value());
+        EXPECT_FALSE(result.totalLoss.has_value());
+        EXPECT_EQ(result.loss[1], "0.00");
+        EXPECT_EQ(result.c, "120");
+    }
+}
+
 TEST(FrictionFieldRules, CheckEachFieldAsItLosesTheFocus) {
     struct Case {
         UnitSystem units;
