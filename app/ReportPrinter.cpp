@@ -84,7 +84,13 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
             const auto found = pictures.find(QString::fromStdString(picture.name));
             if (found != pictures.end() && !found->isNull()) {
                 ReportPicture placed = picture;
-                placed.x += margin / unitsPerTwip;
+                if (picture.anchor == ReportPicture::Anchor::TopRight) {
+                    const double ownWidth = picture.width > 0 ? picture.width
+                                                              : found->width() * 15.0;
+                    placed.x = page.width() / unitsPerTwip - 1.5 * ownWidth;
+                } else {
+                    placed.x += margin / unitsPerTwip;
+                }
                 placed.y += margin / unitsPerTwip;
                 drawPicture(painter, placed, *found, unitsPerTwip);
             }

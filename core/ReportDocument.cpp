@@ -42,16 +42,9 @@ std::string ReportDocument::lineText(std::size_t page, std::size_t line) const {
     return out;
 }
 
-void ReportDocument::beginReport(const std::string& title) {
-    picture({.name = "logo", .x = 0, .y = 0});
+void ReportDocument::beginReport() {
+    picture({.name = "logo", .anchor = ReportPicture::Anchor::TopRight});
     emptyLines(5);
-    setBold(true);
-    setUnderline(true);
-    setColour(ReportColour::Blue);
-    printLine({title});
-    setBold(false);
-    setUnderline(false);
-    setColour(ReportColour::Black);
 }
 
 }  // namespace floquist

@@ -19,6 +19,7 @@ struct ReportStyle {
 
 // One item of a line: its text, the style in force when it was printed, and the print zone it
 // starts in (zone k starts k * kZoneWidth average character widths from the left margin).
+// Zones count from 0 here: the first print zone of a line, which reports leave empty, is 0.
 struct ReportItem {
     std::string text;
     ReportStyle style;
@@ -27,8 +28,12 @@ struct ReportItem {
 
 // A picture drawn on the page, in twips from the page's top-left corner; a width or height
 // of 0 draws the picture at its own size. The name says which picture ("logo", "graph").
+// A picture placed at the top right has its left edge at the page width minus 1.5 times its
+// own width (x is then not used), as the logo of every report.
 struct ReportPicture {
+    enum class Anchor { TopLeft, TopRight };
     std::string name;
+    Anchor anchor = Anchor::TopLeft;
     double x = 0;
     double y = 0;
     double width = 0;
@@ -72,9 +77,8 @@ public:
     // (for tests and for a text rendering).
     std::string lineText(std::size_t page, std::size_t line) const;
 
-    // Starts every report: the logo at the top of the page, five empty lines, then the title in
-    // bold, underlined blue; the style is black plain afterwards.
-    void beginReport(const std::string& title);
+    // Starts every report: the logo at the top right of the page, then five empty lines.
+    void beginReport();
 
 private:
     ReportStyle style_;

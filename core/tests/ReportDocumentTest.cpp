@@ -1,0 +1,48 @@
+#include "core/ReportDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace floquist {
+
+TEST(ReportDocumentTest, ItemsTakePrintZones) {
+    ReportDocument doc;
+    doc.printLine({"", "Flow (gpm)", "", "1,000.0"});
+    doc.printLine({"", "Total Loss (psi) here", "12.5"});  // 21 characters run into zone 2
+    doc.printLine({"12345678901234", "next"});             // exactly one zone wide
+    const auto& lines = doc.pages().at(0).lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].items.at(0).zone, 1);
+    EXPECT_EQ(lines[0].items.at(1).zone, 3);
+    EXPECT_EQ(lines[1].items.at(1).zone, 3);
+    EXPECT_EQ(lines[2].items.at(1).zone, 1);
+    EXPECT_EQ(doc.lineText(0, 0), std::string(14, ' ') + "Flow (gpm)" + std::string(32, ' ') +
+                                      "1,000.0");
+}
+
+TEST(ReportDocumentTest, StyleAppliesToItemsThatFollow) {
+    ReportDocument doc;
+    doc.beginReport();
+    doc.setBold(true);
+    doc.setUnderline(true);
+    doc.setColour(ReportColour::Blue);
+    doc.printLine({"", "TITLE"});
+    doc.setUnderline(false);
+    doc.printLine({"", "Section"});
+    doc.newPage();
+    doc.printLine({"", "data"});
+
+    ASSERT_EQ(doc.pages().size(), 2u);
+    const ReportPage& first = doc.pages()[0];
+    ASSERT_EQ(first.pictures.size(), 1u);
+    EXPECT_EQ(first.pictures[0].name, "logo");
+    EXPECT_EQ(first.pictures[0].anchor, ReportPicture::Anchor::TopRight);
+    ASSERT_EQ(first.lines.size(), 7u);  // five empty lines, then two
+    EXPECT_TRUE(first.lines[4].items.empty());
+    EXPECT_EQ(first.lines[5].items[0].style,
+              (ReportStyle{.bold = true, .underline = true, .colour = ReportColour::Blue}));
+    EXPECT_EQ(first.lines[6].items[0].style,
+              (ReportStyle{.bold = true, .underline = false, .colour = ReportColour::Blue}));
+    EXPECT_EQ(doc.lineText(1, 0), std::string(14, ' ') + "data");
+}
+
+}  // namespace floquist
