@@ -55,7 +55,7 @@ class RecordReader {
     // byte (the caller decides its character encoding). Errors:
     //   "The file is empty."
     //   "The file is not a data file of this program (line 3 holds binary data)."  (a NUL byte)
-    //   "Line 7: the text \"Main St has no closing double quote."
+    //   "Line 7: the text \"Main St\" has no closing double quote."
     //   "Line 7: \"x\" follows the closing double quote of a text."
     static RecordParseResult parse(std::string_view bytes);
     // Reads the whole file, then parses it. Adds: "The file \"…\" cannot be opened.",
