@@ -294,7 +294,7 @@ QJsonObject Driver::state() const {
         windows["Splash1"] = windowJson(splash, QString());
     }
 
-    const PlotMaxima& m = const_cast<MainWindow&>(graph_).maxima();
+    const graph::PlotMaxima& m = const_cast<MainWindow&>(graph_).maxima();
     const PictureHistory& h = const_cast<MainWindow&>(graph_).history();
     QJsonObject graph{{"MaxSupplyFlow", m.MaxSupplyFlow},   {"MaxSupplyPres", m.MaxSupplyPres},
                       {"DemandFlow", m.DemandFlow},         {"DemandPres", m.DemandPres},

@@ -479,14 +479,6 @@ void MainWindow::clearCommand() {
     clearscreen();
 }
 
-void MainWindow::plotEverything() {
-    plotDemand();
-    plotMultiDemand();
-    plotSupply();
-    plotPumps();
-    pushSnapshot();
-}
-
 void MainWindow::pushSnapshot() { history_.push(canvas_->picture(), canvas_->drawn()); }
 
 void MainWindow::undo() {

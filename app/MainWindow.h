@@ -8,6 +8,7 @@
 
 #include "app/PictureHistory.h"
 #include "core/Units.h"
+#include "graph/GraphPlot.h"
 
 class QAction;
 class QLabel;
@@ -18,18 +19,6 @@ namespace floquist {
 class Canvas;
 class Program;
 class TitleBlockFrame;
-
-// Maxima left by the last plots, read by AutoGraph.
-struct PlotMaxima {
-    double MaxSupplyFlow = 0;
-    double MaxSupplyPres = 0;
-    double DemandFlow = 0;
-    double DemandPres = 0;
-    double MaxMDemandFlow = 0;
-    double MaxMDemandPres = 0;
-    double MaxPumpFlow = 0;
-    double MaxPumpPres = 0;
-};
 
 // The main window `Graph`: the graph paper, the logo, the title block and the menus that
 // lead to every other window and graph command.
@@ -48,7 +37,12 @@ public:
     Program& program() const { return program_; }
     Canvas& canvas() const { return *canvas_; }
     PictureHistory& history() { return history_; }
-    PlotMaxima& maxima() { return maxima_; }
+    graph::PlotMaxima& maxima() { return maxima_; }
+    // The scale from the captions of Flow(10), Pres(10) and Pres(11); none when a caption is
+    // not a number.
+    std::optional<graph::PlotLimits> plotLimits() const;
+    // What the plots read from the data windows now.
+    graph::GraphPlotInput plotInput() const;
 
     QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
     QLabel* presLabel(int i) const { return presLabels_.at(static_cast<std::size_t>(i)); }
@@ -120,7 +114,7 @@ private:
     QMap<QString, QAction*> actions_;
     QMap<QString, QMenu*> menus_;
     PictureHistory history_;
-    PlotMaxima maxima_;
+    graph::PlotMaxima maxima_;
     std::optional<QSize> workAreaOverride_;
     int helpTopic_ = 0;
 };
