@@ -12,8 +12,7 @@ std::string reportNumberText(std::string_view fieldText, std::string_view patter
 }
 
 void beginCalculatorReport(ReportDocument& document, const std::string& title) {
-    document.picture({.name = "logo", .x = 0, .y = 0});
-    document.emptyLines(5);
+    document.beginReport();
     document.setBold(true);
     document.setUnderline(true);
     document.setColour(ReportColour::Blue);

@@ -12,9 +12,9 @@ namespace floquist {
 // as the window shows it.
 std::string reportNumberText(std::string_view fieldText, std::string_view pattern);
 
-// The opening of a calculator report: the logo at the top of the page, five empty lines and
-// the title in bold, underlined blue in the second zone (the first zone of every line stays
-// empty); black plain text afterwards.
+// The opening of a calculator report: the report's common beginning (the logo at the top right
+// of the page, five empty lines), then the title in bold, underlined blue in the second zone (the
+// first zone of every line stays empty); black plain text afterwards.
 void beginCalculatorReport(ReportDocument& document, const std::string& title);
 
 }  // namespace floquist

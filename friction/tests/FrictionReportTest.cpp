@@ -84,6 +84,7 @@ TEST(FrictionReport, EnglishPipeLinesInTheirZones) {
     EXPECT_EQ(report.pages().size(), 1u);
     ASSERT_EQ(report.pages()[0].pictures.size(), 1u);
     EXPECT_EQ(report.pages()[0].pictures[0].name, "logo");
+    EXPECT_EQ(report.pages()[0].pictures[0].anchor, ReportPicture::Anchor::TopRight);
 
     const auto& lines = report.pages()[0].lines;
     EXPECT_EQ(lines[5].items.at(0).style, kTitle);
