@@ -121,7 +121,7 @@ QJsonObject windowJson(const QWidget* window, const QString& caption) {
     for (const QWidget* child : window->findChildren<QWidget*>()) {
         const QString name = child->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
-            qobject_cast<const QMenu*>(child)) {
+            qobject_cast<const QMenu*>(child) || child->window() != window) {
             continue;
         }
         controls[name] = widgetJson(child, window);
@@ -154,7 +154,13 @@ QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const
         *error = QStringLiteral("unknown window \"%1\"").arg(windowName);
         return nullptr;
     }
-    QWidget* control = window->findChild<QWidget*>(controlName);
+    QWidget* control = nullptr;
+    for (QWidget* candidate : window->findChildren<QWidget*>(controlName)) {
+        if (candidate->window() == window) {  // not a control of an owned tool window
+            control = candidate;
+            break;
+        }
+    }
     if (!control) {
         *error = QStringLiteral("unknown control \"%1\" in window \"%2\"")
                      .arg(controlName, windowName);

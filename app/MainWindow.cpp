@@ -291,6 +291,8 @@ QMenu* MainWindow::menu(const QString& name) const { return menus_.value(name); 
 QList<QAction*> MainWindow::allActions() const { return actions_.values(); }
 QWidget* MainWindow::titleBlock() const { return titleBlock_; }
 
+QImage MainWindow::logoImage() const { return logo_->pixmap().toImage(); }
+
 QString MainWindow::flowUnitCaption() const { return flowLabels_[11]->text(); }
 
 UnitSystem MainWindow::units() const {

@@ -52,6 +52,8 @@ public:
     QMenu* menu(const QString& name) const;
     QList<QAction*> allActions() const;
     QWidget* titleBlock() const;
+    // The logo `Picture2` as loaded from Logo.gif (null when there is none), for reports.
+    QImage logoImage() const;
 
     // Draws the empty paper and places the title block and the axis labels.
     void clearscreen();
