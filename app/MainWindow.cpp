@@ -88,6 +88,9 @@ QString MainWindow::productCaption() { return toQString(productTitle()); }
 
 MainWindow::MainWindow(Program& program) : program_(program) {
     setObjectName(QStringLiteral("Graph"));
+    // A fixed single border without a maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(productCaption());
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(8.25);
@@ -97,6 +100,14 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     createActions();
     createMenus();
     program_.setGraph(this);
+    // A change of the screen's work area runs the start-up sequence again for the new layout.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (!workAreaOverride_) {
+                startUp();
+            }
+        });
+    }
 }
 
 void MainWindow::createCanvas() {
