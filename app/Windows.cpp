@@ -3,6 +3,8 @@
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
+#include "data/Supply.h"
+#include "pump/MPumpWindow.h"
 
 namespace floquist {
 
@@ -18,10 +20,10 @@ ToolWindow* shell(Program& program, const char* name, const char* caption, QWidg
 }  // namespace
 
 void createToolWindows(Program& program, QWidget* owner) {
-    program.addWindow(shell(program, "Supply", "Supply", owner));
+    program.addWindow(new Supply(program, owner));
     program.addWindow(shell(program, "Demand", "Demand", owner));
     program.addWindow(shell(program, "MDemand", "Multi-Demand", owner));
-    program.addWindow(shell(program, "MPump", "Pump Rating", owner));
+    program.addWindow(new MPump(program, owner));
     program.addWindow(shell(program, "Friction", "Friction Loss", owner));
     program.addWindow(shell(program, "Discharge", "Orifice Discharge", owner));
     program.addWindow(shell(program, "Gradient", "Gradient Analysis", owner));

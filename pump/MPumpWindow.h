@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstddef>
+
+#include "app/ToolWindow.h"
+#include "core/Units.h"
+#include "graph/PumpPlot.h"
+#include "pump/PumpCalc.h"
+#include "pump/PumpData.h"
+
+class QLineEdit;
+
+namespace floquist {
+
+// The pump rating window `MPump` ("Pump Rating"): readings of three field tests of a fire
+// pump, six points each, adjusted to the pump's rated speed by Calc. The adjusted boxes
+// (`Flow2`, `Pres2` and their "a" and "b" forms) are what the graph's pump curves, the report
+// and the pump file read back.
+class MPump : public ToolWindow {
+    Q_OBJECT
+  public:
+    MPump(Program& program, QWidget* owner);
+
+    // The window's unit system: English exactly when `Label1` reads "Flow (gpm)".
+    UnitSystem windowUnits() const;
+
+    // The commands of the buttons.
+    void calcCommand();
+    void closeCommand();
+    void clearCommand() override;
+    void clearTest(std::size_t test);
+    void exitCommand() override;
+    void openCommand();
+    void saveCommand();
+    void printCommand();
+
+    // Opens the orifice discharge calculator for a test (0, 1 or 2): this window hides and
+    // the calculator's Paste writes into the test (Logic "MPump1", "MPump2" or "MPump3").
+    void openOrificeCalculator(std::size_t test);
+    // The orifice calculator's Paste: writes `flow` and `note` into the first row (1 to 5) of
+    // the test whose flow is 0. False, writing nothing, when all five rows hold a flow.
+    bool pasteOrificeFlow(std::size_t test, const QString& flow, const QString& note);
+
+    // Every field as the window shows it, with the window's unit system.
+    pump::PumpFileData fields() const;
+    void setFields(const pump::PumpFileData& data);
+    // What the pump curves plot: the adjusted boxes and the test titles.
+    graph::PumpPlotInput plotInput() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createControls();
+    void createTopFields();
+    void createTest(std::size_t test, double top);
+    void createButtons();
+    void connectChecks();
+
+    QLineEdit* box(pump::PumpColumn column, std::size_t test, std::size_t row) const;
+    QLineEdit* lineEdit(std::string_view name) const;
+    void setText(std::string_view name, const std::string& text);
+    std::string textOf(std::string_view name) const;
+
+    void checkSingleField(std::string_view name);
+    void checkColumn(pump::PumpColumn column, std::size_t test);
+    bool checkBox(const pump::PumpFieldCheck& check, QLineEdit* field);
+    void selectColumn(pump::PumpColumn column, std::size_t test);
+    void reformatAdjusted(pump::PumpColumn column, std::size_t test);
+    void resetDesignState();
+
+    bool checking_ = false;      // a field check is running (its message boxes move the focus)
+    bool reformatting_ = false;  // the adjusted boxes are being rewritten by their display rule
+};
+
+}  // namespace floquist
