@@ -3,7 +3,6 @@
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
-#include "data/Supply.h"
 #include "pump/MPumpWindow.h"
 
 namespace floquist {
@@ -20,7 +19,7 @@ ToolWindow* shell(Program& program, const char* name, const char* caption, QWidg
 }  // namespace
 
 void createToolWindows(Program& program, QWidget* owner) {
-    program.addWindow(new Supply(program, owner));
+    program.addWindow(shell(program, "Supply", "Supply", owner));
     program.addWindow(shell(program, "Demand", "Demand", owner));
     program.addWindow(shell(program, "MDemand", "Multi-Demand", owner));
     program.addWindow(new MPump(program, owner));
