@@ -3,6 +3,10 @@
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
+#include "friction/FrictionWindow.h"
+#include "data/Demand.h"
+#include "data/MDemand.h"
+#include "data/Supply.h"
 #include "pump/MPumpWindow.h"
 
 namespace floquist {
@@ -19,11 +23,11 @@ ToolWindow* shell(Program& program, const char* name, const char* caption, QWidg
 }  // namespace
 
 void createToolWindows(Program& program, QWidget* owner) {
-    program.addWindow(shell(program, "Supply", "Supply", owner));
-    program.addWindow(shell(program, "Demand", "Demand", owner));
-    program.addWindow(shell(program, "MDemand", "Multi-Demand", owner));
+    program.addWindow(new Supply(program, owner));
+    program.addWindow(new Demand(program, owner));
+    program.addWindow(new MDemand(program, owner));
     program.addWindow(new MPump(program, owner));
-    program.addWindow(shell(program, "Friction", "Friction Loss", owner));
+    program.addWindow(new Friction(program, owner));
     program.addWindow(shell(program, "Discharge", "Orifice Discharge", owner));
     program.addWindow(shell(program, "Gradient", "Gradient Analysis", owner));
     program.addWindow(shell(program, "Head", "Head by Head Worksheet", owner));
