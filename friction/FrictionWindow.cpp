@@ -1,0 +1,571 @@
+#include "friction/FrictionWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/MainWindow.h"
+#include "app/Platform.h"
+#include "app/Program.h"
+#include "app/ReportPrinter.h"
+#include "app/UnitCaptions.h"
+#include "core/NumberFormat.h"
+#include "friction/FrictionCalc.h"
+#include "friction/FrictionReport.h"
+#include "friction/WindowFields.h"
+
+namespace floquist {
+
+namespace {
+
+// Modes: the texts of `Logic`.
+const QString kModeFriction = QStringLiteral("Friction");
+const QString kModeSupply = QStringLiteral("Supply");
+const QString kModeTree = QStringLiteral("TreeCalc");
+const QString kModeGrid = QStringLiteral("GridCalc");
+const QString kModeHead = QStringLiteral("Head");
+const QString kModeGradient = QStringLiteral("Gradient");
+
+const QString kDesignCaption = QStringLiteral("Friction Loss");
+const QString kLengthCaption = QStringLiteral("Equivalent Length Calculation");
+const QString kGradientCaption = QStringLiteral("Calculate C for Gradient Analysis");
+
+// The flow at which the supply window states a loss, and the flow of an equivalent-length
+// calculation that has none of its own: gpm | lpm.
+QString referenceFlow(UnitSystem units) {
+    return units == UnitSystem::English ? QStringLiteral("1000") : QStringLiteral("3785");
+}
+
+// The row columns from left to right; the first six are entries, the last two results.
+struct Column {
+    const char* base;
+    double left;   // twips
+    double width;  // twips
+    const char* heading;
+    const char* headingCaption;  // design (English) caption
+};
+constexpr Column kColumns[] = {
+    {"Dia", 120, 960, "Label8", "Dia (in.)"},
+    {"Length", 1140, 960, "Label9", "Len (ft.)"},
+    {"T", 2160, 540, "Label11", "Ts"},
+    {"E", 2760, 540, "Label12", "Es"},
+    {"FF", 3360, 540, "Label5", "45s"},
+    {"CV", 3960, 540, "Label14", "CVs"},
+    {"TotLength", 4620, 1200, "Label10", "Tot Len (ft.)"},
+    {"Loss", 5940, 1020, "Label3", "Loss (psi)"},
+};
+constexpr const char* kEntryColumns[] = {"Dia", "Length", "T", "E", "FF", "CV"};
+constexpr double kHeadingTop = 1380;
+constexpr double kFirstRowTop = 1650;
+constexpr double kRowPitch = 375;
+constexpr double kButtonsTop = 3660;
+constexpr double kButtonWidth = 1215;
+constexpr double kDesignWidth = 7080;
+constexpr double kDesignHeight = 4200;
+
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string s(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace
+
+Friction::Friction(Program& program, QWidget* owner)
+    : ToolWindow(program, QStringLiteral("Friction"), kDesignCaption, owner) {
+    createControls();
+    connectChecks();
+    resetToDesign();
+}
+
+void Friction::createControls() {
+    addLabel(QStringLiteral("Label1"), QStringLiteral("Calculate:"), 120, 150, 900);
+    calcLoss_ = addOption(QStringLiteral("CalcLoss"), QStringLiteral("Loss"), 1080, 135, 900);
+    calcC_ = addOption(QStringLiteral("CalcC"), QStringLiteral("C factor"), 2040, 135, 1200);
+
+    addLabel(QStringLiteral("Label6"), QStringLiteral("Flow(gpm)"), 120, 600, 1200);
+    addField(QStringLiteral("Flow"), QStringLiteral("0"), 120, 870, 1200);
+    addLabel(QStringLiteral("Label4"), QStringLiteral("C factor"), 1500, 600, 900);
+    addField(QStringLiteral("C"), QStringLiteral("120"), 1500, 870, 900);
+    totalLossLabel_ =
+        addLabel(QStringLiteral("Label2"), QStringLiteral("Total Loss (psi)"), 5700, 600, 1380);
+    addField(QStringLiteral("TotalLoss"), QStringLiteral("0"), 5940, 870, 1020);
+
+    for (const Column& column : kColumns) {
+        addLabel(QString::fromUtf8(column.heading), QString::fromUtf8(column.headingCaption),
+                 column.left, kHeadingTop, column.width + 120);
+    }
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        for (const Column& column : kColumns) {
+            addField(indexedName(QString::fromUtf8(column.base), row), QStringLiteral("0"),
+                     column.left, kFirstRowTop + row * kRowPitch, column.width);
+        }
+    }
+
+    QPushButton* calc =
+        addButton(QStringLiteral("Calc"), QStringLiteral("&Calc"), 120, kButtonsTop, kButtonWidth);
+    paste_ = addButton(QStringLiteral("Paste"), QStringLiteral("&Paste"), 1500, kButtonsTop,
+                       kButtonWidth);
+    print_ = addButton(QStringLiteral("Print"), QStringLiteral("Prin&t"), 2880, kButtonsTop,
+                       kButtonWidth);
+    QPushButton* clear = addButton(QStringLiteral("Clear"), QStringLiteral("Clea&r"), 4260,
+                                   kButtonsTop, kButtonWidth);
+    QPushButton* exit =
+        addButton(QStringLiteral("Exit"), QStringLiteral("E&xit"), 5745, kButtonsTop, kButtonWidth);
+
+    // The mode and, in mode "Head", the worksheet row: hidden fields.
+    EntryField* logicField = addField(QStringLiteral("Logic"), kModeFriction, 0, 0, 900);
+    logicField->hide();
+    EntryField* number = addField(QStringLiteral("Number"), QStringLiteral("#"), 0, 0, 450);
+    number->hide();
+    number->setEnabled(false);
+
+    connect(logicField, &QLineEdit::textChanged, this, [this] { setLogic(logic()); });
+    connect(calcLoss_, &QRadioButton::toggled, this, [this] { setOptionEnables(); });
+    connect(calc, &QPushButton::clicked, this, &Friction::calcCommand);
+    connect(paste_, &QPushButton::clicked, this, &Friction::pasteCommand);
+    connect(print_, &QPushButton::clicked, this, &Friction::printCommand);
+    connect(clear, &QPushButton::clicked, this, &Friction::clearCommand);
+    connect(exit, &QPushButton::clicked, this, &Friction::exitCommand);
+    setDesignSize(kDesignWidth, kDesignHeight);
+}
+
+void Friction::connectChecks() {
+    QStringList bases{QStringLiteral("Flow"), QStringLiteral("C")};
+    for (const char* base : kEntryColumns) {
+        bases << QString::fromUtf8(base);
+    }
+    for (const QString& base : bases) {
+        const bool column = base != QLatin1String("Flow") && base != QLatin1String("C");
+        for (int row = 0; row < (column ? static_cast<int>(kFrictionRows) : 1); ++row) {
+            EntryField* f = field(column ? indexedName(base, row) : base);
+            connect(f, &EntryField::left, this, [this, base] { checkColumn(base); });
+        }
+    }
+}
+
+void Friction::checkColumn(const QString& base) {
+    const FieldRule* rule = findFieldRule(frictionFieldRules(units()), s(base));
+    if (!rule) {
+        return;
+    }
+    const bool column = base != QLatin1String("Flow") && base != QLatin1String("C");
+    checkFields(*this, *rule, base, column ? static_cast<int>(kFrictionRows) : 0,
+                q(kFrictionErrorTitle));
+}
+
+EntryField* Friction::field(const QString& name) const {
+    return qobject_cast<EntryField*>(control(name));
+}
+
+QString Friction::textOf(const QString& name) const {
+    const EntryField* f = field(name);
+    return f ? f->text() : QString();
+}
+
+void Friction::setText(const QString& name, const QString& text) {
+    if (EntryField* f = field(name)) {
+        f->setText(text);
+    }
+}
+
+QString Friction::logic() const {
+    return textOf(QStringLiteral("Logic"));
+}
+
+UnitSystem Friction::units() const {
+    return captionOf(QStringLiteral("Label8")) == QLatin1String("Dia (in.)")
+               ? UnitSystem::English
+               : UnitSystem::International;
+}
+
+// ---- Openings ----
+
+void Friction::resetToDesign() {
+    setWindowTitle(kDesignCaption);
+    const QList<EntryField*> fields = findChildren<EntryField*>();
+    for (EntryField* f : fields) {
+        f->reset();
+        f->setVisible(f->objectName() != QLatin1String("Logic") &&
+                      f->objectName() != QLatin1String("Number"));
+        f->setEnabled(true);
+        f->setFocusPolicy(Qt::StrongFocus);
+    }
+    field(QStringLiteral("Number"))->setEnabled(false);
+    field(QStringLiteral("TotalLoss"))->setEnabled(false);
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        field(indexedName(QStringLiteral("TotLength"), row))->setEnabled(false);
+        field(indexedName(QStringLiteral("Loss"), row))->setEnabled(false);
+    }
+    for (const Column& column : kColumns) {
+        setCaption(QString::fromUtf8(column.heading), QString::fromUtf8(column.headingCaption));
+    }
+    setUnitCaptions(UnitSystem::English);
+    totalLossLabel_->show();
+    calcLoss_->setChecked(true);
+    for (QRadioButton* option : {calcLoss_, calcC_}) {
+        option->show();
+        option->setEnabled(true);
+    }
+    print_->setEnabled(true);
+    setOptionEnables();
+    setLogic(kModeFriction);
+}
+
+void Friction::beginOpening(const QString& mode, UnitSystem openerUnits) {
+    if (isVisible()) {
+        showCaller(logic());
+        hide();
+    }
+    resetToDesign();
+    setUnitCaptions(openerUnits);
+    if (mode != logic()) {
+        setText(QStringLiteral("Logic"), mode);
+    }
+}
+
+void Friction::setUnitCaptions(UnitSystem captionUnits) {
+    for (const char* label : {"Label6", "Label8", "Label9", "Label10", "Label3", "Label2"}) {
+        const QString name = QString::fromUtf8(label);
+        setCaption(name, unitCaption(objectName(), name, captionUnits));
+    }
+}
+
+void Friction::openFromMenu() {
+    // The captions are the main window's; the fields and the mode are those of the opening
+    // in progress, if any, else the design texts left by the last closing.
+}
+
+void Friction::openFromSupply() {
+    const ToolWindow* supply = program().window(kModeSupply);
+    const UnitSystem supplyUnits =
+        supply && supply->captionOf(QStringLiteral("Label2")) == QLatin1String("Flow (gpm)")
+            ? UnitSystem::English
+            : UnitSystem::International;
+    beginOpening(kModeSupply, supplyUnits);
+    setText(QStringLiteral("Flow"), referenceFlow(supplyUnits));
+    field(QStringLiteral("Flow"))->setEnabled(false);
+    calcC_->hide();
+    hideCaller(kModeSupply);
+    showAndFocus();
+}
+
+void Friction::openForFeedMains(const QString& caller, UnitSystem callerUnits,
+                                const QString& cFactor, const QString& flow) {
+    if (caller != kModeTree && caller != kModeGrid) {
+        return;
+    }
+    beginOpening(caller, callerUnits);
+    setText(QStringLiteral("C"), cFactor);
+    // Selecting Loss enables C; the C factor is the calculator's, so C is disabled after it.
+    calcLoss_->setChecked(true);
+    calcLoss_->setEnabled(false);
+    calcC_->hide();
+    field(QStringLiteral("C"))->setEnabled(false);
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        field(indexedName(QStringLiteral("Loss"), row))->setEnabled(false);
+    }
+    field(QStringLiteral("TotalLoss"))->hide();
+    totalLossLabel_->hide();
+    const std::optional<double> callerFlow = parseNumber(s(flow));
+    setText(QStringLiteral("Flow"),
+            callerFlow && *callerFlow > 0 ? flow : referenceFlow(callerUnits));
+    field(QStringLiteral("Flow"))->setEnabled(true);
+    print_->setEnabled(false);
+    setWindowTitle(kLengthCaption);
+    hideCaller(caller);
+    showAndFocus();
+}
+
+void Friction::openFromHead(UnitSystem headUnits, int row, const QString& cFactor,
+                            const QString& dia, const QString& length) {
+    beginOpening(kModeHead, headUnits);
+    calcLoss_->setChecked(true);
+    setText(QStringLiteral("C"), cFactor);
+    field(QStringLiteral("C"))->setEnabled(false);
+    setText(QStringLiteral("Flow"), QStringLiteral("1000"));
+    field(QStringLiteral("Flow"))->setEnabled(false);
+    for (int hidden = 1; hidden < static_cast<int>(kFrictionRows); ++hidden) {
+        for (const Column& column : kColumns) {
+            field(indexedName(QString::fromUtf8(column.base), hidden))->hide();
+        }
+    }
+    field(QStringLiteral("TotalLoss"))->hide();
+    totalLossLabel_->hide();
+    calcC_->hide();
+    print_->setEnabled(false);
+    setWindowTitle(kLengthCaption);
+    setText(QStringLiteral("Dia(0)"), dia);
+    setText(QStringLiteral("Length(0)"), length);
+    setText(QStringLiteral("Number"), QString::number(row));
+    hideCaller(kModeHead);
+    showAndFocus();
+}
+
+void Friction::openFromGradient(UnitSystem gradientUnits, const QString& flow,
+                                const QString& loss) {
+    beginOpening(kModeGradient, gradientUnits);
+    calcC_->setChecked(true);
+    calcC_->setEnabled(false);
+    calcLoss_->hide();
+    EntryField* totalLoss = field(QStringLiteral("TotalLoss"));
+    totalLoss->setEnabled(false);
+    setText(QStringLiteral("Flow"), flow);
+    field(QStringLiteral("Flow"))->setEnabled(false);
+    for (const char* skipped : {"Flow", "C", "TotalLoss"}) {
+        field(QString::fromUtf8(skipped))->setFocusPolicy(Qt::ClickFocus);
+    }
+    setWindowTitle(kGradientCaption);
+    setTotalLoss(loss);
+    hideCaller(kModeGradient);
+    showAndFocus();
+}
+
+void Friction::setLogic(const QString& mode) {
+    if (textOf(QStringLiteral("Logic")) != mode) {
+        setText(QStringLiteral("Logic"), mode);  // comes back here through textChanged
+        return;
+    }
+    paste_->setVisible(mode == kModeGrid || mode == kModeTree || mode == kModeGradient ||
+                       mode == kModeSupply || mode == kModeHead);
+}
+
+void Friction::setOptionEnables() {
+    const bool lossMode = calcLoss_->isChecked();
+    field(QStringLiteral("C"))->setEnabled(lossMode);
+    field(QStringLiteral("TotalLoss"))->setEnabled(!lossMode);
+}
+
+void Friction::hideCaller(const QString& name) {
+    if (ToolWindow* caller = program().window(name)) {
+        caller->hide();
+    }
+}
+
+void Friction::showCaller(const QString& name) {
+    if (name == kModeFriction) {
+        program().graph().setEnabled(true);
+    } else if (ToolWindow* caller = program().window(name)) {
+        caller->showAndFocus();
+    }
+}
+
+void Friction::closeWindow() {
+    hide();
+    resetToDesign();
+}
+
+// ---- Results and their display ----
+
+void Friction::reformatColumn(const QString& base, const char* pattern) {
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        EntryField* box = field(indexedName(base, row));
+        if (const std::optional<double> value = parseNumber(s(box->text()))) {
+            box->setText(QString::fromStdString(formatNumber(*value, pattern)));
+        }
+    }
+}
+
+void Friction::setRowLoss(int row, const QString& text) {
+    setText(indexedName(QStringLiteral("Loss"), row), text);
+    const std::string pattern(frictionLossPattern(units()));
+    reformatColumn(QStringLiteral("Loss"), pattern.c_str());
+}
+
+void Friction::setRowTotLength(int row, const QString& text) {
+    setText(indexedName(QStringLiteral("TotLength"), row), text);
+    const std::string pattern(frictionLengthPattern(units()));
+    reformatColumn(QStringLiteral("TotLength"), pattern.c_str());
+}
+
+void Friction::setTotalLoss(const QString& text) {
+    EntryField* totalLoss = field(QStringLiteral("TotalLoss"));
+    totalLoss->setText(text);
+    // A result is shown in its pattern; a measured loss being typed stays as typed.
+    if (!totalLoss->isEnabled()) {
+        if (const std::optional<double> value = parseNumber(s(text))) {
+            totalLoss->setText(
+                QString::fromStdString(formatNumber(*value, frictionTotalLossPattern(units()))));
+        }
+    }
+}
+
+// ---- Commands ----
+
+void Friction::calcCommand() {
+    FrictionInput input;
+    input.units = units();
+    input.mode = calcC_->isChecked() ? FrictionMode::CFactor : FrictionMode::Loss;
+    input.flow = fieldValue(this, QStringLiteral("Flow"));
+    input.c = fieldValue(this, QStringLiteral("C"));
+    input.measuredLoss = fieldNumber(this, QStringLiteral("TotalLoss"));
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        FrictionRow& r = input.rows[static_cast<std::size_t>(row)];
+        r.dia = fieldValue(this, indexedName(QStringLiteral("Dia"), row));
+        r.length = fieldValue(this, indexedName(QStringLiteral("Length"), row));
+        r.tees = fieldValue(this, indexedName(QStringLiteral("T"), row));
+        r.elbows = fieldValue(this, indexedName(QStringLiteral("E"), row));
+        r.fortyFives = fieldValue(this, indexedName(QStringLiteral("FF"), row));
+        r.checkValves = fieldValue(this, indexedName(QStringLiteral("CV"), row));
+        r.shownTotLength = fieldValue(this, indexedName(QStringLiteral("TotLength"), row));
+    }
+
+    const FrictionResult result = calculateFriction(input);
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        if (result.totLength) {
+            setRowTotLength(row, QString::fromStdString((*result.totLength)[i]));
+        }
+        setRowLoss(row, QString::fromStdString(result.loss[i]));
+    }
+    if (result.totalLoss) {
+        setTotalLoss(QString::fromStdString(*result.totalLoss));
+    }
+    if (result.status != FrictionStatus::Ok) {
+        showError(QString::fromStdString(result.message), QString::fromStdString(result.title));
+        if (!result.focusField.empty()) {
+            if (EntryField* focus = field(QString::fromStdString(result.focusField))) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+    setText(QStringLiteral("C"), QString::fromStdString(result.c));
+}
+
+void Friction::pasteCommand() {
+    const QString mode = logic();
+    if (mode == kModeGrid || mode == kModeTree) {
+        pasteToFeedMains();
+    } else if (mode == kModeHead) {
+        pasteToHead();
+    } else if (mode == kModeGradient) {
+        pasteToGradient();
+    } else if (mode == kModeSupply) {
+        pasteToSupply();
+    }
+    closeWindow();
+}
+
+void Friction::pasteToFeedMains() {
+    ToolWindow* calculator = program().window(logic());
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        const QString dia = indexedName(QStringLiteral("Dia"), row);
+        const FeedMainPaste pasted = feedMainPaste(
+            fieldValue(this, dia), fieldValue(this, indexedName(QStringLiteral("Length"), row)),
+            s(textOf(dia)), s(textOf(indexedName(QStringLiteral("TotLength"), row))));
+        if (QLineEdit* target =
+                textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row))) {
+            target->setText(QString::fromStdString(pasted.dia));
+        }
+        if (QLineEdit* target =
+                textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row))) {
+            target->setText(QString::fromStdString(pasted.length));
+        }
+    }
+    showCaller(logic());
+}
+
+void Friction::pasteToHead() {
+    ToolWindow* worksheet = program().window(kModeHead);
+    QLineEdit* length =
+        textField(worksheet, QStringLiteral("L(%1)").arg(textOf(QStringLiteral("Number"))));
+    if (length) {
+        length->setText(textOf(QStringLiteral("TotLength(0)")));
+    }
+    showCaller(kModeHead);
+    if (length) {
+        length->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Friction::pasteToGradient() {
+    ToolWindow* gradient = program().window(kModeGradient);
+    if (fieldValue(this, QStringLiteral("C")) > 0) {
+        for (int stretch = 0; stretch < 9; ++stretch) {
+            QLineEdit* box = textField(gradient, indexedName(QStringLiteral("CFactor"), stretch));
+            if (box && fieldValue(gradient, box->objectName()) == 0) {
+                box->setText(textOf(QStringLiteral("C")));
+                break;
+            }
+        }
+    }
+    showCaller(kModeGradient);
+}
+
+void Friction::pasteToSupply() {
+    ToolWindow* supply = program().window(kModeSupply);
+    bool written = false;
+    for (int slot = 0; slot < 3 && !written; ++slot) {
+        const QString name = indexedName(QStringLiteral("Loss"), slot);
+        QLineEdit* box = textField(supply, name);
+        if (box && fieldValue(supply, name) == 0) {
+            box->setText(textOf(QStringLiteral("TotalLoss")));
+            written = true;
+        }
+    }
+    if (!written) {
+        showError(q(kSupplyPasteFullMessage), q(kSupplyPasteFullTitle));
+    }
+    showCaller(kModeSupply);
+}
+
+void Friction::printCommand() {
+    FrictionReportInput report;
+    report.units = units();
+    report.flow = s(textOf(QStringLiteral("Flow")));
+    report.c = s(textOf(QStringLiteral("C")));
+    report.totalLoss = s(textOf(QStringLiteral("TotalLoss")));
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        FrictionReportRow& r = report.rows[static_cast<std::size_t>(row)];
+        const auto text = [this, row](const char* base) {
+            return s(textOf(indexedName(QString::fromUtf8(base), row)));
+        };
+        r.dia = text("Dia");
+        r.length = text("Length");
+        r.tees = text("T");
+        r.elbows = text("E");
+        r.fortyFives = text("FF");
+        r.checkValves = text("CV");
+        r.totLength = text("TotLength");
+        r.loss = text("Loss");
+    }
+    ReportPrinter::print(program().platform(), this, buildFrictionReport(report),
+                         {{QStringLiteral("logo"), program().graph().logoImage()}});
+}
+
+void Friction::clearCommand() {
+    const QString mode = logic();
+    if (mode == kModeSupply) {
+        setText(QStringLiteral("Flow"), referenceFlow(units()));
+        setTotalLoss(QStringLiteral("0"));
+        calcLoss_->setChecked(true);
+        setText(QStringLiteral("C"), QStringLiteral("120"));
+    } else if (mode == kModeGradient) {
+        const ToolWindow* gradient = program().window(kModeGradient);
+        if (const QLineEdit* flow = textField(gradient, QStringLiteral("Flow"))) {
+            setText(QStringLiteral("Flow"), flow->text());
+        }
+        setText(QStringLiteral("C"), QStringLiteral("120"));
+    } else if (mode != kModeGrid && mode != kModeTree && mode != kModeHead) {
+        setText(QStringLiteral("C"), QStringLiteral("120"));
+        setText(QStringLiteral("Flow"), QStringLiteral("0"));
+        setTotalLoss(QStringLiteral("0"));
+        calcLoss_->setChecked(true);
+    }
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        for (const char* base : kEntryColumns) {
+            setText(indexedName(QString::fromUtf8(base), row), QStringLiteral("0"));
+        }
+        setRowLoss(row, QStringLiteral("0"));
+        setRowTotLength(row, QStringLiteral("0"));
+    }
+}
+
+void Friction::exitCommand() {
+    showCaller(logic());
+    closeWindow();
+}
+
+}  // namespace floquist
