@@ -1,0 +1,20 @@
+# Runs `COMMAND` (a ;-list) and checks its exit status and output:
+#   cmake -DCOMMAND=... -DEXPECTED_STATUS=1 -DSTDOUT_MATCHES=regex -DSTDERR_MATCHES=regex -P CheckCommand.cmake
+# Every regex given must match; STDOUT_EMPTY=ON asks for no standard output at all.
+execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+foreach(pattern IN LISTS STDOUT_MATCHES)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "standard output does not match \"${pattern}\":\n${out}")
+  endif()
+endforeach()
+foreach(pattern IN LISTS STDERR_MATCHES)
+  if(NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "standard error does not match \"${pattern}\":\n${err}")
+  endif()
+endforeach()
+if(STDOUT_EMPTY AND NOT out STREQUAL "")
+  message(FATAL_ERROR "standard output should be empty:\n${out}")
+endif()
