@@ -1,12 +1,49 @@
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
+#include <QThread>
 
 #include "app/Canvas.h"
+#include "app/GraphExport.h"
+#include "app/GraphFileFields.h"
 #include "app/MainWindow.h"
+#include "app/Platform.h"
 #include "app/Program.h"
 
 // The graph commands: plotting, scale choice, the graph file, printing and copying.
 
 namespace floquist {
+
+namespace {
+
+constexpr const char* kGraphFileFilter = "Floquist (*.grf)|*.grf";
+constexpr const char* kGraphFileErrorTitle = "Graph File Error";
+// Time the capture waits for the menu to close and the window to redraw, seconds.
+constexpr double kCaptureWaitSeconds = 2.0;
+
+// Waits with the user's input blocked while the windows repaint. The platform's clock is
+// monotonic, so the wait also ends across midnight.
+void waitForRedraw(Platform& platform, double seconds) {
+    const double start = platform.elapsedSeconds();
+    while (platform.elapsedSeconds() - start < seconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+// The picture that Print and Copy use: the clipboard is cleared, the windows are given two
+// seconds to redraw, and the graph with its axis labels, title block and logo is captured
+// onto the clipboard, as a screen capture would be.
+QImage captureGraph(MainWindow& graph, Platform& platform) {
+    platform.setClipboardImage(QImage());
+    waitForRedraw(platform, kCaptureWaitSeconds);
+    QImage picture = graphPicture(graph);
+    platform.setClipboardImage(picture);
+    return picture;
+}
+
+}  // namespace
 
 std::optional<graph::PlotLimits> MainWindow::plotLimits() const {
     return graph::plotLimitsFromCaptions(flowLabel(10)->text().toStdString(),
@@ -69,8 +106,7 @@ void MainWindow::plotMultiDemand() {
     if (!limits || !program_.plotSources.multiDemand) {
         return;
     }
-    const auto result =
-        graph::plotMDemand(*canvas_, program_.plotSources.multiDemand(), *limits);
+    const auto result = graph::plotMDemand(*canvas_, program_.plotSources.multiDemand(), *limits);
     maxima_.MaxMDemandFlow = result.MaxMDemandFlow;
     maxima_.MaxMDemandPres = result.MaxMDemandPres;
 }
@@ -85,10 +121,79 @@ void MainWindow::plotPumps() {
     maxima_.MaxPumpPres = result.MaxPumpPres;
 }
 
-void MainWindow::autoGraph() {}
-void MainWindow::openGraphFile() {}
-void MainWindow::saveGraphFile() {}
-void MainWindow::printGraph() {}
-void MainWindow::copyGraph() {}
+// AutoGraph: a first pass at 10,000 and 400 (in either unit system) learns the extremes of
+// every plot; the paper is cleared, the smallest limits that hold the extremes are set, and
+// everything is plotted again. A plot that stops ends the command where it is.
+void MainWindow::autoGraph() {
+    setFlowLimit(static_cast<int>(graph::kFirstPassFlowLimit));
+    setPressureLimit(static_cast<int>(graph::kFirstPassPressureLimit));
+    const auto firstPass = plotLimits();
+    if (!firstPass || !graph::plotGraph(*canvas_, plotInput(), *firstPass, maxima_)) {
+        return;
+    }
+    pushSnapshot();
+    clearscreen();
+    const graph::ScaleChoice scale = graph::chooseScale(maxima_, units(), firstPass->units);
+    setPressureLimit(static_cast<int>(scale.pressureLimit));
+    setFlowLimit(static_cast<int>(scale.flowLimit));
+    const auto chosen = plotLimits();
+    if (chosen && graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_)) {
+        pushSnapshot();
+    }
+}
+
+void MainWindow::openGraphFile() {
+    Platform& platform = program_.platform();
+    const QString path =
+        platform.openFileName(this, QStringLiteral("Open"), QString::fromUtf8(kGraphFileFilter));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto error = openGraphFields(*this, path)) {
+        platform.message(this, *error, QString::fromUtf8(kGraphFileErrorTitle),
+                         Platform::Buttons::Ok, Platform::Icon::Critical);
+        return;
+    }
+    setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+}
+
+void MainWindow::saveGraphFile() {
+    Platform& platform = program_.platform();
+    const QString path =
+        platform.saveFileName(this, QStringLiteral("Save As"), QString::fromUtf8(kGraphFileFilter));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto error = saveGraphFields(*this, path)) {
+        platform.message(this, *error, QString::fromUtf8(kGraphFileErrorTitle),
+                         Platform::Buttons::Ok, Platform::Icon::Critical);
+        return;
+    }
+    setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+}
+
+void MainWindow::printGraph() {
+    Platform& platform = program_.platform();
+    const QImage picture = captureGraph(*this, platform);
+    if (picture.isNull()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setColorMode(QPrinter::Color);
+    printer.setCopyCount(1);
+    if (!platform.printerDialog(this, printer)) {
+        return;
+    }
+    if (!paintGraphPage(printer, picture)) {
+        platform.message(this, QStringLiteral("The graph could not be printed."),
+                         QStringLiteral("Print Error"), Platform::Buttons::Ok,
+                         Platform::Icon::Critical);
+    }
+}
+
+void MainWindow::copyGraph() {
+    captureGraph(*this, program_.platform());
+}
 
 }  // namespace floquist

@@ -1,0 +1,172 @@
+#include "app/GraphExport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "app/Canvas.h"
+#include "app/GraphFileFields.h"
+#include "app/MainWindow.h"
+#include "app/Platform.h"
+#include "app/Program.h"
+#include "app/ScriptedPlatform.h"
+#include "app/Windows.h"
+#include "core/RecordFile.h"
+#include "graph/GraphFile.h"
+
+namespace floquist {
+
+namespace {
+
+// Share of the page's width the graph takes.
+constexpr double kPageWidthShare = 0.9;
+// A letter page in landscape, twips: the graph keeps its proportion.
+constexpr double kLetterLandscapeWidth = 15840;
+constexpr double kLetterLandscapeHeight = 12240;
+// The work area the export lays the main window out on, pixels.
+const QSize kExportWorkArea(1920, 1040);
+// Margin of the exported PDF page, inches.
+constexpr double kPdfMarginInches = 0.25;
+
+constexpr const char* kUsage = "Usage: floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n";
+
+struct ExportRequest {
+    QString graphFile;
+    QString output;
+    bool autoGraph = false;
+    bool pdf = false;
+};
+
+std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args,
+                                            std::ostream& err) {
+    ExportRequest request;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--auto") {
+            request.autoGraph = true;
+        } else if (a == "-o" && i + 1 < args.size()) {
+            request.output = QString::fromStdString(args[++i]);
+        } else if (!a.starts_with('-') && request.graphFile.isEmpty()) {
+            request.graphFile = QString::fromStdString(a);
+        } else {
+            err << "floquist graph: unexpected argument \"" << a << "\"\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    if (request.graphFile.isEmpty() || request.output.isEmpty()) {
+        err << kUsage;
+        return std::nullopt;
+    }
+    const QString suffix = request.output.section('.', -1).toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png")) {
+        err << "floquist graph: the output must end in .pdf or .png\n" << kUsage;
+        return std::nullopt;
+    }
+    request.pdf = suffix == QLatin1String("pdf");
+    return request;
+}
+
+QByteArray pdfPage(const QImage& picture) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(QStringLiteral("Floquist graph"));
+        pdf.setCreator(MainWindow::productCaption());
+        pdf.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+            QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
+            QPageLayout::Inch));
+        if (!paintGraphPage(pdf, picture)) {
+            return {};
+        }
+    }
+    return buffer.data();
+}
+
+QByteArray pngPicture(const QImage& picture) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "PNG") ? buffer.data() : QByteArray();
+}
+
+// Notes what the windows asked while the file was opened and plotted (a field check, say).
+void reportQuestions(const ScriptedPlatform& platform, std::ostream& err) {
+    for (const ScriptedPlatform::Question& q : platform.questions()) {
+        err << "floquist graph: note: " << q.title.toStdString() << ": " << q.text.toStdString()
+            << '\n';
+    }
+}
+
+}  // namespace
+
+QImage graphPicture(MainWindow& graph) {
+    return graph.program().platform().captureWindow(&graph.canvas());
+}
+
+bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    const QRectF page = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const double width = kPageWidthShare * page.width();
+    const double height = width * kLetterLandscapeHeight / kLetterLandscapeWidth;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, width, height), picture);
+    return painter.end();
+}
+
+int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
+    const std::optional<ExportRequest> request = parseArguments(args, err);
+    if (!request) {
+        return 2;
+    }
+    const std::filesystem::path file(request->graphFile.toStdString());
+    // The file's own unit system, so that its numbers plot as they were saved.
+    const graph::GraphFileRead probe = graph::readGraphFile(file, UnitSystem::English);
+    if (!probe.ok()) {
+        err << "floquist graph: " << request->graphFile.toStdString()
+            << " is not a graph file that can be read: " << *probe.error << '\n';
+        return 1;
+    }
+
+    ScriptedPlatform platform;
+    Program program(platform);
+    MainWindow graph(program);
+    createToolWindows(program, &graph);
+    graph.setWorkAreaOverride(kExportWorkArea);
+    graph.show();
+    graph.startUp();
+    if (graph.units() != probe.fileUnits) {
+        graph.switchUnits(probe.fileUnits);
+    }
+    if (const std::optional<QString> error = openGraphFields(graph, request->graphFile)) {
+        err << "floquist graph: " << error->toStdString() << '\n';
+        return 1;
+    }
+    graph
+        .action(request->autoGraph ? QStringLiteral("mnuAuto")
+                                   : QStringLiteral("mnuGraphDemandSupply"))
+        ->trigger();
+    QApplication::processEvents();
+    reportQuestions(platform, err);
+
+    const QImage picture = graphPicture(graph);
+    const QByteArray bytes = request->pdf ? pdfPage(picture) : pngPicture(picture);
+    if (picture.isNull() || bytes.isEmpty()) {
+        err << "floquist graph: the graph could not be drawn\n";
+        return 1;
+    }
+    if (const std::optional<std::string> error = writeTextFileAtomically(
+            std::filesystem::path(request->output.toStdString()),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        err << "floquist graph: " << *error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace floquist

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace floquist {
+
+class MainWindow;
+
+// The graph as the user sees it: the canvas with its axis labels, title block and logo.
+QImage graphPicture(MainWindow& graph);
+
+// Paints the graph's picture on a page in landscape: at the top-left corner of the printable
+// area, 0.9 of the page's width wide and in the proportion of a letter page in landscape
+// (8.5 by 11 inches) high, whatever the screen's proportions. False when painting cannot
+// start.
+bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture);
+
+// `floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png`: opens the graph file in its own
+// unit system as the program's "&Open" does, plots it as "&Graph" does at the smallest
+// limits (or as "&AutoGraph" with --auto), and writes the graph to a landscape PDF page or a
+// PNG picture. Runs without a display. `args` are the whole command line; returns the exit
+// status: 0 written, 1 the file could not be opened or the output not written, 2 bad usage.
+// Nothing is written on failure.
+int runGraphExport(const std::vector<std::string>& args, std::ostream& err);
+
+}  // namespace floquist

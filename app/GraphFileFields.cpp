@@ -1,0 +1,354 @@
+#include "app/GraphFileFields.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <QStringList>
+#include <array>
+#include <span>
+
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/TitleBlock.h"
+#include "app/ToolWindow.h"
+#include "graph/GraphFile.h"
+
+namespace floquist {
+
+namespace {
+
+// A word of the graph file and the option button that stands for it.
+struct OptionWord {
+    const char* word;
+    const char* control;
+};
+
+constexpr OptionWord kSupplyTypes[] = {
+    {"DataPoints", "DataPoints"}, {"Fire", "Fire"}, {"Booster", "Booster"}};
+constexpr OptionWord kPumpKinds[] = {{"Horizontal", "Horizontal"}, {"Vertical", "Vertical"}};
+constexpr OptionWord kHoseOptions[] = {
+    {"None", "HoseNone"}, {"250", "Hose250"}, {"500", "Hose500"}, {"Other", "HoseOther"}};
+constexpr OptionWord kLossOptions[] = {{"Subtract", "Subtract"}, {"Add", "Add"}};
+constexpr OptionWord kElevationOptions[] = {{"Subtract", "ElSub"}, {"Add", "ElAdd"}};
+
+// The buttons of one option group, in the order of its words.
+struct OptionGroup {
+    std::span<const OptionWord> words;
+    std::vector<QAbstractButton*> buttons;
+};
+
+// Every control the graph file reads or writes, found before any of them is touched.
+struct GraphControls {
+    OptionGroup supplyType{kSupplyTypes, {}};
+    std::array<QLineEdit*, 6> gpm{};
+    std::array<QLineEdit*, 6> psi{};
+    QLineEdit* PFlow = nullptr;
+    QLineEdit* PPres = nullptr;
+    OptionGroup pumpKind{kPumpKinds, {}};
+    OptionGroup hoseOption{kHoseOptions, {}};
+    QLineEdit* Hose = nullptr;
+    OptionGroup lossOption{kLossOptions, {}};
+    std::array<QLineEdit*, 3> Loss{};
+    QLineEdit* TotalLoss = nullptr;
+    OptionGroup elevationOption{kElevationOptions, {}};
+    QLineEdit* SupplyElev = nullptr;
+
+    QLineEdit* Den = nullptr;
+    QLineEdit* Area = nullptr;
+    QLineEdit* Flow = nullptr;
+    QLineEdit* Pres = nullptr;
+    QLineEdit* Elev = nullptr;
+    QLineEdit* Gpm = nullptr;
+    QLineEdit* Psi = nullptr;
+    QLineEdit* Elev2 = nullptr;
+    QAbstractButton* NA = nullptr;
+    QAbstractButton* Bal = nullptr;
+    QAbstractButton* Avg = nullptr;
+
+    // The title block's labels on the paper and the fields of the title-block entry window.
+    std::array<QLabel*, 4> titleLabels{};
+    std::array<QLineEdit*, 4> titleFields{};
+
+    std::array<QLineEdit*, 10> rowDescription{};
+    std::array<QLineEdit*, 10> rowFlow{};
+    std::array<QLineEdit*, 10> rowPres{};
+    std::array<QLineEdit*, 10> rowElev{};
+};
+
+constexpr const char* kTitleNames[] = {"Title", "Description", "Name1", "Date1"};
+
+// Looks controls up by window and name, noting every one that is missing.
+class ControlFinder {
+  public:
+    explicit ControlFinder(MainWindow& graph) : graph_(graph) {}
+
+    template <class T>
+    T* find(const char* window, const QString& name) {
+        ToolWindow* w = graph_.program().window(QString::fromUtf8(window));
+        T* control = w ? qobject_cast<T*>(w->control(name)) : nullptr;
+        if (!control) {
+            missing_ << QStringLiteral("%1.%2").arg(QString::fromUtf8(window), name);
+        }
+        return control;
+    }
+    QLineEdit* field(const char* window, const QString& name) {
+        return find<QLineEdit>(window, name);
+    }
+    QLineEdit* field(const char* window, const char* name, std::size_t index) {
+        return field(window, QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(index));
+    }
+    QAbstractButton* button(const char* window, const char* name) {
+        return find<QAbstractButton>(window, QString::fromUtf8(name));
+    }
+    void options(const char* window, OptionGroup& group) {
+        for (const OptionWord& w : group.words) {
+            group.buttons.push_back(button(window, w.control));
+        }
+    }
+    QLabel* titleLabel(const char* name) {
+        auto* block = qobject_cast<TitleBlockFrame*>(graph_.titleBlock());
+        QLabel* label = block ? block->label(QString::fromUtf8(name)) : nullptr;
+        if (!label) {
+            missing_ << QStringLiteral("Graph.%1").arg(QString::fromUtf8(name));
+        }
+        return label;
+    }
+
+    const QStringList& missing() const { return missing_; }
+
+  private:
+    MainWindow& graph_;
+    QStringList missing_;
+};
+
+GraphControls findControls(MainWindow& graph, QStringList* missing) {
+    ControlFinder f(graph);
+    GraphControls c;
+    f.options("Supply", c.supplyType);
+    for (std::size_t i = 0; i < 6; ++i) {
+        c.gpm[i] = f.field("Supply", "gpm", i);
+        c.psi[i] = f.field("Supply", "psi", i);
+    }
+    c.PFlow = f.field("Supply", QStringLiteral("PFlow"));
+    c.PPres = f.field("Supply", QStringLiteral("PPres"));
+    f.options("Supply", c.pumpKind);
+    f.options("Supply", c.hoseOption);
+    c.Hose = f.field("Supply", QStringLiteral("Hose"));
+    f.options("Supply", c.lossOption);
+    for (std::size_t i = 0; i < 3; ++i) {
+        c.Loss[i] = f.field("Supply", "Loss", i);
+    }
+    c.TotalLoss = f.field("Supply", QStringLiteral("TotalLoss"));
+    f.options("Supply", c.elevationOption);
+    c.SupplyElev = f.field("Supply", QStringLiteral("Elev"));
+
+    c.Den = f.field("Demand", QStringLiteral("Den"));
+    c.Area = f.field("Demand", QStringLiteral("Area"));
+    c.Flow = f.field("Demand", QStringLiteral("Flow"));
+    c.Pres = f.field("Demand", QStringLiteral("Pres"));
+    c.Elev = f.field("Demand", QStringLiteral("Elev"));
+    c.Gpm = f.field("Demand", QStringLiteral("Gpm"));
+    c.Psi = f.field("Demand", QStringLiteral("Psi"));
+    c.Elev2 = f.field("Demand", QStringLiteral("Elev2"));
+    c.NA = f.button("Demand", "NA");
+    c.Bal = f.button("Demand", "Bal");
+    c.Avg = f.button("Demand", "Avg");
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        c.titleLabels[i] = f.titleLabel(kTitleNames[i]);
+        c.titleFields[i] = f.field("Titleblock", QString::fromUtf8(kTitleNames[i]));
+    }
+
+    for (std::size_t i = 0; i < 10; ++i) {
+        c.rowDescription[i] = f.field("MDemand", "Description", i);
+        c.rowFlow[i] = f.field("MDemand", "Flow", i);
+        c.rowPres[i] = f.field("MDemand", "Pres", i);
+        c.rowElev[i] = f.field("MDemand", "Elev", i);
+    }
+    *missing = f.missing();
+    return c;
+}
+
+QString missingMessage(const QStringList& missing) {
+    return QStringLiteral("The graph file needs controls the program does not have: %1.")
+        .arg(missing.join(QStringLiteral(", ")));
+}
+
+std::string toText(const QString& text) {
+    return text.toStdString();
+}
+
+// File texts are UTF-8; a text that is not (an older file in a Windows code page) is read
+// as Latin-1 rather than lost.
+QString fromText(const std::string& text) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (utf8.hasError()) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return decoded;
+}
+
+// The word of the option chosen in a group (the first word when none is).
+std::string chosenWord(const OptionGroup& group) {
+    for (std::size_t i = 0; i < group.buttons.size(); ++i) {
+        if (group.buttons[i]->isChecked()) {
+            return group.words[i].word;
+        }
+    }
+    return group.words.front().word;
+}
+
+// Chooses the option of a word as a user would (its click reactions run); a word that names
+// no option leaves the group as it was.
+void choose(const OptionGroup& group, const std::string& word) {
+    for (std::size_t i = 0; i < group.buttons.size(); ++i) {
+        if (word == group.words[i].word) {
+            group.buttons[i]->click();
+            return;
+        }
+    }
+}
+
+// Sets a check box as a user would: a click when its state changes.
+void setChecked(QAbstractButton* box, bool checked) {
+    if (box->isChecked() != checked) {
+        box->click();
+    }
+}
+
+template <std::size_t N>
+void collect(const std::array<QLineEdit*, N>& fields, std::array<std::string, N>& texts) {
+    for (std::size_t i = 0; i < N; ++i) {
+        texts[i] = toText(fields[i]->text());
+    }
+}
+
+template <std::size_t N>
+void fill(const std::array<QLineEdit*, N>& fields, const std::array<std::string, N>& texts) {
+    for (std::size_t i = 0; i < N; ++i) {
+        fields[i]->setText(fromText(texts[i]));
+    }
+}
+
+graph::GraphFileData collectData(const GraphControls& c, UnitSystem units) {
+    graph::GraphFileData d;
+    d.units = units;
+    auto& s = d.supply;
+    s.type = chosenWord(c.supplyType);
+    collect(c.gpm, s.gpm);
+    collect(c.psi, s.psi);
+    s.PFlow = toText(c.PFlow->text());
+    s.PPres = toText(c.PPres->text());
+    s.pumpKind = chosenWord(c.pumpKind);
+    s.hoseOption = chosenWord(c.hoseOption);
+    s.Hose = toText(c.Hose->text());
+    s.lossOption = chosenWord(c.lossOption);
+    collect(c.Loss, s.Loss);
+    s.TotalLoss = toText(c.TotalLoss->text());
+    s.elevationOption = chosenWord(c.elevationOption);
+    s.Elev = toText(c.SupplyElev->text());
+
+    auto& m = d.demand;
+    m.Den = toText(c.Den->text());
+    m.Area = toText(c.Area->text());
+    m.Flow = toText(c.Flow->text());
+    m.Pres = toText(c.Pres->text());
+    m.Elev = toText(c.Elev->text());
+    m.Gpm = toText(c.Gpm->text());
+    m.Psi = toText(c.Psi->text());
+    m.Elev2 = toText(c.Elev2->text());
+    m.NA = c.NA->isChecked();
+    m.Bal = c.Bal->isChecked();
+    m.Avg = c.Avg->isChecked();
+
+    d.title.Title = toText(c.titleLabels[0]->text());
+    d.title.Description = toText(c.titleLabels[1]->text());
+    d.title.Name1 = toText(c.titleLabels[2]->text());
+    d.title.Date1 = toText(c.titleLabels[3]->text());
+
+    collect(c.rowDescription, d.mdemand.Description);
+    collect(c.rowFlow, d.mdemand.Flow);
+    collect(c.rowPres, d.mdemand.Pres);
+    collect(c.rowElev, d.mdemand.Elev);
+    return d;
+}
+
+// Fills the fields in file order.
+void applyData(const GraphControls& c, const graph::GraphFileData& d) {
+    const auto& s = d.supply;
+    choose(c.supplyType, s.type);
+    fill(c.gpm, s.gpm);
+    fill(c.psi, s.psi);
+    c.PFlow->setText(fromText(s.PFlow));
+    c.PPres->setText(fromText(s.PPres));
+    choose(c.pumpKind, s.pumpKind);
+    choose(c.hoseOption, s.hoseOption);
+    c.Hose->setText(fromText(s.Hose));
+    choose(c.lossOption, s.lossOption);
+    fill(c.Loss, s.Loss);
+    c.TotalLoss->setText(fromText(s.TotalLoss));
+    choose(c.elevationOption, s.elevationOption);
+    c.SupplyElev->setText(fromText(s.Elev));
+
+    const auto& m = d.demand;
+    c.Den->setText(fromText(m.Den));
+    c.Area->setText(fromText(m.Area));
+    c.Flow->setText(fromText(m.Flow));
+    c.Pres->setText(fromText(m.Pres));
+    c.Elev->setText(fromText(m.Elev));
+    c.Gpm->setText(fromText(m.Gpm));
+    c.Psi->setText(fromText(m.Psi));
+    c.Elev2->setText(fromText(m.Elev2));
+    setChecked(c.NA, m.NA);
+    setChecked(c.Bal, m.Bal);
+    setChecked(c.Avg, m.Avg);
+
+    const std::string* titles[] = {&d.title.Title, &d.title.Description, &d.title.Name1,
+                                   &d.title.Date1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        c.titleLabels[i]->setText(fromText(*titles[i]));
+        c.titleFields[i]->setText(fromText(*titles[i]));
+    }
+
+    fill(c.rowDescription, d.mdemand.Description);
+    fill(c.rowFlow, d.mdemand.Flow);
+    fill(c.rowPres, d.mdemand.Pres);
+    fill(c.rowElev, d.mdemand.Elev);
+}
+
+}  // namespace
+
+std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
+    QStringList missing;
+    const GraphControls controls = findControls(graph, &missing);
+    if (!missing.isEmpty()) {
+        return missingMessage(missing);
+    }
+    const graph::GraphFileData data = collectData(controls, graph.units());
+    if (std::optional<std::string> error =
+            graph::saveGraphFile(data, std::filesystem::path(path.toStdString()))) {
+        return QString::fromStdString(*error);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> openGraphFields(MainWindow& graph, const QString& path) {
+    QStringList missing;
+    const GraphControls controls = findControls(graph, &missing);
+    if (!missing.isEmpty()) {
+        return missingMessage(missing);
+    }
+    const graph::GraphFileRead read =
+        graph::readGraphFile(std::filesystem::path(path.toStdString()), graph.units());
+    if (!read.ok()) {
+        return QStringLiteral(
+                   "The graph file \"%1\" could not be read, so nothing was changed.\n\n%2")
+            .arg(path, QString::fromStdString(*read.error));
+    }
+    applyData(controls, read.data);
+    return std::nullopt;
+}
+
+}  // namespace floquist

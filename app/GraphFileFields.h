@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace floquist {
+
+class MainWindow;
+
+// The graph file on the window side: the fields of the Supply, Demand and MDemand windows and
+// the title block, found by control name, written to and read from a graph file.
+//
+// Both return the message to show the user when they fail, or nullopt on success. A file
+// that cannot be read whole changes no field; a save that fails leaves any old file as it was.
+
+// Saves the fields at `path`.
+std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path);
+
+// Reads the file at `path`, converts it into the current unit system and fills the fields in
+// file order, each option and check box chosen as a user would choose it, so that the
+// windows' own reactions run (a supply type clears or hides rows, "Add" closes the friction
+// calculator, "&Balance IRAS" shows its column). The title block's labels and the title-block
+// entry window both take the four texts.
+std::optional<QString> openGraphFields(MainWindow& graph, const QString& path);
+
+}  // namespace floquist
