@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include "app/Annotation.h"
 #include "app/Canvas.h"
 #include "app/Platform.h"
 #include "app/Program.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     font.setBold(true);
     setFont(font);
     createCanvas();
+    new Annotation(*this);
     createActions();
     createMenus();
     program_.setGraph(this);
