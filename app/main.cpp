@@ -3,6 +3,7 @@
 
 #include "app/Cli.h"
 #include "app/Driver.h"
+#include "app/GraphExport.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/QtPlatform.h"
@@ -24,7 +25,10 @@ void usage(std::ostream& out) {
     out << "Usage:\n"
            "  floquist                  start the program\n"
            "  floquist --version        print the version\n"
-           "  floquist drive SCRIPT     run a script of user steps and print the final state\n";
+           "  floquist drive SCRIPT     run a script of user steps and print the final state\n"
+           "  floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n"
+           "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
+           "                            landscape PDF page or a PNG picture\n";
 }
 
 }  // namespace
@@ -45,6 +49,13 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return floquist::Driver::runScriptFile(QString::fromStdString(args[2]), std::cout,
                                                std::cerr);
+    }
+    if (args.size() >= 2 && args[1] == "graph") {
+        // The graph is drawn by the real windows without showing them on a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietOffscreenNotes);
+        QApplication app(argc, argv);
+        return floquist::runGraphExport(args, std::cerr);
     }
     if (args.size() >= 2) {
         std::cerr << "floquist: unknown command \"" << args[1] << "\"\n";
