@@ -234,6 +234,16 @@ void Demand::balanceCommand() {
     }
 }
 
+void Demand::setBalanceIras(bool checked) {
+    findChild<QCheckBox*>(QStringLiteral("Bal"))->setChecked(checked);
+    balanceCommand();
+}
+
+void Demand::setAverageDensity(bool checked) {
+    findChild<QCheckBox*>(QStringLiteral("Avg"))->setChecked(checked);
+    averageDensityCommand();
+}
+
 void Demand::averageDensityCommand() {
     const auto calculatorFlow = [this](std::string_view window) {
         const ToolWindow* w = program().window(qs(window));

@@ -28,6 +28,9 @@ class Demand : public ToolWindow {
     void balanceCommand();
     // "&Average Density": the calculator's average- or minimum-density flow and pressure.
     void averageDensityCommand();
+    // Set the boxes as a click does, with their commands (the graph file sets them so).
+    void setBalanceIras(bool checked);
+    void setAverageDensity(bool checked);
     // "&Tree", "&Grid", "&Head": hides this window and shows the calculator.
     void openCalculator(const data::CalculatorOpening& opening);
 
