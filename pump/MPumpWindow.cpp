@@ -119,16 +119,16 @@ void MPump::createControls() {
 
 void MPump::createTopFields() {
     const double top = kMargin + 60;
-    addLabel(QStringLiteral("Label6"), QStringLiteral("Rated Rpms"), kMargin, top + 30, 1020);
-    addField(qName(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1080, top, 960,
+    addLabel(QStringLiteral("Label6"), QStringLiteral("Rated Rpms"), kMargin, top + 30, 1200);
+    addField(qName(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1260, top, 960,
              kFieldHeight);
-    addLabel(QStringLiteral("Label18"), QStringLiteral("Suction Dia (in.)"), kMargin + 2400,
-             top + 30, 1500);
-    addField(qName(pump::kSuctionDiameterName), QStringLiteral("1"), kMargin + 3960, top, 960,
+    addLabel(QStringLiteral("Label18"), QStringLiteral("Suction Dia (in.)"), kMargin + 2520,
+             top + 30, 1560);
+    addField(qName(pump::kSuctionDiameterName), QStringLiteral("1"), kMargin + 4080, top, 960,
              kFieldHeight);
-    addLabel(QStringLiteral("Label19"), QStringLiteral("Discharge Dia (in.)"), kMargin + 5280,
-             top + 30, 1740);
-    addField(qName(pump::kDischargeDiameterName), QStringLiteral("1"), kMargin + 7080, top, 960,
+    addLabel(QStringLiteral("Label19"), QStringLiteral("Discharge Dia (in.)"), kMargin + 5400,
+             top + 30, 1800);
+    addField(qName(pump::kDischargeDiameterName), QStringLiteral("1"), kMargin + 7200, top, 960,
              kFieldHeight);
 }
 
@@ -208,8 +208,6 @@ void MPump::connectChecks() {
                 }
                 connect(field, &EntryField::left, this,
                         [this, column, test] { checkColumn(column, test); });
-                connect(field, &EntryField::entered, this,
-                        [this, column, test] { selectColumn(column, test); });
             }
         }
         for (PumpColumn column : {PumpColumn::AdjustedFlow, PumpColumn::AdjustedPressure}) {
@@ -334,12 +332,6 @@ void MPump::checkColumn(PumpColumn column, std::size_t test) {
         checkBox(check, box(column, test, row));
     }
     checking_ = false;
-}
-
-void MPump::selectColumn(PumpColumn column, std::size_t test) {
-    for (std::size_t row = 0; row < pump::kPointCount; ++row) {
-        box(column, test, row)->selectAll();
-    }
 }
 
 // Whenever an adjusted box changes, every adjusted value of its test and kind above 0 takes

@@ -67,7 +67,6 @@ class MPump : public ToolWindow {
     void checkSingleField(std::string_view name);
     void checkColumn(pump::PumpColumn column, std::size_t test);
     bool checkBox(const pump::PumpFieldCheck& check, QLineEdit* field);
-    void selectColumn(pump::PumpColumn column, std::size_t test);
     void reformatAdjusted(pump::PumpColumn column, std::size_t test);
     void resetDesignState();
 
