@@ -51,9 +51,9 @@ inline constexpr std::string_view kMDemandBelowElevationPressure =
     "Pressure must be greater than Elevation pressure";
 std::optional<int> firstRowBelowElevationPressure(const MDemandTexts& rows, UnitSystem units);
 
-// "C&lear #": the question, and the row (0 to 9) an answer names, rounded to the nearest
-// row (halves away from zero); empty for a text that is not a number and for a row that does
-// not exist.
+// "C&lear #": the question, and the row index (0 to 9) an answer names: the answer minus 1,
+// rounded to the nearest integer, halves away from zero (0.5 names index -1, no row). Empty
+// for a text that is not a number and for a row that does not exist.
 inline constexpr std::string_view kClearNumberPrompt = "Enter # of record to delete";
 inline constexpr std::string_view kClearNumberTitle = "Clear Number";
 std::optional<int> clearNumberRow(std::string_view answer);
