@@ -3,6 +3,8 @@
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
+#include "flowtest/DischargeWindow.h"
+#include "flowtest/GradientWindow.h"
 #include "friction/FrictionWindow.h"
 #include "data/Demand.h"
 #include "data/MDemand.h"
@@ -28,8 +30,8 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new MDemand(program, owner));
     program.addWindow(new MPump(program, owner));
     program.addWindow(new Friction(program, owner));
-    program.addWindow(shell(program, "Discharge", "Orifice Discharge", owner));
-    program.addWindow(shell(program, "Gradient", "Gradient Analysis", owner));
+    program.addWindow(new Discharge(program, owner));
+    program.addWindow(new Gradient(program, owner));
     program.addWindow(shell(program, "Head", "Head by Head Worksheet", owner));
     program.addWindow(shell(program, "TreeCalc", "Tree Calculator", owner));
     program.addWindow(shell(program, "GridCalc", "Grid Calculator", owner));

@@ -1,0 +1,2 @@
+#include "flowtest/DischargeWindow.h"
+#include "friction/tests/CalculatorWindowFixture.h"

@@ -1,0 +1,2 @@
+#include "flowtest/GradientWindow.h"
+#include "friction/tests/CalculatorWindowFixture.h"
