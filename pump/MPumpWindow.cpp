@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Platform.h"
@@ -115,6 +116,31 @@ void MPump::createControls() {
         createTest(test, testTop(test));
     }
     createButtons();
+    setTabOrderByRows();
+}
+
+// The focus moves along a point's readings (flow, suction, discharge, speed, note) and then
+// to the next point, as the readings are written down at a test.
+void MPump::setTabOrderByRows() {
+    std::vector<QWidget*> order = {lineEdit(pump::kRatedRpmName),
+                                   lineEdit(pump::kSuctionDiameterName),
+                                   lineEdit(pump::kDischargeDiameterName)};
+    for (std::size_t test = 0; test < pump::kTestCount; ++test) {
+        order.push_back(lineEdit(pump::testTitleName(test)));
+        for (std::size_t row = 0; row < pump::kPointCount; ++row) {
+            for (PumpColumn column : kCheckedColumns) {
+                order.push_back(box(column, test, row));
+            }
+            order.push_back(box(PumpColumn::Notes, test, row));
+        }
+        order.push_back(control(QStringLiteral("Clear%1").arg(test + 1)));
+    }
+    for (const char* name : {"Calc", "Close", "Print", "Open", "Save", "Clear", "Exit"}) {
+        order.push_back(control(QString::fromUtf8(name)));
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void MPump::createTopFields() {
@@ -478,9 +504,14 @@ void MPump::openOrificeCalculator(std::size_t test) {
         return;
     }
     hide();
-    // WIRE-LATER: replace this block by Discharge::openFromPump(test) once the orifice window
-    // exposes it; until then the calculator is told its caller through its `Logic` field.
+    // WIRE-LATER: replace the lines below by Discharge::openFromPump(test) once the orifice
+    // window exposes it. Until then the calculator is opened as that call would: captions in
+    // this window's unit system, Paste shown, and the caller in its `Logic` field.
+    applyUnitCaptions(program(), QStringLiteral("Discharge"), windowUnits());
     discharge->setCaption(QStringLiteral("Logic"), QStringLiteral("MPump%1").arg(test + 1));
+    if (QWidget* paste = discharge->control(QStringLiteral("Paste"))) {
+        paste->setVisible(true);
+    }
     discharge->showAndFocus();
 }
 

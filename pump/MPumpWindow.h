@@ -57,6 +57,7 @@ class MPump : public ToolWindow {
     void createTopFields();
     void createTest(std::size_t test, double top);
     void createButtons();
+    void setTabOrderByRows();
     void connectChecks();
 
     QLineEdit* box(pump::PumpColumn column, std::size_t test, std::size_t row) const;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -173,11 +174,12 @@ TEST_F(MPumpWindowTest, LeavingABoxChecksItsWholeColumnOfThatTestOnly) {
     EXPECT_EQ(field("SPres1a(4)"), "0");
     EXPECT_EQ(field("SPres1(3)"), "-20");
     EXPECT_EQ(field("DPres1a(3)"), "500");
+    EXPECT_EQ(QApplication::focusWidget(), box("SPres1a(3)"));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].second, kSuctionEnglish);
 }
 
-TEST_F(MPumpWindowTest, ChurnFlowIsDisabledAndStaysZero) {
+TEST_F(MPumpWindowTest, ChurnFlowIsDisabledAndTabMovesAlongAPoint) {
     openWindow();
     for (const char* name : {"Flow1(0)", "Flow1a(0)", "Flow1b(0)"}) {
         EXPECT_FALSE(box(name)->isEnabled()) << name;
@@ -186,6 +188,12 @@ TEST_F(MPumpWindowTest, ChurnFlowIsDisabledAndStaysZero) {
     EXPECT_TRUE(box("Flow1(1)")->isEnabled());
     EXPECT_FALSE(box("Flow2(1)")->isEnabled());
     EXPECT_FALSE(box("Pres2b(5)")->isEnabled());
+
+    const char* const point[] = {"Flow1a(2)", "SPres1a(2)", "DPres1a(2)",
+                                 "RPMa(2)",   "Notesa(2)",  "Flow1a(3)"};
+    for (std::size_t i = 1; i < std::size(point); ++i) {
+        EXPECT_EQ(box(point[i - 1])->nextInFocusChain(), box(point[i])) << point[i - 1];
+    }
 }
 
 // ---- Calc ---------------------------------------------------------------------------------
