@@ -8,7 +8,6 @@
 #include "graph/SupplyPlot.h"
 
 class QGroupBox;
-class QLabel;
 class QRadioButton;
 
 namespace floquist {
