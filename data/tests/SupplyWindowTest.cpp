@@ -307,16 +307,22 @@ TEST_F(SupplyWindowTest, CalcAndDoubleClickHandOverToTheCalculators) {
     run(R"js([{"menu": "mnuUK"}, {"dblclick": "Supply.gpm(2)"}])js");
     EXPECT_FALSE(visible("Supply"));
     EXPECT_TRUE(visible("Discharge"));
-    ToolWindow* discharge = program().window(QStringLiteral("Discharge"));
-    // The orifice window builds its controls separately; its side of the hand-off is
-    // checked once they exist.
-    if (discharge->control(QStringLiteral("Logic"))) {
-        EXPECT_EQ(text("Discharge.Logic"), "Supply");
-        EXPECT_TRUE(visible("Discharge.Paste"));
-        EXPECT_EQ(text("Discharge.Label2"), "Pitot (bar)");
-        EXPECT_EQ(text("Discharge.Label1"), "Orifice (mm)");
-        EXPECT_EQ(text("Discharge.Label4"), "Flow (lpm)");
-    }
+    EXPECT_EQ(text("Discharge.Logic"), "Supply");
+    EXPECT_TRUE(visible("Discharge.Paste"));
+    EXPECT_EQ(text("Discharge.Label2"), "Pitot (bar)");
+    EXPECT_EQ(text("Discharge.Label1"), "Orifice (mm)");
+    EXPECT_EQ(text("Discharge.Label4"), "Flow (lpm)");
+}
+
+TEST_F(SupplyWindowTest, OrificePasteFillsTheFirstEmptyFlow) {
+    run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.gpm(1)", "text": "900"},
+              {"dblclick": "Supply.gpm(3)"}, {"set": "Discharge.Pitot(0)", "text": "50"},
+              {"set": "Discharge.Orifice(0)", "text": "2.5"},
+              {"set": "Discharge.Coeff(0)", "text": "0.9"}, {"click": "Discharge.Calc"},
+              {"click": "Discharge.Paste"}, {"click": "Discharge.Exit"}])js");
+    EXPECT_TRUE(visible("Supply"));
+    EXPECT_EQ(text("Supply.gpm(1)"), "900");
+    EXPECT_EQ(text("Supply.gpm(2)"), "1185.3");
 }
 
 TEST_F(SupplyWindowTest, FrictionPasteFillsTheFirstEmptyLoss) {
