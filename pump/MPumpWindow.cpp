@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "app/ReportPrinter.h"
 #include "app/UnitCaptions.h"
+#include "flowtest/DischargeWindow.h"
 #include "graph/PlotFields.h"
 #include "pump/PumpCalc.h"
 #include "pump/PumpFile.h"
@@ -499,32 +500,9 @@ bool MPump::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MPump::openOrificeCalculator(std::size_t test) {
-    ToolWindow* discharge = program().window(QStringLiteral("Discharge"));
-    if (!discharge) {
-        return;
+    if (auto* discharge = program().windowAs<Discharge>(QStringLiteral("Discharge"))) {
+        discharge->openFromPump(static_cast<int>(test));
     }
-    hide();
-    // WIRE-LATER: replace the lines below by Discharge::openFromPump(test) once the orifice
-    // window exposes it. Until then the calculator is opened as that call would: captions in
-    // this window's unit system, Paste shown, and the caller in its `Logic` field.
-    applyUnitCaptions(program(), QStringLiteral("Discharge"), windowUnits());
-    discharge->setCaption(QStringLiteral("Logic"), QStringLiteral("MPump%1").arg(test + 1));
-    if (QWidget* paste = discharge->control(QStringLiteral("Paste"))) {
-        paste->setVisible(true);
-    }
-    discharge->showAndFocus();
-}
-
-bool MPump::pasteOrificeFlow(std::size_t test, const QString& flow, const QString& note) {
-    for (std::size_t row = 1; row < pump::kPointCount; ++row) {
-        QLineEdit* flowBox = box(PumpColumn::Flow, test, row);
-        if (pump::fieldValue(flowBox->text().toStdString()) == 0) {
-            flowBox->setText(flow);
-            box(PumpColumn::Notes, test, row)->setText(note);
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace floquist

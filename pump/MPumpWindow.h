@@ -36,12 +36,10 @@ class MPump : public ToolWindow {
     void saveCommand();
     void printCommand();
 
-    // Opens the orifice discharge calculator for a test (0, 1 or 2): this window hides and
-    // the calculator's Paste writes into the test (Logic "MPump1", "MPump2" or "MPump3").
+    // A double-click on a flow of rows 1 to 5: the orifice discharge calculator opens for the
+    // test (0, 1 or 2) and this window hides; the calculator's Paste writes the total and a
+    // note into the test's first row whose flow is 0, and its Exit shows this window again.
     void openOrificeCalculator(std::size_t test);
-    // The orifice calculator's Paste: writes `flow` and `note` into the first row (1 to 5) of
-    // the test whose flow is 0. False, writing nothing, when all five rows hold a flow.
-    bool pasteOrificeFlow(std::size_t test, const QString& flow, const QString& note);
 
     // Every field as the window shows it, with the window's unit system.
     pump::PumpFileData fields() const;

@@ -556,34 +556,40 @@ TEST_F(MPumpWindowTest, DoubleClickOnAFlowOpensTheOrificeCalculatorForThatTest) 
     for (int test = 0; test < 3; ++test) {
         SCOPED_TRACE(test);
         start();
-        openWindow();
-        const QString flow = QString::fromStdString(
-            pump::controlName(PumpColumn::Flow, static_cast<std::size_t>(test), 2));
-        steps({doubleClickStep(flow)});
+        openWindow(true);
+        const auto row = [test](std::size_t r) {
+            return QString::fromStdString(
+                pump::controlName(PumpColumn::Flow, static_cast<std::size_t>(test), r));
+        };
+        steps({doubleClickStep(row(0))});  // the churn row has no flow to fill
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_FALSE(visible("Discharge"));
+
+        steps({doubleClickStep(row(2))});
         EXPECT_FALSE(window().isVisible());
         EXPECT_TRUE(visible("Discharge"));
-        if (program().window("Discharge")->control("Logic")) {
-            EXPECT_EQ(text("Discharge.Logic"), QStringLiteral("MPump%1").arg(test + 1));
-        }
+        EXPECT_EQ(text("Discharge.Logic"), QStringLiteral("MPump%1").arg(test + 1));
+        EXPECT_TRUE(visible("Discharge.Paste"));
+        EXPECT_EQ(text("Discharge.Label2"), "Pitot (bar)");
     }
 }
 
-TEST_F(MPumpWindowTest, OrificePasteFillsTheFirstFreeRowOfItsTest) {
+TEST_F(MPumpWindowTest, OrificePasteFillsTheFirstFreeRowAndExitShowsThisWindow) {
     openWindow();
     type({{"Flow1b(1)", "500"}, {"Flow1b(3)", "700"}});
-    EXPECT_TRUE(window().pasteOrificeFlow(2, "1185.3", "50-Psi (2.5-in., 0.9)"));
+    steps({doubleClickStep("Flow1b(4)"), QJsonObject{{"set", "Discharge.Pitot(0)"}, {"text", "50"}},
+           QJsonObject{{"set", "Discharge.Orifice(0)"}, {"text", "2.5"}},
+           QJsonObject{{"set", "Discharge.Coeff(0)"}, {"text", "0.9"}},
+           QJsonObject{{"click", "Discharge.Calc"}}, QJsonObject{{"click", "Discharge.Paste"}}});
     EXPECT_EQ(field("Flow1b(2)"), "1185.3");
     EXPECT_EQ(field("Notesb(2)"), "50-Psi (2.5-in., 0.9)");
-    EXPECT_EQ(field("Flow1(1)"), "0");  // other tests untouched
+    EXPECT_EQ(field("Flow1b(4)"), "0");
+    EXPECT_EQ(field("Flow1(2)"), "0");  // the other tests are untouched
+    EXPECT_FALSE(window().isVisible());
 
-    EXPECT_TRUE(window().pasteOrificeFlow(2, "800.0", "b"));
-    EXPECT_TRUE(window().pasteOrificeFlow(2, "900.0", "c"));
-    EXPECT_EQ(field("Flow1b(4)"), "800.0");
-    EXPECT_EQ(field("Flow1b(5)"), "900.0");
-    EXPECT_FALSE(window().pasteOrificeFlow(2, "999.0", "full"));
-    for (const char* name : {"Flow1b(1)", "Flow1b(2)", "Flow1b(3)", "Flow1b(4)", "Flow1b(5)"}) {
-        EXPECT_NE(field(name), "999.0") << name;
-    }
+    steps({QJsonObject{{"click", "Discharge.Exit"}}});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(visible("Discharge"));
 }
 
 // ---- Pump curves on the graph -------------------------------------------------------------
