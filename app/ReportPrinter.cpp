@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <vector>
 
 #include "app/Platform.h"
 
@@ -14,9 +15,11 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMarginInches = 0.5;
+constexpr double kFontPoints = 9;
 
-QFont itemFont(const ReportStyle& style) {
-    QFont font(QStringLiteral("DejaVu Sans"), 9);
+QFont itemFont(const ReportStyle& style, double points = kFontPoints) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
     font.setBold(style.bold);
     font.setUnderline(style.underline);
     return font;
@@ -38,6 +41,65 @@ void drawPicture(QPainter& painter, const ReportPicture& picture, const QImage& 
     // At its own size: a pixel of the picture is 15 twips (96 pixels per inch).
     const double scale = 15.0 * unitsPerTwip;
     painter.drawImage(QRectF(at, QSizeF(image.width() * scale, image.height() * scale)), image);
+}
+
+// Where each item of a line starts, in device units from the left margin: at its zone, or
+// further right when the text before it overruns.
+std::vector<double> itemPositions(const ReportLine& line, double zoneWidth, double points,
+                                  QPaintDevice* device, double* lineEnd = nullptr) {
+    std::vector<double> positions;
+    double previousEnd = 0;
+    for (const ReportItem& item : line.items) {
+        double x = item.zone * zoneWidth;
+        // A text wider than its zones in the printer font pushes the next item on.
+        while (x < previousEnd) {
+            x += zoneWidth;
+        }
+        positions.push_back(x);
+        previousEnd = x + QFontMetricsF(itemFont(item.style, points), device)
+                              .horizontalAdvance(QString::fromStdString(item.text));
+    }
+    if (lineEnd) {
+        *lineEnd = previousEnd;
+    }
+    return positions;
+}
+
+double zoneWidthAt(double points, QPaintDevice* device) {
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(points);
+    return ReportDocument::kZoneWidth * QFontMetricsF(plain, device).averageCharWidth();
+}
+
+// The widest line of the document at a font size, in device units from the left margin.
+double widestLine(const ReportDocument& document, double points, QPaintDevice* device) {
+    const double zoneWidth = zoneWidthAt(points, device);
+    double widest = 0;
+    for (const ReportPage& page : document.pages()) {
+        for (const ReportLine& line : page.lines) {
+            double end = 0;
+            itemPositions(line, zoneWidth, points, device, &end);
+            widest = std::max(widest, end);
+        }
+    }
+    return widest;
+}
+
+// The font size at which the widest line of the document fits between the margins: the
+// report's own size, or smaller for a report whose columns reach past the page (a row loss
+// in the tenth zone), so that no printed value is cut off at the paper's edge.
+double fittingPoints(const ReportDocument& document, QPaintDevice* device, double printable) {
+    const double widest = widestLine(document, kFontPoints, device);
+    if (widest <= printable) {
+        return kFontPoints;
+    }
+    // Text widths follow the font size closely but not exactly: shrink until it fits.
+    double points = kFontPoints * printable / widest;
+    for (int attempt = 0; attempt < 8 && widestLine(document, points, device) > printable;
+         ++attempt) {
+        points *= 0.98;
+    }
+    return points;
 }
 
 }  // namespace
@@ -73,6 +135,11 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
     const double margin = kMarginInches * printer.resolution();
     const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
     const double bottom = page.height() - margin;
+    const double points = fittingPoints(document, &printer, page.width() - 2 * margin);
+    const double zoneWidth = zoneWidthAt(points, &printer);
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(points);
+    const double lineHeight = QFontMetricsF(plain, &printer).lineSpacing();
 
     bool firstPage = true;
     for (const ReportPage& reportPage : document.pages()) {
@@ -97,27 +164,20 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
         }
         double y = margin;
         for (const ReportLine& line : reportPage.lines) {
-            const QFontMetricsF plain(QFont(QStringLiteral("DejaVu Sans"), 9), &printer);
-            const double zoneWidth = ReportDocument::kZoneWidth * plain.averageCharWidth();
-            const double lineHeight = plain.lineSpacing();
             if (y + lineHeight > bottom) {
                 printer.newPage();
                 y = margin;
             }
-            double previousEnd = 0;
-            for (const ReportItem& item : line.items) {
-                double x = item.zone * zoneWidth;
-                // A text wider than its zones in the printer font pushes the next item on.
-                while (x < previousEnd) {
-                    x += zoneWidth;
-                }
-                const QFont font = itemFont(item.style);
+            const std::vector<double> positions =
+                itemPositions(line, zoneWidth, points, &printer);
+            for (std::size_t i = 0; i < line.items.size(); ++i) {
+                const ReportItem& item = line.items[i];
+                const QFont font = itemFont(item.style, points);
                 painter.setFont(font);
                 painter.setPen(itemColour(item.style));
-                const QString text = QString::fromStdString(item.text);
-                painter.drawText(QPointF(margin + x, y + QFontMetricsF(font, &printer).ascent()),
-                                 text);
-                previousEnd = x + QFontMetricsF(font, &printer).horizontalAdvance(text);
+                painter.drawText(
+                    QPointF(margin + positions[i], y + QFontMetricsF(font, &printer).ascent()),
+                    QString::fromStdString(item.text));
             }
             y += lineHeight;
         }

@@ -1,4 +1,6 @@
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "friction/FrictionWindow.h"
 #include "friction/tests/CalculatorWindowFixture.h"
@@ -306,6 +308,18 @@ TEST_F(FrictionWindowTest, PrintRendersTheReportOrNothingOnCancel) {
     run(R"js([{"click":"Friction.Print"}])js");
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(platform().questions().back().kind, "printer");
+
+    // The row losses and the total stand in the report's tenth zone: they must be on the
+    // page. The text reads back where pdftotext is installed (it comes with the build's
+    // packages).
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    if (pdftotext.waitForFinished(20000) && pdftotext.exitCode() == 0) {
+        const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        EXPECT_TRUE(page.contains("FLOQUIST - FRICTION LOSS CALCULATION RESULTS"));
+        EXPECT_TRUE(page.contains(QRegularExpression("Loss \\(psi\\)\\s*\\n")));
+        EXPECT_EQ(page.count("38.33"), 2) << page.toStdString();  // the row and the total
+    }
 }
 
 }  // namespace
