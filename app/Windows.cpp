@@ -1,5 +1,7 @@
 #include "app/Windows.h"
 
+#include <QPushButton>
+
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
@@ -22,6 +24,34 @@ ToolWindow* shell(Program& program, const char* name, const char* caption, QWidg
     return w;
 }
 
+// A demand calculator that this version does not carry yet. The demand window's buttons open
+// it like the real one; its Exit returns to the demand window and enables the demand window's
+// calculator buttons again, so the demand window is never left with them disabled.
+class CalculatorShell : public ToolWindow {
+public:
+    CalculatorShell(Program& program, const char* name, const char* caption, QWidget* owner)
+        : ToolWindow(program, QString::fromUtf8(name), QString::fromUtf8(caption), owner) {
+        setDesignSize(4800, 1800);
+        addLabel(QStringLiteral("Unavailable"),
+                 QStringLiteral("This calculator is not available in this version."), 240, 240,
+                 4320, 500);
+        connect(addButton(QStringLiteral("Exit"), QStringLiteral("E&xit"), 1800, 1080, 1200),
+                &QPushButton::clicked, this, &CalculatorShell::exitCommand);
+    }
+
+    void exitCommand() override {
+        hide();
+        if (ToolWindow* demand = program().window(QStringLiteral("Demand"))) {
+            for (const char* button : {"Tree", "Grid", "cmdHead"}) {
+                if (QWidget* b = demand->control(QString::fromUtf8(button))) {
+                    b->setEnabled(true);
+                }
+            }
+            demand->show();
+        }
+    }
+};
+
 }  // namespace
 
 void createToolWindows(Program& program, QWidget* owner) {
@@ -32,9 +62,9 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new Friction(program, owner));
     program.addWindow(new Discharge(program, owner));
     program.addWindow(new Gradient(program, owner));
-    program.addWindow(shell(program, "Head", "Head by Head Worksheet", owner));
-    program.addWindow(shell(program, "TreeCalc", "Tree Calculator", owner));
-    program.addWindow(shell(program, "GridCalc", "Grid Calculator", owner));
+    program.addWindow(new CalculatorShell(program, "Head", "Head by Head Worksheet", owner));
+    program.addWindow(new CalculatorShell(program, "TreeCalc", "Tree Calculator", owner));
+    program.addWindow(new CalculatorShell(program, "GridCalc", "Grid Calculator", owner));
     program.addWindow(shell(program, "CTable", "Tables", owner));
     program.addWindow(shell(program, "Gridlay", "Grid Layout", owner));
     program.addWindow(new TitleBlockEntry(program, owner));

@@ -265,3 +265,19 @@ TEST_F(ShellTest, UnknownNamesStopAScript) {
 }
 
 }  // namespace floquist
+
+namespace floquist {
+
+TEST_F(ShellTest, ExitOfACalculatorNotYetCarriedReturnsToTheDemandWindow) {
+    run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Tree"}])");
+    EXPECT_TRUE(visible("TreeCalc"));
+    EXPECT_FALSE(visible("Demand"));
+    run(R"([{"click": "TreeCalc.Exit"}])");
+    EXPECT_FALSE(visible("TreeCalc"));
+    EXPECT_TRUE(visible("Demand"));
+    for (const char* button : {"Demand.Tree", "Demand.Grid", "Demand.cmdHead"}) {
+        EXPECT_TRUE(controlState(button)["enabled"].toBool()) << button;
+    }
+}
+
+}  // namespace floquist
