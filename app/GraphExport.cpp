@@ -128,8 +128,8 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
     // The file's own unit system, so that its numbers plot as they were saved.
     const graph::GraphFileRead probe = graph::readGraphFile(file, UnitSystem::English);
     if (!probe.ok()) {
-        err << "floquist graph: " << request->graphFile.toStdString()
-            << " is not a graph file that can be read: " << *probe.error << '\n';
+        err << "floquist graph: " << request->graphFile.toStdString() << ": " << *probe.error
+            << '\n';
         return 1;
     }
 
