@@ -194,6 +194,13 @@ void Discharge::setUnitCaptions(UnitSystem captionUnits) {
 
 void Discharge::openFromMenu() {
     // The main window sets the captions; a window open for a caller keeps its caller.
+    centreOnOwner();
+}
+
+void Discharge::centreOnOwner() {
+    if (const QWidget* owner = parentWidget()) {
+        move(owner->frameGeometry().center() - rect().center());
+    }
 }
 
 void Discharge::openFor(const QString& mode, UnitSystem callerUnits, const QString& callerWindow) {
@@ -205,6 +212,7 @@ void Discharge::openFor(const QString& mode, UnitSystem callerUnits, const QStri
     if (ToolWindow* caller = program().window(callerWindow)) {
         caller->hide();
     }
+    centreOnOwner();
     showAndFocus();
 }
 

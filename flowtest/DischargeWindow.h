@@ -53,6 +53,7 @@ class Discharge : public ToolWindow {
     void setUnitCaptions(UnitSystem captionUnits);
     void openFor(const QString& mode, UnitSystem callerUnits, const QString& callerWindow);
     void updatePaste();
+    void centreOnOwner();
     // Double-click on an Orifice or Coeff box: row 0's value down the column, when above 0.
     void copyDown(const QString& base);
     void pasteToSupply();
