@@ -39,7 +39,6 @@ Annotation::Annotation(MainWindow& graph) : QObject(&graph), graph_(graph) {
 }
 
 void Annotation::press(int button, double x, double y) {
-    doubleClicked_ = false;
     DragState = 1;
     graph_.canvas().update();
     if (button == kLeftButton || button == kRightButton) {
@@ -85,16 +84,9 @@ void Annotation::release(int, double x, double y) {
     graph::drawMasks(canvas);
 }
 
-void Annotation::click() {
-    if (doubleClicked_) {
-        doubleClicked_ = false;
-        return;
-    }
-    graph_.pushSnapshot();
-}
+void Annotation::click() { graph_.pushSnapshot(); }
 
 void Annotation::doubleClick(double, double) {
-    doubleClicked_ = true;
     Canvas& canvas = graph_.canvas();
     const QString text = graph_.program().platform().inputBox(
         &graph_, QString::fromUtf8(kPrompt), QString::fromUtf8(kPromptTitle), QString());

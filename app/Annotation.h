@@ -40,9 +40,6 @@ class Annotation : public QObject {
 
   private:
     MainWindow& graph_;
-    // The toolkit reports a release and a click after a double click, where one gesture has
-    // already ended; that click stores no second snapshot.
-    bool doubleClicked_ = false;
 };
 
 }  // namespace floquist

@@ -186,10 +186,16 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(buttonNumber(event->button()), event->position().x() * kTwipsPerPixel,
                        event->position().y() * kTwipsPerPixel);
-    emit clicked();
+    // A double click ends with press, release, click, double click and release: the second
+    // release raises no click of its own.
+    if (!releaseEndsDoubleClick_) {
+        emit clicked();
+    }
+    releaseEndsDoubleClick_ = false;
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    releaseEndsDoubleClick_ = true;
     emit doubleClicked(event->position().x() * kTwipsPerPixel,
                        event->position().y() * kTwipsPerPixel);
 }

@@ -63,6 +63,7 @@ private:
 
     QImage picture_;
     graph::DrawList drawn_;
+    bool releaseEndsDoubleClick_ = false;
 };
 
 }  // namespace floquist

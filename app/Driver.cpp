@@ -266,6 +266,15 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         }
     } else if (step.contains("canvas")) {
         graph_.canvas().picture().save(step["canvas"].toString());
+    } else if (step.contains("grab")) {
+        const QString name = step["grab"].toString();
+        QWidget* window = name == QLatin1String("Graph")
+                              ? static_cast<QWidget*>(&graph_)
+                              : static_cast<QWidget*>(program_.window(name));
+        if (!window) {
+            return fail(QStringLiteral("unknown window \"%1\"").arg(name));
+        }
+        window->grab().save(step["to"].toString());
     } else {
         return fail(QStringLiteral("unknown verb"));
     }

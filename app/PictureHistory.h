@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <array>
 
 #include "graph/Surface.h"
@@ -15,8 +16,16 @@ namespace floquist {
 //
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
+//
+// Compressing a picture takes longer than drawing a whole graph, so the newest snapshot is
+// kept as it is (sharing the canvas's pixels until the canvas draws again) and compressed when
+// the program is next idle, or at the latest when another snapshot is stored.
 class PictureHistory {
 public:
+    PictureHistory() = default;
+    PictureHistory(const PictureHistory&) = delete;
+    PictureHistory& operator=(const PictureHistory&) = delete;
+
     static constexpr int kSlots = 101;
 
     int HistoryPos = 0;
@@ -34,6 +43,8 @@ public:
     const graph::DrawList& drawn(int slot) const;
     // Bytes held by the stored snapshots.
     std::size_t memoryBytes() const;
+    // Compresses the newest snapshot now (the idle-time work done at once).
+    void compressPending();
 
 private:
     struct Snapshot {
@@ -43,6 +54,9 @@ private:
         graph::DrawList drawn;
     };
     std::array<Snapshot, kSlots> slots_{};
+    QImage pending_;  // the newest snapshot, not yet compressed
+    int pendingSlot_ = -1;
+    QObject idle_;    // context of the idle-time compression
 };
 
 }  // namespace floquist

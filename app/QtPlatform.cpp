@@ -60,6 +60,8 @@ QString QtPlatform::saveFileName(QWidget* owner, const QString& title, const QSt
 
 bool QtPlatform::printerDialog(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     return dialog.exec() == QDialog::Accepted;
 }
 

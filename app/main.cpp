@@ -28,7 +28,10 @@ void usage(std::ostream& out) {
            "  floquist drive SCRIPT     run a script of user steps and print the final state\n"
            "  floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n"
            "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
-           "                            landscape PDF page or a PNG picture\n";
+           "                            landscape PDF page or a PNG picture\n"
+           "  floquist calc FILE.pmp [--json]\n"
+           "                            correct a pump rating file's tests to rated speed and\n"
+           "                            print the adjusted points\n";
 }
 
 }  // namespace

@@ -92,18 +92,5 @@ BENCHMARK(BM_Graph)
     ->Arg(static_cast<int>(SupplyType::FirePump))
     ->Arg(static_cast<int>(SupplyType::BoosterPump));
 
-void BM_AutoGraph(benchmark::State& state) {
-    const GraphPlotInput input = fullGraph(SupplyType::BoosterPump);
-    RecordingSurface surface(kCanvasWidth, kCanvasHeight);
-    for (auto _ : state) {
-        surface.drawn().clear();
-        drawPaper(surface);
-        PlotMaxima maxima;
-        benchmark::DoNotOptimize(autoGraph(surface, input, UnitSystem::English, maxima));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_AutoGraph);
-
 }  // namespace
 }  // namespace floquist::graph

@@ -12,6 +12,8 @@
 #include "app/Program.h"
 #include "app/UnitCaptions.h"
 #include "core/NumberFormat.h"
+#include "flowtest/DischargeWindow.h"
+#include "friction/FrictionWindow.h"
 #include "graph/PlotFields.h"
 
 namespace floquist {
@@ -148,6 +150,7 @@ void Supply::createDataFrame() {
             palette.setColor(QPalette::Base, kPaleRed);
             gpm_[i]->setPalette(palette);
             gpm_[i]->installEventFilter(this);
+            gpm_[i]->setProperty("row", static_cast<int>(i));
         }
     }
 }
@@ -415,47 +418,21 @@ void Supply::closeCommand() {
 }
 
 void Supply::openFriction() {
-    ToolWindow* friction = program().window(QStringLiteral("Friction"));
-    if (!friction) {
-        return;
-    }
-    const UnitSystem u = units();
-    applyUnitCaptions(program(), QStringLiteral("Friction"), u);
-    // Losses are stated at the reference flow, which the calculator may not change.
-    if (auto* flow = friction->findChild<QLineEdit*>(QStringLiteral("Flow"))) {
-        flow->setText(QString::fromStdString(fieldText(supplyLossReferenceFlow(u))));
-        flow->setEnabled(false);
-    }
-    friction->showAndFocus();
-    hide();
-    if (auto* logic = friction->findChild<QLineEdit*>(QStringLiteral("Logic"))) {
-        logic->setText(QStringLiteral("Supply"));
-    }
-    if (QWidget* calcC = friction->findChild<QWidget*>(QStringLiteral("CalcC"))) {
-        calcC->hide();
+    if (auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"))) {
+        friction->openFromSupply();
     }
 }
 
-void Supply::openDischarge() {
-    ToolWindow* discharge = program().window(QStringLiteral("Discharge"));
-    if (!discharge) {
-        return;
-    }
-    applyUnitCaptions(program(), QStringLiteral("Discharge"), units());
-    discharge->showAndFocus();
-    hide();
-    if (QWidget* paste = discharge->findChild<QWidget*>(QStringLiteral("Paste"))) {
-        paste->show();
-    }
-    if (auto* logic = discharge->findChild<QLineEdit*>(QStringLiteral("Logic"))) {
-        logic->setText(QStringLiteral("Supply"));
+void Supply::openDischarge(int row) {
+    if (auto* discharge = program().windowAs<Discharge>(QStringLiteral("Discharge"))) {
+        discharge->openFromSupply(row);
     }
 }
 
 bool Supply::eventFilter(QObject* watched, QEvent* event) {
     auto* row = qobject_cast<EntryField*>(watched);
     if (event->type() == QEvent::MouseButtonDblClick && row && row->isEnabled()) {
-        openDischarge();
+        openDischarge(row->property("row").toInt());
         return true;
     }
     return ToolWindow::eventFilter(watched, event);

@@ -57,7 +57,7 @@ class Supply : public ToolWindow {
 
     void closeCommand();
     void openFriction();
-    void openDischarge();
+    void openDischarge(int row);
     void applyLossCommand(const SupplyLossCommand& command);
 
     EntryField* field(const QString& name) const;

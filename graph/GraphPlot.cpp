@@ -30,21 +30,4 @@ bool plotGraph(Surface& surface, const GraphPlotInput& input, const PlotLimits& 
     return pump.completed;
 }
 
-AutoGraphResult autoGraph(Surface& surface, const GraphPlotInput& input, UnitSystem units,
-                          PlotMaxima& maxima) {
-    AutoGraphResult result;
-    const PlotLimits firstPass{kFirstPassFlowLimit, kFirstPassPressureLimit, units};
-    if (!plotGraph(surface, input, firstPass, maxima)) {
-        result.stage = AutoGraphResult::Stage::FirstPassFailed;
-        return result;
-    }
-    drawPaper(surface);
-    result.scale = chooseScale(maxima, units, units);
-    const PlotLimits chosen{result.scale.flowLimit, result.scale.pressureLimit, units};
-    result.stage = plotGraph(surface, input, chosen, maxima)
-                       ? AutoGraphResult::Stage::Completed
-                       : AutoGraphResult::Stage::SecondPassFailed;
-    return result;
-}
-
 }  // namespace floquist::graph

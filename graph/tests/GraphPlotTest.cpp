@@ -20,70 +20,37 @@ GraphPlotInput supplyAndDemand() {
     return input;
 }
 
-bool drewPaper(const RecordingSurface& surface) {
-    for (const Primitive& p : primitivesOf(surface, Primitive::Kind::FilledBox)) {
-        if (p.fill == kWhite) {
-            return true;
-        }
-    }
-    return false;
-}
-
-TEST(AutoGraph, ChoosesTheScaleAndPlotsAgainOnClearedPaper) {
+TEST(PlotGraph, LeavesTheMaximaOfEveryPlotForTheScaleChoice) {
     RecordingSurface surface(kW, kH);
     PlotMaxima maxima;
-    const AutoGraphResult result =
-        autoGraph(surface, supplyAndDemand(), UnitSystem::English, maxima);
-    EXPECT_EQ(result.stage, AutoGraphResult::Stage::Completed);
-    EXPECT_EQ(result.scale.flowLimit, 1500);
-    EXPECT_EQ(result.scale.pressureLimit, 100);
+    ASSERT_TRUE(plotGraph(surface, supplyAndDemand(), {10000, 400, UnitSystem::English}, maxima));
     EXPECT_EQ(maxima.MaxSupplyFlow, 1200);
     EXPECT_EQ(maxima.MaxSupplyPres, 80);
     EXPECT_EQ(maxima.DemandFlow, 800);
-    // The last supply marker was drawn at the chosen scale.
-    const auto circles = primitivesOf(surface, Primitive::Kind::Circle);
-    ASSERT_EQ(circles.size(), 2u);
-    expectClose(circles[0].x1, plotX(1200, 10000, kW), kTwipTolerance);
-    expectClose(circles[1].x1, plotX(1200, 1500, kW), kTwipTolerance);
-    expectClose(circles[1].y1, plotY(50, 100, kH), kTwipTolerance);
-    EXPECT_TRUE(drewPaper(surface));
+    const ScaleChoice scale = chooseScale(maxima, UnitSystem::English, UnitSystem::English);
+    EXPECT_EQ(scale.flowLimit, 1500);
+    EXPECT_EQ(scale.pressureLimit, 100);
 }
 
-TEST(AutoGraph, KeepsTheDemandOfAnEarlierPlotWhenNoDemandIsDrawn) {
+TEST(PlotGraph, KeepsTheDemandOfAnEarlierPlotWhenNoDemandIsDrawn) {
     GraphPlotInput input = supplyAndDemand();
     input.demand = {};
     PlotMaxima maxima{.DemandFlow = 2000, .DemandPres = 70};
     RecordingSurface surface(kW, kH);
-    const AutoGraphResult result = autoGraph(surface, input, UnitSystem::English, maxima);
-    EXPECT_EQ(result.scale.flowLimit, 3000);  // 1.05 × 2000
-    EXPECT_EQ(result.scale.pressureLimit, 100);
+    ASSERT_TRUE(plotGraph(surface, input, {10000, 400, UnitSystem::English}, maxima));
+    EXPECT_EQ(maxima.DemandFlow, 2000);
+    EXPECT_EQ(chooseScale(maxima, UnitSystem::English, UnitSystem::English).flowLimit,
+              3000);  // 1.05 x 2000
 }
 
-TEST(AutoGraph, AFailingPlotStopsTheFirstPassBeforeThePaperIsCleared) {
+TEST(PlotGraph, AFailingPlotStopsTheRest) {
     GraphPlotInput input = supplyAndDemand();
     input.demand.Pres = 2;  // below its elevation pressure of 4.33 psi
     RecordingSurface surface(kW, kH);
     PlotMaxima maxima;
-    const AutoGraphResult result = autoGraph(surface, input, UnitSystem::English, maxima);
-    EXPECT_EQ(result.stage, AutoGraphResult::Stage::FirstPassFailed);
-    EXPECT_FALSE(drewPaper(surface));
+    EXPECT_FALSE(plotGraph(surface, input, {10000, 400, UnitSystem::English}, maxima));
     // The supply, plotted after the demand, was not reached.
     EXPECT_TRUE(primitivesOf(surface, Primitive::Kind::Circle).empty());
-}
-
-TEST(AutoGraph, InternationalFirstPassRunsAtTenThousandAndFourHundred) {
-    GraphPlotInput input;
-    input.supply.psi = {6, 4, 0, 0, 0, 0};
-    input.supply.gpm = {0, 5001, 0, 0, 0, 0};
-    RecordingSurface surface(kW, kH);
-    PlotMaxima maxima;
-    const AutoGraphResult result = autoGraph(surface, input, UnitSystem::International, maxima);
-    EXPECT_EQ(result.scale.flowLimit, 10000);
-    EXPECT_EQ(result.scale.pressureLimit, 10);
-    const auto circles = primitivesOf(surface, Primitive::Kind::Circle);
-    ASSERT_EQ(circles.size(), 2u);
-    expectClose(circles[0].y1, plotY(4, 400, kH), kTwipTolerance);
-    expectClose(circles[1].y1, plotY(4, 10, kH), kTwipTolerance);
 }
 
 }  // namespace
