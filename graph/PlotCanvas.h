@@ -29,6 +29,21 @@ namespace detail {
 // drew, and reports the stop in its result.
 struct PlotFailure {};
 
+// Runs a plotter that ends by masking the margins (the supply and the pump plots). A plot that
+// fails stops where it is, keeps what it drew and draws no masks.
+template <class Plotter, class Result, class Input>
+Result runMaskedPlot(Surface& surface, const Input& input, const PlotLimits& limits) {
+    Result result;
+    try {
+        Plotter(surface, input, limits, result).run();
+    } catch (const PlotFailure&) {
+        result.completed = false;
+        return result;
+    }
+    drawMasks(surface);
+    return result;
+}
+
 // base^exponent; a negative base (with a fractional exponent) or a non-finite result fails.
 double power(double base, double exponent);
 // numerator / denominator; a zero denominator or a non-finite result fails.

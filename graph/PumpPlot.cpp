@@ -94,15 +94,7 @@ class PumpPlotter {
 
 PumpPlotResult plotPumpTests(Surface& surface, const PumpPlotInput& input,
                              const PlotLimits& limits) {
-    PumpPlotResult result;
-    try {
-        PumpPlotter(surface, input, limits, result).run();
-    } catch (const PlotFailure&) {
-        result.completed = false;
-        return result;
-    }
-    drawMasks(surface);
-    return result;
+    return detail::runMaskedPlot<PumpPlotter, PumpPlotResult>(surface, input, limits);
 }
 
 }  // namespace floquist::graph

@@ -278,15 +278,7 @@ double churnFactor(PumpKind kind) {
 
 SupplyPlotResult plotSupply(Surface& surface, const SupplyPlotInput& input,
                             const PlotLimits& limits) {
-    SupplyPlotResult result;
-    try {
-        SupplyPlotter(surface, input, limits, result).run();
-    } catch (const PlotFailure&) {
-        result.completed = false;
-        return result;
-    }
-    drawMasks(surface);
-    return result;
+    return detail::runMaskedPlot<SupplyPlotter, SupplyPlotResult>(surface, input, limits);
 }
 
 }  // namespace floquist::graph
