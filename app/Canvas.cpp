@@ -10,9 +10,13 @@ namespace floquist {
 
 namespace {
 
-constexpr double px(double twips) { return twips / Canvas::kTwipsPerPixel; }
+constexpr double px(double twips) {
+    return twips / Canvas::kTwipsPerPixel;
+}
 
-QColor toQColor(graph::Colour c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(graph::Colour c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 int buttonNumber(Qt::MouseButton button) {
     return button == Qt::RightButton ? 2 : button == Qt::LeftButton ? 1 : 0;
@@ -33,8 +37,12 @@ void Canvas::setCanvasSize(QSize pixels) {
     update();
 }
 
-double Canvas::width() const { return picture_.width() * kTwipsPerPixel; }
-double Canvas::height() const { return picture_.height() * kTwipsPerPixel; }
+double Canvas::width() const {
+    return picture_.width() * kTwipsPerPixel;
+}
+double Canvas::height() const {
+    return picture_.height() * kTwipsPerPixel;
+}
 
 QFont Canvas::toQFont(const graph::Font& font) {
     QFont f(QString::fromStdString(font.name));
@@ -77,8 +85,8 @@ void Canvas::preparePainter(QPainter& painter, const graph::Pen& pen) const {
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
-    drawn_.add({.kind = graph::Primitive::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2,
-                .pen = pen});
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
     QPainter painter(&picture_);
     preparePainter(painter, pen);
     painter.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
@@ -86,8 +94,8 @@ void Canvas::line(double x1, double y1, double x2, double y2, const graph::Pen& 
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
-    drawn_.add({.kind = graph::Primitive::Kind::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2,
-                .pen = pen});
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
     QPainter painter(&picture_);
     preparePainter(painter, pen);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -96,8 +104,12 @@ void Canvas::box(double x1, double y1, double x2, double y2, const graph::Pen& p
 }
 
 void Canvas::fillBox(double x1, double y1, double x2, double y2, graph::Colour fill) {
-    drawn_.add({.kind = graph::Primitive::Kind::FilledBox, .x1 = x1, .y1 = y1, .x2 = x2,
-                .y2 = y2, .fill = fill});
+    drawn_.add({.kind = graph::Primitive::Kind::FilledBox,
+                .x1 = x1,
+                .y1 = y1,
+                .x2 = x2,
+                .y2 = y2,
+                .fill = fill});
     QPainter painter(&picture_);
     painter.fillRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized(),
                      toQColor(fill));
@@ -105,8 +117,8 @@ void Canvas::fillBox(double x1, double y1, double x2, double y2, graph::Colour f
 }
 
 void Canvas::circle(double cx, double cy, double radius, const graph::Pen& pen) {
-    drawn_.add({.kind = graph::Primitive::Kind::Circle, .x1 = cx, .y1 = cy, .x2 = radius,
-                .pen = pen});
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Circle, .x1 = cx, .y1 = cy, .x2 = radius, .pen = pen});
     QPainter painter(&picture_);
     preparePainter(painter, pen);
     painter.drawEllipse(QPointF(px(cx), px(cy)), px(radius), px(radius));
@@ -115,8 +127,13 @@ void Canvas::circle(double cx, double cy, double radius, const graph::Pen& pen) 
 
 void Canvas::arc(double cx, double cy, double radius, double startAngle, double endAngle,
                  const graph::Pen& pen) {
-    drawn_.add({.kind = graph::Primitive::Kind::Arc, .x1 = cx, .y1 = cy, .x2 = radius,
-                .startAngle = startAngle, .endAngle = endAngle, .pen = pen});
+    drawn_.add({.kind = graph::Primitive::Kind::Arc,
+                .x1 = cx,
+                .y1 = cy,
+                .x2 = radius,
+                .startAngle = startAngle,
+                .endAngle = endAngle,
+                .pen = pen});
     QPainter painter(&picture_);
     preparePainter(painter, pen);
     const double r = px(radius);
@@ -135,8 +152,12 @@ void Canvas::arc(double cx, double cy, double radius, double startAngle, double 
 
 void Canvas::text(double x, double y, std::string_view text, const graph::Font& font,
                   graph::Colour colour) {
-    drawn_.add({.kind = graph::Primitive::Kind::Text, .x1 = x, .y1 = y,
-                .pen = graph::Pen{.colour = colour}, .text = std::string(text), .font = font});
+    drawn_.add({.kind = graph::Primitive::Kind::Text,
+                .x1 = x,
+                .y1 = y,
+                .pen = graph::Pen{.colour = colour},
+                .text = std::string(text),
+                .font = font});
     QPainter painter(&picture_);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const QFont qfont = toQFont(font);

@@ -12,7 +12,7 @@ namespace floquist {
 // was restored, for tests and for `floquist drive`.
 class Canvas : public QWidget, public graph::Surface {
     Q_OBJECT
-public:
+  public:
     static constexpr double kTwipsPerPixel = 15.0;
 
     explicit Canvas(QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ public:
 
     static QFont toQFont(const graph::Font& font);
 
-signals:
+  signals:
     // Mouse gestures on the canvas, in twips; button 1 left, 2 right.
     void mousePressed(int button, double x, double y);
     void mouseMoved(int button, double x, double y);
@@ -50,14 +50,14 @@ signals:
     void clicked();
     void doubleClicked(double x, double y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QPen toQPen(const graph::Pen& pen) const;
     void preparePainter(QPainter& painter, const graph::Pen& pen) const;
 

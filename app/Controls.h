@@ -6,7 +6,9 @@
 namespace floquist {
 
 // Converts design twips to pixels (15 twips to a pixel).
-constexpr int twipsToPixels(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
+constexpr int twipsToPixels(double twips) {
+    return static_cast<int>(twips / 15.0 + 0.5);
+}
 
 // An entry field: a text field holding a number (or a text) as text, selected whole when it
 // gains the focus, and checked when it is left. `left()` is raised when the user moves the
@@ -14,7 +16,7 @@ constexpr int twipsToPixels(double twips) { return static_cast<int>(twips / 15.0
 // or another window takes the focus for a moment.
 class EntryField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     EntryField(const QString& name, const QString& defaultText, QWidget* parent);
 
     const QString& defaultText() const { return defaultText_; }
@@ -25,28 +27,28 @@ public:
     void typeText(const QString& text);
     void leave() { emit left(); }
 
-signals:
+  signals:
     void entered();
     void left();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     QString defaultText_;
 };
 
 // An output field: a disabled text field that shows its value in its display pattern.
 class OutputField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     OutputField(const QString& name, const QString& pattern, QWidget* parent);
     // Shows a value in the field's pattern; a text that is not a number is shown as it is.
     void showValue(double value);
     const QString& pattern() const { return pattern_; }
 
-private:
+  private:
     QString pattern_;
 };
 

@@ -27,7 +27,9 @@ namespace floquist {
 
 namespace {
 
-QString colourName(graph::Colour c) { return QColor(c.r, c.g, c.b).name(); }
+QString colourName(graph::Colour c) {
+    return QColor(c.r, c.g, c.b).name();
+}
 
 QString styleName(graph::LineStyle style) {
     switch (style) {
@@ -52,9 +54,7 @@ QJsonObject primitiveJson(const graph::Primitive& p) {
         case Kind::Line:
         case Kind::Box:
         case Kind::FilledBox:
-            o["kind"] = p.kind == Kind::Line  ? "line"
-                        : p.kind == Kind::Box ? "box"
-                                              : "filledbox";
+            o["kind"] = p.kind == Kind::Line ? "line" : p.kind == Kind::Box ? "box" : "filledbox";
             o["x1"] = p.x1;
             o["y1"] = p.y1;
             o["x2"] = p.x2;
@@ -162,8 +162,8 @@ QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const
         }
     }
     if (!control) {
-        *error = QStringLiteral("unknown control \"%1\" in window \"%2\"")
-                     .arg(controlName, windowName);
+        *error =
+            QStringLiteral("unknown control \"%1\" in window \"%2\"").arg(controlName, windowName);
     }
     return control;
 }
@@ -293,8 +293,8 @@ QJsonObject Driver::state() const {
     QJsonObject graphWindow = windowJson(&graph_, graph_.windowTitle());
     QJsonObject graphControls = graphWindow["controls"].toObject();
     for (const QAction* a : graph_.allActions()) {
-        QJsonObject item{{"text", a->text()}, {"visible", a->isVisible()},
-                         {"enabled", a->isEnabled()}};
+        QJsonObject item{
+            {"text", a->text()}, {"visible", a->isVisible()}, {"enabled", a->isEnabled()}};
         if (!a->shortcut().isEmpty()) {
             item["shortcut"] = a->shortcut().toString();
         }
@@ -331,8 +331,12 @@ QJsonObject Driver::state() const {
     for (int topic : platform_.helpTopics()) {
         help.append(topic);
     }
-    return QJsonObject{{"messages", messages}, {"windows", windows}, {"graph", graph},
-                       {"drawn", drawn},       {"urls", urls},       {"help", help},
+    return QJsonObject{{"messages", messages},
+                       {"windows", windows},
+                       {"graph", graph},
+                       {"drawn", drawn},
+                       {"urls", urls},
+                       {"help", help},
                        {"ended", platform_.quitRequested()}};
 }
 

@@ -14,7 +14,7 @@ class ScriptedPlatform;
 // user would work, and reports the final state. A script is {"steps": [...]} with the verbs
 // menu, key, set, click, dblclick, answer, mouse and canvas, and an optional "workarea".
 class Driver {
-public:
+  public:
     Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
 
     // Runs one step; returns an error text naming the step when the step names an unknown
@@ -27,7 +27,7 @@ public:
     // Exit status 0, or 2 for an unreadable script or a step naming something unknown.
     static int runScriptFile(const QString& path, std::ostream& out, std::ostream& err);
 
-private:
+  private:
     QWidget* findControl(const QString& qualifiedName, QString* error) const;
 
     Program& program_;

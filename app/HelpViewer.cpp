@@ -63,9 +63,8 @@ HelpViewer::HelpViewer(QWidget* owner) : QDialog(owner), browser_(new QTextBrows
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     browser_->setOpenLinks(false);
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        browser_->setHtml(topicHtml(url.fragment().toInt()));
-    });
+    connect(browser_, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { browser_->setHtml(topicHtml(url.fragment().toInt())); });
 }
 
 void HelpViewer::showTopic(QWidget* owner, int topic) {

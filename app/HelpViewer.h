@@ -10,12 +10,12 @@ namespace floquist {
 // Topic 0 is the contents, 101 the graph, 113 the end-user license agreement.
 class HelpViewer : public QDialog {
     Q_OBJECT
-public:
+  public:
     static QString topicHtml(int topic);
     // Shows the shared viewer at a topic (an unknown topic shows the contents).
     static void showTopic(QWidget* owner, int topic);
 
-private:
+  private:
     explicit HelpViewer(QWidget* owner);
     QTextBrowser* browser_;
 };

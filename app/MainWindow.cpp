@@ -34,7 +34,7 @@ constexpr const char* kUpdatesAddress = "https://floquist.example.org/updates";
 // The order in which the visible tool windows are shown again when the main window is
 // activated.
 constexpr const char* kActivationOrder[] = {
-    "MDemand", "Demand", "Titleblock", "Discharge", "GridCalc", "CTable", "Gridlay",
+    "MDemand", "Demand", "Titleblock", "Discharge", "GridCalc", "CTable",  "Gridlay",
     "Head",    "Supply", "MPump",      "TreeCalc",  "Gradient", "Friction"};
 
 struct LimitItem {
@@ -47,10 +47,11 @@ constexpr LimitItem kEnglishFlowItems[] = {
     {"mnu1000", "&a. 1,000 gpm", 1000}, {"mnu1500", "&b. 1,500 gpm", 1500},
     {"mnu2000", "&c. 2,000 gpm", 2000}, {"mnu3000", "&d. 3,000 gpm", 3000},
     {"mnu5000", "&e. 5,000 gpm", 5000}, {"mnu10000", "&f. 10,000 gpm", 10000}};
-constexpr LimitItem kInternationalFlowItems[] = {
-    {"mnuB5000", "&a. 5,000 lpm", 5000},    {"mnuB10000", "&b. 10,000 lpm", 10000},
-    {"mnuB20000", "&c. 20,000 lpm", 20000}, {"mnuB30000", "&d. 30,000 lpm", 30000},
-    {"mnuB40000", "&e. 40,000 lpm", 40000}};
+constexpr LimitItem kInternationalFlowItems[] = {{"mnuB5000", "&a. 5,000 lpm", 5000},
+                                                 {"mnuB10000", "&b. 10,000 lpm", 10000},
+                                                 {"mnuB20000", "&c. 20,000 lpm", 20000},
+                                                 {"mnuB30000", "&d. 30,000 lpm", 30000},
+                                                 {"mnuB40000", "&e. 40,000 lpm", 40000}};
 constexpr LimitItem kEnglishPressureItems[] = {{"mnu100", "&a. 100 psi", 100},
                                                {"mnu150", "&b. 150 psi", 150},
                                                {"mnu200", "&c. 200 psi", 200},
@@ -85,7 +86,9 @@ QLabel* makeAxisLabel(QWidget* parent, const QString& name, double width, Qt::Al
 
 }  // namespace
 
-QString MainWindow::productCaption() { return toQString(productTitle()); }
+QString MainWindow::productCaption() {
+    return toQString(productTitle());
+}
 
 MainWindow::MainWindow(Program& program) : program_(program) {
     setObjectName(QStringLiteral("Graph"));
@@ -133,9 +136,9 @@ void MainWindow::createCanvas() {
         flowLabels_[static_cast<std::size_t>(i)] =
             makeAxisLabel(canvas_, QStringLiteral("Flow(%1)").arg(i), flowWidths[i],
                           centred || i == 11 ? Qt::AlignHCenter : Qt::AlignRight, i == 11);
-        presLabels_[static_cast<std::size_t>(i)] = makeAxisLabel(
-            canvas_, QStringLiteral("Pres(%1)").arg(i), i == 11 ? 420 : 375, Qt::AlignRight,
-            i == 11);
+        presLabels_[static_cast<std::size_t>(i)] =
+            makeAxisLabel(canvas_, QStringLiteral("Pres(%1)").arg(i), i == 11 ? 420 : 375,
+                          Qt::AlignRight, i == 11);
     }
     presLabels_[11]->resize(twipsToPixels(420), twipsToPixels(180));
     // The limits are read from these two captions and are never shown.
@@ -238,8 +241,8 @@ void MainWindow::createMenus() {
             [this] { switchUnits(UnitSystem::English); });
     connect(addItem(unit, "mnuUK", "&International", "Ctrl+I"), &QAction::triggered, this,
             [this] { switchUnits(UnitSystem::International); });
-    connect(addItem(unit, "mnuDefault", "&Set Current Units As Default"), &QAction::triggered,
-            this, &MainWindow::setCurrentUnitsAsDefault);
+    connect(addItem(unit, "mnuDefault", "&Set Current Units As Default"), &QAction::triggered, this,
+            &MainWindow::setCurrentUnitsAsDefault);
 
     QMenu* dataMenu = topMenu(QStringLiteral("mnuData"), QStringLiteral("&Data"));
     connect(addItem(dataMenu, "mnuDemand", "&Demand", "Ctrl+D"), &QAction::triggered, this,
@@ -248,10 +251,11 @@ void MainWindow::createMenus() {
             [this] { showDataWindow(QStringLiteral("MDemand")); });
     connect(addItem(dataMenu, "mnuSupply", "&Supply", "Ctrl+S"), &QAction::triggered, this,
             [this] { showDataWindow(QStringLiteral("Supply")); });
-    connect(addItem(dataMenu, "mnuMPump", "&Pump Rating", "Ctrl+Q"), &QAction::triggered, this, [this] {
-        showDataWindow(QStringLiteral("MPump"));
-        applyUnitCaptions(program_, QStringLiteral("MPump"), units());
-    });
+    connect(addItem(dataMenu, "mnuMPump", "&Pump Rating", "Ctrl+Q"), &QAction::triggered, this,
+            [this] {
+                showDataWindow(QStringLiteral("MPump"));
+                applyUnitCaptions(program_, QStringLiteral("MPump"), units());
+            });
 
     QMenu* graphMenu = topMenu(QStringLiteral("mnuGraph"), QStringLiteral("&Graph"));
     connect(addItem(graphMenu, "mnuGraphDemandSupply", "&Graph", "Ctrl+G"), &QAction::triggered,
@@ -295,18 +299,30 @@ void MainWindow::createMenus() {
             [this] { openWebPage(QString::fromUtf8(kHomeAddress)); });
     connect(addItem(helpMenu, "mnuUpdate", "&Updates"), &QAction::triggered, this,
             &MainWindow::askForUpdates);
-    connect(addItem(helpMenu, "mnuEULA", "&End-User License Agreement"), &QAction::triggered,
-            this, [this] { help(113, 0); });
+    connect(addItem(helpMenu, "mnuEULA", "&End-User License Agreement"), &QAction::triggered, this,
+            [this] { help(113, 0); });
 }
 
-QAction* MainWindow::action(const QString& name) const { return actions_.value(name); }
-QMenu* MainWindow::menu(const QString& name) const { return menus_.value(name); }
-QList<QAction*> MainWindow::allActions() const { return actions_.values(); }
-QWidget* MainWindow::titleBlock() const { return titleBlock_; }
+QAction* MainWindow::action(const QString& name) const {
+    return actions_.value(name);
+}
+QMenu* MainWindow::menu(const QString& name) const {
+    return menus_.value(name);
+}
+QList<QAction*> MainWindow::allActions() const {
+    return actions_.values();
+}
+QWidget* MainWindow::titleBlock() const {
+    return titleBlock_;
+}
 
-QImage MainWindow::logoImage() const { return logo_->pixmap().toImage(); }
+QImage MainWindow::logoImage() const {
+    return logo_->pixmap().toImage();
+}
 
-QString MainWindow::flowUnitCaption() const { return flowLabels_[11]->text(); }
+QString MainWindow::flowUnitCaption() const {
+    return flowLabels_[11]->text();
+}
 
 UnitSystem MainWindow::units() const {
     return flowUnitCaption() == QLatin1String("GPM") ? UnitSystem::English
@@ -446,8 +462,7 @@ void MainWindow::setCurrentUnitsAsDefault() {
             this,
             QStringLiteral("The default units could not be saved in Default.ini: %1")
                 .arg(QString::fromStdString(*error)),
-            QStringLiteral("Default Units Error"), Platform::Buttons::Ok,
-            Platform::Icon::Critical);
+            QStringLiteral("Default Units Error"), Platform::Buttons::Ok, Platform::Icon::Critical);
     }
 }
 
@@ -494,7 +509,9 @@ void MainWindow::clearCommand() {
     clearscreen();
 }
 
-void MainWindow::pushSnapshot() { history_.push(canvas_->picture(), canvas_->drawn()); }
+void MainWindow::pushSnapshot() {
+    history_.push(canvas_->picture(), canvas_->drawn());
+}
 
 void MainWindow::undo() {
     if (history_.HistoryPos > 0 && history_.has(history_.HistoryPos - 1)) {

@@ -24,7 +24,7 @@ class TitleBlockFrame;
 // lead to every other window and graph command.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(Program& program);
 
     // The start-up sequence: splash, layout, empty paper, logo, title block, Default.ini and
@@ -79,10 +79,10 @@ public:
 
     static QString productCaption();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void createCanvas();
     void createActions();
     void createMenus();

@@ -22,9 +22,9 @@ void PictureHistory::compressPending() {
     if (pendingSlot_ < 0) {
         return;
     }
-    const QByteArray raw = QByteArray::fromRawData(
-        reinterpret_cast<const char*>(pending_.constBits()),
-        static_cast<qsizetype>(pending_.sizeInBytes()));
+    const QByteArray raw =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(pending_.constBits()),
+                                static_cast<qsizetype>(pending_.sizeInBytes()));
     slots_.at(static_cast<std::size_t>(pendingSlot_)).bits = qCompress(raw, 1);
     pending_ = QImage();
     pendingSlot_ = -1;

@@ -21,7 +21,7 @@ namespace floquist {
 // kept as it is (sharing the canvas's pixels until the canvas draws again) and compressed when
 // the program is next idle, or at the latest when another snapshot is stored.
 class PictureHistory {
-public:
+  public:
     PictureHistory() = default;
     PictureHistory(const PictureHistory&) = delete;
     PictureHistory& operator=(const PictureHistory&) = delete;
@@ -46,7 +46,7 @@ public:
     // Compresses the newest snapshot now (the idle-time work done at once).
     void compressPending();
 
-private:
+  private:
     struct Snapshot {
         QByteArray bits;  // compressed scan lines
         QSize size;
@@ -56,7 +56,7 @@ private:
     std::array<Snapshot, kSlots> slots_{};
     QImage pending_;  // the newest snapshot, not yet compressed
     int pendingSlot_ = -1;
-    QObject idle_;    // context of the idle-time compression
+    QObject idle_;  // context of the idle-time compression
 };
 
 }  // namespace floquist

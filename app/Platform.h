@@ -12,7 +12,7 @@ namespace floquist {
 // Every modal question, dialog and desktop service goes through this interface, so that tests
 // and scripted runs answer them without a modal dialog blocking.
 class Platform {
-public:
+  public:
     enum class Buttons { Ok, YesNo };
     enum class Icon { None, Information, Critical };
     enum class Reply { Ok, Yes, No, Cancel };

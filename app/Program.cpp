@@ -16,7 +16,7 @@ ToolWindow* Program::window(const QString& name) const {
 
 UnitSystem Program::units() const {
     return graph_ && graph_->flowUnitCaption() != QLatin1String("GPM") ? UnitSystem::International
-                                                                        : UnitSystem::English;
+                                                                       : UnitSystem::English;
 }
 
 }  // namespace floquist

@@ -24,7 +24,7 @@ struct PlotSources {
 
 // The running program: its platform, its main window and every tool window by name.
 class Program {
-public:
+  public:
     explicit Program(Platform& platform) : platform_(platform) {}
 
     Platform& platform() const { return platform_; }
@@ -45,7 +45,7 @@ public:
     // The program-wide unit system: the main window's flow unit caption `Flow(11)`.
     UnitSystem units() const;
 
-private:
+  private:
     Platform& platform_;
     MainWindow* graph_ = nullptr;
     QList<ToolWindow*> windows_;

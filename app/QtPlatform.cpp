@@ -23,7 +23,9 @@ QString toQtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QtPlatform::QtPlatform() { clock_.start(); }
+QtPlatform::QtPlatform() {
+    clock_.start();
+}
 
 Platform::Reply QtPlatform::message(QWidget* owner, const QString& text, const QString& title,
                                     Buttons buttons, Icon icon) {
@@ -70,20 +72,32 @@ void QtPlatform::setClipboardImage(const QImage& image) {
     QApplication::clipboard()->setImage(image);
 }
 
-QImage QtPlatform::clipboardImage() { return QApplication::clipboard()->image(); }
+QImage QtPlatform::clipboardImage() {
+    return QApplication::clipboard()->image();
+}
 
-QImage QtPlatform::captureWindow(QWidget* window) { return window->grab().toImage(); }
+QImage QtPlatform::captureWindow(QWidget* window) {
+    return window->grab().toImage();
+}
 
 bool QtPlatform::openUrl(const QString& address) {
     return QDesktopServices::openUrl(QUrl(address));
 }
 
-void QtPlatform::showHelp(QWidget* owner, int topic) { HelpViewer::showTopic(owner, topic); }
+void QtPlatform::showHelp(QWidget* owner, int topic) {
+    HelpViewer::showTopic(owner, topic);
+}
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep() {
+    QApplication::beep();
+}
 
-double QtPlatform::elapsedSeconds() { return static_cast<double>(clock_.elapsed()) / 1000.0; }
+double QtPlatform::elapsedSeconds() {
+    return static_cast<double>(clock_.elapsed()) / 1000.0;
+}
 
-void QtPlatform::quit() { QApplication::exit(0); }
+void QtPlatform::quit() {
+    QApplication::exit(0);
+}
 
 }  // namespace floquist

@@ -8,7 +8,7 @@ namespace floquist {
 
 // The platform of the windowed program: real dialogs, clipboard, browser and help viewer.
 class QtPlatform : public Platform {
-public:
+  public:
     QtPlatform();
 
     Reply message(QWidget* owner, const QString& text, const QString& title, Buttons buttons,
@@ -27,7 +27,7 @@ public:
     double elapsedSeconds() override;
     void quit() override;
 
-private:
+  private:
     QElapsedTimer clock_;
 };
 

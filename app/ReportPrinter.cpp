@@ -33,8 +33,8 @@ void drawPicture(QPainter& painter, const ReportPicture& picture, const QImage& 
                  double unitsPerTwip) {
     const QPointF at(picture.x * unitsPerTwip, picture.y * unitsPerTwip);
     if (picture.width > 0 && picture.height > 0) {
-        const QRectF target(at, QSizeF(picture.width * unitsPerTwip,
-                                       picture.height * unitsPerTwip));
+        const QRectF target(at,
+                            QSizeF(picture.width * unitsPerTwip, picture.height * unitsPerTwip));
         painter.drawImage(target, image);
         return;
     }
@@ -152,8 +152,8 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
             if (found != pictures.end() && !found->isNull()) {
                 ReportPicture placed = picture;
                 if (picture.anchor == ReportPicture::Anchor::TopRight) {
-                    const double ownWidth = picture.width > 0 ? picture.width
-                                                              : found->width() * 15.0;
+                    const double ownWidth =
+                        picture.width > 0 ? picture.width : found->width() * 15.0;
                     placed.x = page.width() / unitsPerTwip - 1.5 * ownWidth;
                 } else {
                     placed.x += margin / unitsPerTwip;
@@ -168,8 +168,7 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                 printer.newPage();
                 y = margin;
             }
-            const std::vector<double> positions =
-                itemPositions(line, zoneWidth, points, &printer);
+            const std::vector<double> positions = itemPositions(line, zoneWidth, points, &printer);
             for (std::size_t i = 0; i < line.items.size(); ++i) {
                 const ReportItem& item = line.items[i];
                 const QFont font = itemFont(item.style, points);

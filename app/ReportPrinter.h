@@ -16,7 +16,7 @@ class Platform;
 // Renders report documents to a printer or a PDF file. Pictures named in the document
 // ("logo", "graph") come from the map; a missing picture is left out.
 class ReportPrinter {
-public:
+  public:
     using Pictures = QMap<QString, QImage>;
 
     // Asks the printer dialog through the platform (a cancel prints nothing and returns false),
@@ -25,8 +25,7 @@ public:
                       const Pictures& pictures);
 
     // Renders onto a printer that is already set up; false when painting cannot start.
-    static bool render(QPrinter& printer, const ReportDocument& document,
-                       const Pictures& pictures);
+    static bool render(QPrinter& printer, const ReportDocument& document, const Pictures& pictures);
 
     // Writes the document straight to a PDF file (for the command line and tests).
     static bool renderPdf(const QString& path, const ReportDocument& document,

@@ -59,13 +59,17 @@ bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
     return true;
 }
 
-QImage ScriptedPlatform::captureWindow(QWidget* window) { return window->grab().toImage(); }
+QImage ScriptedPlatform::captureWindow(QWidget* window) {
+    return window->grab().toImage();
+}
 
 bool ScriptedPlatform::openUrl(const QString& address) {
     urls_ << address;
     return !browserFails_;
 }
 
-void ScriptedPlatform::showHelp(QWidget*, int topic) { helpTopics_.push_back(topic); }
+void ScriptedPlatform::showHelp(QWidget*, int topic) {
+    helpTopics_.push_back(topic);
+}
 
 }  // namespace floquist

@@ -17,7 +17,7 @@ namespace floquist {
 // a PDF path for the printer dialog (printing then goes to that file). A question with no
 // queued reply gets OK (an OK message box), No (a Yes/No question) or Cancel (everything else).
 class ScriptedPlatform : public Platform {
-public:
+  public:
     struct Question {
         QString kind;  // "message", "input", "open", "save", "printer"
         QString title;
@@ -51,7 +51,7 @@ public:
     double elapsedSeconds() override { return clock_ += 1.0; }
     void quit() override { quit_ = true; }
 
-private:
+  private:
     QString takeReply(const QString& fallback);
 
     std::deque<QString> replies_;

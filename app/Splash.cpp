@@ -18,8 +18,8 @@ void drawPipe(QPainter& p, QPointF a, QPointF b, double thickness) {
     p.drawLine(a, b);
     p.setPen(QPen(QColor(210, 20, 20), thickness, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(a, b);
-    p.setPen(QPen(QColor(255, 140, 140), std::max(1.0, thickness / 3), Qt::SolidLine,
-                  Qt::RoundCap));
+    p.setPen(
+        QPen(QColor(255, 140, 140), std::max(1.0, thickness / 3), Qt::SolidLine, Qt::RoundCap));
     p.drawLine(a - QPointF(0, thickness / 4), b - QPointF(0, thickness / 4));
 }
 
@@ -100,8 +100,7 @@ void Splash::showFor(QSize screen) {
 void Splash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(QPoint((width() - picture_.width()) / 2,
-                             (height() - picture_.height()) / 2),
+    painter.drawImage(QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2),
                       picture_);
 }
 

@@ -10,7 +10,7 @@ namespace floquist {
 // version and credits, hidden by its timer `Timer1` 3500 ms after it is shown.
 class Splash : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kIntervalMs = 3500;
 
     explicit Splash(QWidget* owner);
@@ -20,10 +20,10 @@ public:
     static QImage artwork();
     QTimer& timer() { return timer_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage picture_;
     QTimer timer_;
 };

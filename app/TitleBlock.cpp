@@ -47,7 +47,9 @@ TitleBlockFrame::TitleBlockFrame(QWidget* parent) : QFrame(parent) {
     }
 }
 
-QLabel* TitleBlockFrame::label(const QString& name) const { return findChild<QLabel*>(name); }
+QLabel* TitleBlockFrame::label(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
 
 void TitleBlockFrame::resetTexts() {
     for (const TitleText& t : kTexts) {
@@ -67,15 +69,16 @@ void TitleBlockFrame::paintEvent(QPaintEvent*) {
 }
 
 bool TitleBlockFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress ||
-        event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         emit activated();
         return true;
     }
     return QFrame::eventFilter(watched, event);
 }
 
-void TitleBlockFrame::mousePressEvent(QMouseEvent*) { emit activated(); }
+void TitleBlockFrame::mousePressEvent(QMouseEvent*) {
+    emit activated();
+}
 
 TitleBlockEntry::TitleBlockEntry(Program& program, QWidget* owner)
     : ToolWindow(program, QStringLiteral("Titleblock"), QStringLiteral("Title Block Entry"),

@@ -11,7 +11,7 @@ namespace floquist {
 // The title block `Frame2` on the graph paper: four centred texts in a ruled box.
 class TitleBlockFrame : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr double kWidth = 3855;   // twips
     static constexpr double kHeight = 1575;  // twips
 
@@ -20,10 +20,10 @@ public:
     // Resets the texts to "Title", "Description", "Name" and "Date".
     void resetTexts();
 
-signals:
+  signals:
     void activated();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -32,7 +32,7 @@ protected:
 // The `Titleblock` window ("Title Block Entry"): four text fields pasted into the title block.
 class TitleBlockEntry : public ToolWindow {
     Q_OBJECT
-public:
+  public:
     TitleBlockEntry(Program& program, QWidget* owner);
     // "P&aste": copies the texts into the main window's title block and hides the window.
     void paste();

@@ -83,8 +83,8 @@ OutputField* ToolWindow::addOutput(const QString& name, const QString& pattern, 
     return field;
 }
 
-QLabel* ToolWindow::addLabel(const QString& name, const QString& caption, double left,
-                             double top, double width, double height) {
+QLabel* ToolWindow::addLabel(const QString& name, const QString& caption, double left, double top,
+                             double width, double height) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     place(label, left, top, width, height);

@@ -21,10 +21,9 @@ class Program;
 // give them the control names the program uses ("gpm(0)", "Plot").
 class ToolWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `name` is the window's name ("Supply"), `caption` its design caption.
-    ToolWindow(Program& program, const QString& name, const QString& caption,
-               QWidget* owner);
+    ToolWindow(Program& program, const QString& name, const QString& caption, QWidget* owner);
 
     Program& program() const { return program_; }
     const QString& designCaption() const { return designCaption_; }
@@ -45,18 +44,17 @@ public:
     void setCaption(const QString& controlName, const QString& text);
     QString captionOf(const QString& controlName) const;
 
-protected:
-    EntryField* addField(const QString& name, const QString& defaultText, double left,
-                         double top, double width, double height = 285);
+  protected:
+    EntryField* addField(const QString& name, const QString& defaultText, double left, double top,
+                         double width, double height = 285);
     OutputField* addOutput(const QString& name, const QString& pattern, double left, double top,
                            double width, double height = 285);
     QLabel* addLabel(const QString& name, const QString& caption, double left, double top,
                      double width, double height = 255);
     QPushButton* addButton(const QString& name, const QString& caption, double left, double top,
                            double width, double height = 375);
-    QRadioButton* addOption(const QString& name, const QString& caption, double left,
-                            double top, double width, double height = 255,
-                            QWidget* parent = nullptr);
+    QRadioButton* addOption(const QString& name, const QString& caption, double left, double top,
+                            double width, double height = 255, QWidget* parent = nullptr);
     QCheckBox* addCheck(const QString& name, const QString& caption, double left, double top,
                         double width, double height = 255);
     QGroupBox* addFrame(const QString& name, const QString& caption, double left, double top,
@@ -67,7 +65,7 @@ protected:
     // Shows a message through the platform with the window's error title.
     void showError(const QString& text, const QString& title);
 
-private:
+  private:
     Program& program_;
     QString designCaption_;
 };

@@ -108,7 +108,8 @@ constexpr CaptionRow kCaptions[] = {
     {"Head", "Label5", "Loss (psi)", "Loss (bar)"},
     {"Head", "Label12", "Elev (ft.)", "Elev (m)"},
     {"Head", "Label7", "Keq (gpm/psi^x)", "Keq (lpm/bar^x)"},
-    {"Head", "Label10", "Total Pres (psi)", "Total Pres (bar)"},};
+    {"Head", "Label10", "Total Pres (psi)", "Total Pres (bar)"},
+};
 
 }  // namespace
 
@@ -119,9 +120,9 @@ void applyUnitCaptions(Program& program, const QString& windowName, UnitSystem u
     }
     for (const CaptionRow& row : kCaptions) {
         if (windowName == QLatin1String(row.window)) {
-            window->setCaption(QString::fromUtf8(row.control),
-                               QString::fromUtf8(units == UnitSystem::English ? row.english
-                                                                              : row.international));
+            window->setCaption(
+                QString::fromUtf8(row.control),
+                QString::fromUtf8(units == UnitSystem::English ? row.english : row.international));
         }
     }
 }

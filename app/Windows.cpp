@@ -5,12 +5,12 @@
 #include "app/Program.h"
 #include "app/TitleBlock.h"
 #include "app/ToolWindow.h"
-#include "flowtest/DischargeWindow.h"
-#include "flowtest/GradientWindow.h"
-#include "friction/FrictionWindow.h"
 #include "data/Demand.h"
 #include "data/MDemand.h"
 #include "data/Supply.h"
+#include "flowtest/DischargeWindow.h"
+#include "flowtest/GradientWindow.h"
+#include "friction/FrictionWindow.h"
 #include "pump/MPumpWindow.h"
 
 namespace floquist {
@@ -28,7 +28,7 @@ ToolWindow* shell(Program& program, const char* name, const char* caption, QWidg
 // it like the real one; its Exit returns to the demand window and enables the demand window's
 // calculator buttons again, so the demand window is never left with them disabled.
 class CalculatorShell : public ToolWindow {
-public:
+  public:
     CalculatorShell(Program& program, const char* name, const char* caption, QWidget* owner)
         : ToolWindow(program, QString::fromUtf8(name), QString::fromUtf8(caption), owner) {
         setDesignSize(4800, 1800);

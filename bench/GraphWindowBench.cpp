@@ -1,9 +1,9 @@
-#include <QApplication>
-#include <QJsonDocument>
-#include <QAction>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <memory>
 
 #include "app/Canvas.h"
@@ -87,8 +87,7 @@ void BM_GraphCommand(benchmark::State& state) {
         p.graph.action(QStringLiteral("mnuGraphDemandSupply"))->trigger();
         benchmark::DoNotOptimize(p.graph.canvas().picture().constBits());
     }
-    state.counters["primitives"] =
-        static_cast<double>(p.graph.canvas().drawn().items().size());
+    state.counters["primitives"] = static_cast<double>(p.graph.canvas().drawn().items().size());
 }
 BENCHMARK(BM_GraphCommand)->Unit(benchmark::kMillisecond);
 

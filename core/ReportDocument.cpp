@@ -26,9 +26,13 @@ void ReportDocument::emptyLines(int count) {
     }
 }
 
-void ReportDocument::picture(ReportPicture p) { pages_.back().pictures.push_back(std::move(p)); }
+void ReportDocument::picture(ReportPicture p) {
+    pages_.back().pictures.push_back(std::move(p));
+}
 
-void ReportDocument::newPage() { pages_.emplace_back(); }
+void ReportDocument::newPage() {
+    pages_.emplace_back();
+}
 
 std::string ReportDocument::lineText(std::size_t page, std::size_t line) const {
     std::string out;

@@ -52,7 +52,7 @@ struct ReportPage {
 enum class ReportOrientation { Portrait, Landscape };
 
 class ReportDocument {
-public:
+  public:
     static constexpr int kZoneWidth = 14;  // average character widths per print zone
 
     ReportDocument();
@@ -80,7 +80,7 @@ public:
     // Starts every report: the logo at the top right of the page, then five empty lines.
     void beginReport();
 
-private:
+  private:
     ReportStyle style_;
     std::vector<ReportPage> pages_;
 };

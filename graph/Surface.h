@@ -57,7 +57,7 @@ struct Primitive {
 // The drawing operations of the graph canvas, in twips. The plots draw through this interface:
 // the window's canvas paints a persistent picture, and tests draw onto a RecordingSurface.
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
     // Inner width and height of the canvas in twips (W and H of the paper mappings).
     virtual double width() const = 0;
@@ -78,18 +78,18 @@ public:
 
 // Keeps the list of primitives drawn; the canvas and the tests share it.
 class DrawList {
-public:
+  public:
     void add(Primitive p) { items_.push_back(std::move(p)); }
     void clear() { items_.clear(); }
     const std::vector<Primitive>& items() const { return items_; }
 
-private:
+  private:
     std::vector<Primitive> items_;
 };
 
 // A surface that only records what is drawn: for tests and for measuring plots.
 class RecordingSurface : public Surface {
-public:
+  public:
     RecordingSurface(double width, double height) : width_(width), height_(height) {}
 
     double width() const override { return width_; }
@@ -100,8 +100,7 @@ public:
     void circle(double cx, double cy, double radius, const Pen& pen) override;
     void arc(double cx, double cy, double radius, double startAngle, double endAngle,
              const Pen& pen) override;
-    void text(double x, double y, std::string_view text, const Font& font,
-              Colour colour) override;
+    void text(double x, double y, std::string_view text, const Font& font, Colour colour) override;
     // An average character of 8.25-point type is about 100 twips wide and 195 high.
     double textWidth(std::string_view text, const Font& font) const override;
     double textHeight(const Font& font) const override;
@@ -109,7 +108,7 @@ public:
     const DrawList& drawn() const { return drawn_; }
     DrawList& drawn() { return drawn_; }
 
-private:
+  private:
     double width_;
     double height_;
     DrawList drawn_;

@@ -19,7 +19,9 @@
 
 QT_BEGIN_NAMESPACE
 // Test failures print texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace floquist {
@@ -27,7 +29,7 @@ namespace floquist {
 // The whole program on the scripted platform, started in a fresh temporary folder (which
 // holds Default.ini and any files a test writes) on a 1920 x 1040 work area.
 class ProgramFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         previous_ = QDir::currentPath();
@@ -96,7 +98,7 @@ protected:
     Program& program() { return *program_; }
     MainWindow& graph() { return *graph_; }
 
-private:
+  private:
     QTemporaryDir folder_;
     QString previous_;
     std::unique_ptr<ScriptedPlatform> platform_;

@@ -237,9 +237,9 @@ TEST_F(ShellTest, UpdatesOpensThePageAndEndsOnlyOnYes) {
 
 TEST_F(ShellTest, EveryWindowExistsAsAToolWindowOfTheMainWindow) {
     const QJsonObject windows = state()["windows"].toObject();
-    for (const char* name : {"Supply", "Demand", "MDemand", "MPump", "Friction", "Discharge",
-                             "Gradient", "Head", "TreeCalc", "GridCalc", "CTable", "Gridlay",
-                             "Titleblock", "Splash1"}) {
+    for (const char* name :
+         {"Supply", "Demand", "MDemand", "MPump", "Friction", "Discharge", "Gradient", "Head",
+          "TreeCalc", "GridCalc", "CTable", "Gridlay", "Titleblock", "Splash1"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(windows.contains(name));
     }

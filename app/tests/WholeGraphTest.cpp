@@ -18,7 +18,8 @@ TEST(WholeGraphTest, WarehouseDesignPlotsOnTheScaleAutoGraphChooses) {
     std::ostringstream err;
     const QString script = QStringLiteral(FLOQUIST_TEST_FIXTURES "/warehouse-graph.json");
     ASSERT_EQ(Driver::runScriptFile(script, out, err), 0) << err.str();
-    const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+    const QJsonObject state =
+        QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
 
     EXPECT_TRUE(state["messages"].toArray().isEmpty());
     const QJsonObject graph = state["graph"].toObject();
@@ -30,7 +31,8 @@ TEST(WholeGraphTest, WarehouseDesignPlotsOnTheScaleAutoGraphChooses) {
     EXPECT_GT(graph["DemandFlow"].toDouble(), 500);  // the in-rack share is added
     EXPECT_EQ(graph["HistoryPos"].toInt(), 1);
 
-    const QJsonObject controls = state["windows"].toObject()["Graph"].toObject()["controls"].toObject();
+    const QJsonObject controls =
+        state["windows"].toObject()["Graph"].toObject()["controls"].toObject();
     EXPECT_EQ(controls["Flow(10)"].toObject()["text"].toString(), "1500");
     EXPECT_EQ(controls["Pres(10)"].toObject()["text"].toString(), "100");
 

@@ -15,8 +15,8 @@ TEST(ReportDocumentTest, ItemsTakePrintZones) {
     EXPECT_EQ(lines[0].items.at(1).zone, 3);
     EXPECT_EQ(lines[1].items.at(1).zone, 3);
     EXPECT_EQ(lines[2].items.at(1).zone, 1);
-    EXPECT_EQ(doc.lineText(0, 0), std::string(14, ' ') + "Flow (gpm)" + std::string(18, ' ') +
-                                      "1,000.0");
+    EXPECT_EQ(doc.lineText(0, 0),
+              std::string(14, ' ') + "Flow (gpm)" + std::string(18, ' ') + "1,000.0");
 }
 
 TEST(ReportDocumentTest, StyleAppliesToItemsThatFollow) {
