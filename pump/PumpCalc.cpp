@@ -116,8 +116,10 @@ std::optional<PumpCalcMessage> refusedDiameter(const PumpInput& input) {
         std::pair{kDischargeDiameterName, input.dischargeDiameter},
     };
     for (const auto& [name, value] : diameters) {
+        // Only a diameter that is no pipe is refused: one outside the entry range may come
+        // from a file converted from the other unit system (25 mm opens as 0.984 in).
         const FieldLimits& limits = pumpFieldCheck(name).limits(input.units);
-        if (!withinLimits(value, limits)) {
+        if (!(value > 0)) {
             return PumpCalcMessage{std::string(name), std::string(limits.message)};
         }
     }
@@ -202,7 +204,7 @@ PumpCalcResult calculatePumps(const PumpInput& input) {
     }
 
     // A diameter of 0 (what the field check leaves after refusing a value) would divide by
-    // zero in the velocity-pressure term: no point is adjusted until both diameters are valid.
+    // zero in the velocity-pressure term: no point is adjusted until both diameters are above 0.
     if (std::optional<PumpCalcMessage> refusal = refusedDiameter(input)) {
         noteFailure(result, PumpCalcStatus::DiameterRefused, std::move(*refusal));
         return result;

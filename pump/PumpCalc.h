@@ -97,7 +97,7 @@ struct AdjustedPoint {
 enum class PumpCalcStatus {
     Ok,
     RatedSpeedRefused,  // the rated speed is out of range; the points were adjusted to speed 0
-    DiameterRefused,    // a gauge pipe diameter is out of range; nothing was adjusted
+    DiameterRefused,    // a gauge pipe diameter is not above 0; nothing was adjusted
     PointOutOfRange,    // a point's readings give no finite adjusted value; it keeps zeros
 };
 

@@ -149,7 +149,7 @@ TEST(PumpCalcTest, RefusedDiameterAdjustsNothing) {
          "Suction Diameter should be numerical, greater than 1 in. and less than 36 in."},
         {"-6", "4.026", kEnglish, "SucDia",
          "Suction Diameter should be numerical, greater than 1 in. and less than 36 in."},
-        {"150", "24.9", kInternational, "DisDia",
+        {"150", "0", kInternational, "DisDia",
          "Discharge Diameter should be numerical, greater than 25 mm. and less than 914 mm."},
     };
     for (const Case& c : cases) {
@@ -171,6 +171,43 @@ TEST(PumpCalcTest, RefusedDiameterAdjustsNothing) {
                 EXPECT_EQ(test.adjustedPressure[row], "0");
             }
         }
+    }
+}
+
+// A diameter outside the entry range reaches Calc from a file saved in the other unit system
+// (25 mm opens as 0.984 in, 36 in as 914.400 mm): it is a real pipe, so the points are
+// adjusted and the diameter is kept.
+TEST(PumpCalcTest, ConvertedDiameterOutsideTheEntryRangeIsUsed) {
+    struct Case {
+        UnitSystem units;
+        std::string suction, discharge;
+        std::string pressureText;
+    };
+    const std::vector<Case> cases = {
+        // 100 + (1000^2 / 888) x (1 / 0.984^4 - 1 / 6.065^4) = 1300.3437
+        {kEnglish, "6.065", "0.984", "1300.34"},
+        // 7.5 + (3000^2 / 0.443) x (1 / 914.4^4 - 1 / 24.9^4) = -45.3495, kept as written
+        {kInternational, "24.9", "914.400", "-45.350"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suction + " " + c.discharge);
+        PumpFileData fields = englishExample();
+        fields.units = c.units;
+        fields.ratedRpm = "1780";
+        fields.suctionDiameter = c.suction;
+        fields.dischargeDiameter = c.discharge;
+        if (c.units == kInternational) {
+            fields.tests[0].flow[1] = "3000";
+            fields.tests[0].suctionPressure[1] = "1.5";
+            fields.tests[0].dischargePressure[1] = "9";
+        }
+        const PumpCalcResult result = calculatePumps(pumpInput(fields));
+        EXPECT_EQ(result.status, PumpCalcStatus::Ok);
+        EXPECT_TRUE(result.messages.empty());
+        EXPECT_EQ(result.tests[0][1].pressureText, c.pressureText);
+        applyPumpResult(result, fields);
+        EXPECT_EQ(fields.suctionDiameter, c.suction);
+        EXPECT_EQ(fields.dischargeDiameter, c.discharge);
     }
 }
 
