@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -159,7 +160,8 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
     item->setObjectName(name);
     if (!shortcut.isEmpty()) {
         item->setShortcut(QKeySequence(shortcut));
-        item->setShortcutContext(Qt::ApplicationShortcut);
+        item->setShortcutContext(Qt::WindowShortcut);
+        item->installEventFilter(this);
     }
     menu->addAction(item);
     actions_.insert(name, item);
@@ -170,7 +172,8 @@ void MainWindow::createActions() {
     // F1 opens the help at the topic the last help item left.
     auto* f1 = new QAction(this);
     f1->setShortcut(QKeySequence(Qt::Key_F1));
-    f1->setShortcutContext(Qt::ApplicationShortcut);
+    f1->setShortcutContext(Qt::WindowShortcut);
+    f1->installEventFilter(this);
     addAction(f1);
     connect(f1, &QAction::triggered, this, [this] { help(helpTopic_, helpTopic_); });
 }
@@ -584,6 +587,17 @@ void MainWindow::askForUpdates() {
     if (reply == Platform::Reply::Yes) {
         program_.platform().quit();
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Menu shortcuts act while the main window is active. The toolkit also offers them to the
+    // tool windows it owns; there they are ignored, so that Ctrl+R while typing in the supply
+    // window does not clear the data being typed.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched) &&
+        QApplication::activeWindow() != this) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

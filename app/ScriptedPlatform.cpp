@@ -1,5 +1,6 @@
 #include "app/ScriptedPlatform.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QWidget>
 
@@ -53,6 +54,12 @@ bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
     questions_.push_back({"printer", QStringLiteral("Print"), QString(), reply});
     if (reply == QLatin1String("Cancel") || reply == QLatin1String("No")) {
         return false;
+    }
+    // OK accepts the dialog as it stands: with no printer here, the page goes to a PDF file in
+    // the temporary folder rather than to a file named "OK".
+    if (reply == QLatin1String("OK") || reply == QLatin1String("Yes")) {
+        reply = QDir::temp().filePath(QStringLiteral("floquist-print.pdf"));
+        questions_.back().reply = reply;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(reply);

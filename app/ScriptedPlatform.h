@@ -14,7 +14,8 @@ namespace floquist {
 // recorded; nothing modal ever opens.
 //
 // A reply is "OK", "Yes", "No", "Cancel", an input-box text, a file path for a file dialog, or
-// a PDF path for the printer dialog (printing then goes to that file). A question with no
+// a PDF path for the printer dialog (printing then goes to that file; OK prints to a PDF in
+// the temporary folder). A question with no
 // queued reply gets OK (an OK message box), No (a Yes/No question) or Cancel (everything else).
 class ScriptedPlatform : public Platform {
   public:

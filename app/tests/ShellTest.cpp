@@ -2,6 +2,8 @@
 #include <QFileDevice>
 #include <QLabel>
 #include <QTextStream>
+#include <QApplication>
+#include <QtTest/QTest>
 
 #include "app/Canvas.h"
 #include "app/tests/ProgramFixture.h"
@@ -278,6 +280,25 @@ TEST_F(ShellTest, ExitOfACalculatorNotYetCarriedReturnsToTheDemandWindow) {
     for (const char* button : {"Demand.Tree", "Demand.Grid", "Demand.cmdHead"}) {
         EXPECT_TRUE(controlState(button)["enabled"].toBool()) << button;
     }
+}
+
+}  // namespace floquist
+
+namespace floquist {
+
+TEST_F(ShellTest, MenuShortcutsActOnlyWhileTheMainWindowIsActive) {
+    run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.psi(0)", "text": "80"}])js");
+    QWidget* supply = program().window("Supply");
+    auto* field = supply->findChild<QLineEdit*>("psi(1)");
+    supply->activateWindow();
+    QApplication::setActiveWindow(supply);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);  // Ctrl+R is the main window's Clear
+    EXPECT_EQ(text("Supply.psi(0)"), "80");
+
+    QApplication::setActiveWindow(&graph());
+    QTest::keyClick(&graph(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(text("Supply.psi(0)"), "0");
 }
 
 }  // namespace floquist
