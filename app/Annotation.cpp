@@ -84,7 +84,9 @@ void Annotation::release(int, double x, double y) {
     graph::drawMasks(canvas);
 }
 
-void Annotation::click() { graph_.pushSnapshot(); }
+void Annotation::click() {
+    graph_.pushSnapshot();
+}
 
 void Annotation::doubleClick(double, double) {
     Canvas& canvas = graph_.canvas();

@@ -1,8 +1,8 @@
+#include <QApplication>
 #include <QFile>
 #include <QFileDevice>
 #include <QLabel>
 #include <QTextStream>
-#include <QApplication>
 #include <QtTest/QTest>
 
 #include "app/Canvas.h"
