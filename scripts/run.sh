@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target floquist
 mkdir -p run
 [ -f run/Logo.gif ] || cp assets/Logo.gif run/Logo.gif
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
