@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
-#include <QTextStream>
 
 #include "app/Annotation.h"
 #include "app/Canvas.h"
@@ -404,13 +403,24 @@ void MainWindow::startUp() {
 
 void MainWindow::readDefaultUnits() {
     QFile file(QStringLiteral("Default.ini"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         return;  // no default: the design state, English, stays
     }
-    const QString first = QTextStream(&file).readLine().trimmed();
-    if (first == QLatin1String("English")) {
+    // The first line, up to its CR or LF, must be the word exactly; anything else (another
+    // case, blanks around it) leaves the design state. A longer first line is cut short here,
+    // but never to one of the two words.
+    constexpr qint64 kLongestLine = 64;
+    QByteArray first = file.readLine(kLongestLine);
+    const qsizetype end = first.indexOf('\r');
+    if (end >= 0) {
+        first.truncate(end);
+    }
+    if (first.endsWith('\n')) {
+        first.chop(1);
+    }
+    if (first == "English") {
         switchUnits(UnitSystem::English);
-    } else if (first == QLatin1String("International")) {
+    } else if (first == "International") {
         switchUnits(UnitSystem::International);
     }
 }

@@ -163,6 +163,9 @@ TEST_F(ShellTest, StartUpRunsTheSwitchOfDefaultIni) {
         {"english\r\n", "GPM"},  // other case: the design state stays
         {"", "GPM"},
         {"International", "LPM"},  // no line end
+        // Only the exact word counts: blanks around it leave the design state.
+        {"International \r\n", "GPM"},
+        {" International\r\n", "GPM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contents);
