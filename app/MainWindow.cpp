@@ -342,7 +342,7 @@ QSize MainWindow::workArea() const {
 void MainWindow::layoutToWorkArea() {
     const QSize area = workArea();
     move(0, 0);
-    resize(area);
+    setFixedSize(area);
     const QSize canvasSize(static_cast<int>(0.99 * area.width()),
                            static_cast<int>(0.95 * area.height()));
     if (canvas_->size() != canvasSize || canvas_->picture().size() != canvasSize) {

@@ -45,6 +45,17 @@ TEST_F(ShellTest, StartsEnglishWithEmptyPaperAndSnapshotZero) {
     EXPECT_TRUE(windowState("Graph")["caption"].toString().startsWith("Floquist v4.2H"));
 }
 
+TEST_F(ShellTest, MainWindowHasAFixedBorderSizedToTheWorkArea) {
+    // The user cannot resize the main window away from the work area that its paper fills.
+    EXPECT_EQ(graph().minimumSize(), QSize(1920, 1040));
+    EXPECT_EQ(graph().maximumSize(), QSize(1920, 1040));
+    graph().setWorkAreaOverride(QSize(1600, 900));
+    graph().startUp();
+    EXPECT_EQ(graph().minimumSize(), QSize(1600, 900));
+    EXPECT_EQ(graph().maximumSize(), QSize(1600, 900));
+    EXPECT_EQ(graphState()["width"].toDouble(), 1584 * 15);
+}
+
 TEST_F(ShellTest, MenuTreeHasEveryCaptionAndShortcut) {
     const QJsonObject controls = windowState("Graph")["controls"].toObject();
     const struct {
