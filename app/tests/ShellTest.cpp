@@ -313,6 +313,16 @@ TEST_F(ShellTest, MenuShortcutsActOnlyWhileTheMainWindowIsActive) {
     QApplication::setActiveWindow(&graph());
     QTest::keyClick(&graph(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(text("Supply.psi(0)"), "0");
+
+    // The unit switches sit two menus deep; their keys reach them without opening the menus,
+    // so what is drawn stays.
+    graph().canvas().line(1000, 1000, 5000, 5000, {});
+    const qsizetype withCurve = drawn().size();
+    QTest::keyClick(&graph(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(text("Graph.Flow(11)"), "LPM");
+    QTest::keyClick(&graph(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(text("Graph.Flow(11)"), "GPM");
+    EXPECT_EQ(drawn().size(), withCurve);
 }
 
 }  // namespace floquist
