@@ -1,5 +1,7 @@
 #include "flowtest/GradientWindow.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPushButton>
 
@@ -207,12 +209,16 @@ void Gradient::calcLossCommand() {
             s(textOf(indexedName(QStringLiteral("Loss"), stretch)));
     }
     const GradientLossResult result = calculateGradientLosses(input);
+    // Stretch by stretch: a negative loss is reported when its stretch is reached, then its
+    // box is zeroed and the next stretch is written.
     for (int stretch = 0; stretch < kStretches; ++stretch) {
+        const auto i = static_cast<std::size_t>(stretch);
+        if (std::find(result.negativeStretches.begin(), result.negativeStretches.end(), i) !=
+            result.negativeStretches.end()) {
+            showError(q(kNegativeLossMessage), q(kGradientErrorTitle));
+        }
         setText(indexedName(QStringLiteral("Loss"), stretch),
-                QString::fromStdString(result.loss[static_cast<std::size_t>(stretch)]));
-    }
-    for (std::size_t i = 0; i < result.negativeStretches.size(); ++i) {
-        showError(q(kNegativeLossMessage), q(kGradientErrorTitle));
+                QString::fromStdString(result.loss[i]));
     }
 }
 
