@@ -105,7 +105,7 @@ double fittingPoints(const ReportDocument& document, QPaintDevice* device, doubl
 }  // namespace
 
 bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocument& document,
-                          const Pictures& pictures) {
+                          const Pictures& pictures, const std::function<void()>& whilePrinting) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(document.orientation == ReportOrientation::Landscape
                                    ? QPageLayout::Landscape
@@ -114,6 +114,9 @@ bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocume
     printer.setCopyCount(1);
     if (!platform.printerDialog(owner, printer)) {
         return false;
+    }
+    if (whilePrinting) {
+        whilePrinting();
     }
     if (!render(printer, document, pictures)) {
         platform.message(owner, QStringLiteral("The report could not be printed."),

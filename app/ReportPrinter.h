@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 #include "core/ReportDocument.h"
 
@@ -20,9 +21,10 @@ class ReportPrinter {
     using Pictures = QMap<QString, QImage>;
 
     // Asks the printer dialog through the platform (a cancel prints nothing and returns false),
-    // then renders. Returns false, after telling the user, when the printer cannot be started.
+    // runs `whilePrinting` (a message the report shows as its page is made), then renders.
+    // Returns false, after telling the user, when the printer cannot be started.
     static bool print(Platform& platform, QWidget* owner, const ReportDocument& document,
-                      const Pictures& pictures);
+                      const Pictures& pictures, const std::function<void()>& whilePrinting = {});
 
     // Renders onto a printer that is already set up; false when painting cannot start.
     static bool render(QPrinter& printer, const ReportDocument& document, const Pictures& pictures);

@@ -472,15 +472,14 @@ void MPump::saveCommand() {
 void MPump::printCommand() {
     const pump::PumpFileData record = fields();
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().graph().logoImage()}};
-    if (!ReportPrinter::print(program().platform(), this, pump::buildPumpReport(record),
-                              pictures)) {
-        return;
-    }
     // The report of a window without the first test's readings has no title and no header
-    // (buildPumpReport leaves them out); the user is told why.
-    if (const std::optional<std::string_view> message = pump::pumpReportMessage(record)) {
-        showError(toQString(*message), kErrorTitle);
-    }
+    // (buildPumpReport leaves them out); the user is told why as the page is made.
+    ReportPrinter::print(program().platform(), this, pump::buildPumpReport(record), pictures,
+                         [this, &record] {
+                             if (const auto message = pump::pumpReportMessage(record)) {
+                                 showError(toQString(*message), kErrorTitle);
+                             }
+                         });
 }
 
 // ---- The orifice calculator ---------------------------------------------------------------
