@@ -1,5 +1,6 @@
 #include "data/DemandData.h"
 
+#include "core/FieldRule.h"
 #include "core/NumberFormat.h"
 #include "graph/PlotFields.h"
 
@@ -87,11 +88,15 @@ double fieldValue(std::string_view text) {
 }
 
 FieldVerdict checkRangeField(const FieldLimit& limit, std::string_view text) {
-    const std::optional<double> value = parseNumber(text);
-    if (!value) {
-        return FieldVerdict::NotNumeric;
+    switch (floquist::checkField({{}, "0", 0, limit.limit, limit.message}, text).verdict) {
+        case floquist::FieldVerdict::NotNumeric:
+            return FieldVerdict::NotNumeric;
+        case floquist::FieldVerdict::Refused:
+            return FieldVerdict::OutOfRange;
+        case floquist::FieldVerdict::Accepted:
+            break;
     }
-    return outside(*value, limit.limit) ? FieldVerdict::OutOfRange : FieldVerdict::Accepted;
+    return FieldVerdict::Accepted;
 }
 
 std::span<const DemandFieldRule> demandFieldRules() {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/Units.h"
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 #include "graph/SupplyPlot.h"
 
 // The supply window's rules without the window: the checks its fields get when they are

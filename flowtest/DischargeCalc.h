@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/Units.h"
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 
 namespace floquist {
 

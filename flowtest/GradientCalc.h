@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Units.h"
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 
 namespace floquist {
 

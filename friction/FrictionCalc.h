@@ -8,7 +8,7 @@
 
 #include "core/Hydraulics.h"
 #include "core/Units.h"
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 
 namespace floquist {
 

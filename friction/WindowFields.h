@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 
 class QLineEdit;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/FieldRule.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::pump {
@@ -62,10 +63,6 @@ const std::vector<PumpFieldCheck> kChecks = {
      .english = {0, 5000, "RPMs should be greater than zero and less than 5000"},
      .international = {0, 5000, "RPMs should be greater than zero and less than 5000"}},
 };
-
-bool withinLimits(double value, const FieldLimits& limits) {
-    return value >= limits.low && value <= limits.high;
-}
 
 double velocityPressureConstant(UnitSystem units) {
     return units == UnitSystem::English ? kVelocityPressureConstantEnglish
@@ -163,15 +160,13 @@ const PumpFieldCheck& pumpFieldCheck(PumpColumn column) {
 }
 
 FieldCheckOutcome checkField(const PumpFieldCheck& check, std::string_view text, UnitSystem units) {
-    const std::optional<double> value = parseNumber(text);
-    if (!value) {
-        return {std::string(check.defaultText), std::nullopt};
-    }
     const FieldLimits& limits = check.limits(units);
-    if (!withinLimits(*value, limits)) {
-        return {std::string(check.defaultText), limits.message};
+    const FieldCheck result = floquist::checkField(
+        {check.field, check.defaultText, limits.low, limits.high, limits.message}, text);
+    if (result.verdict == FieldVerdict::Refused) {
+        return {result.text, limits.message};
     }
-    return {std::string(text), std::nullopt};
+    return {result.text, std::nullopt};
 }
 
 PumpInput pumpInput(const PumpFileData& fields) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 #include "friction/FrictionCalc.h"
 
 namespace floquist {

@@ -1,4 +1,4 @@
-#include "friction/FieldRule.h"
+#include "core/FieldRule.h"
 
 #include "core/NumberFormat.h"
 
