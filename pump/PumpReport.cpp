@@ -81,8 +81,7 @@ std::optional<std::string_view> pumpReportMessage(const PumpFileData& fields) {
 
 ReportDocument buildPumpReport(const PumpFileData& fields) {
     ReportDocument report;
-    report.picture({.name = "logo"});
-    report.emptyLines(5);
+    report.beginReport();
 
     // Bold, underlined blue stays in force up to the header; without the first test's data
     // the header is left out and the first test printed carries that emphasis.
