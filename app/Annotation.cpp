@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
 #include "graph/Paper.h"
 
 namespace floquist {

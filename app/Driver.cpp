@@ -15,12 +15,12 @@
 #include <QRadioButton>
 #include <ostream>
 
-#include "app/Canvas.h"
-#include "app/Controls.h"
+#include "ui/Canvas.h"
+#include "ui/Controls.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/ScriptedPlatform.h"
-#include "app/ToolWindow.h"
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/ToolWindow.h"
 #include "app/Windows.h"
 
 namespace floquist {

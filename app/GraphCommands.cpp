@@ -4,12 +4,12 @@
 #include <QPrinter>
 #include <QThread>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/GraphExport.h"
 #include "app/GraphFileFields.h"
 #include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
 
 // The graph commands: plotting, scale choice, the graph file, printing and copying.
 

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/GraphFileFields.h"
 #include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ScriptedPlatform.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
 #include "app/Windows.h"
 #include "core/RecordFile.h"
 #include "graph/GraphFile.h"

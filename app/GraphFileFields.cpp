@@ -9,9 +9,9 @@
 #include <span>
 
 #include "app/MainWindow.h"
-#include "app/Program.h"
+#include "ui/Program.h"
 #include "app/TitleBlock.h"
-#include "app/ToolWindow.h"
+#include "ui/ToolWindow.h"
 #include "graph/GraphFile.h"
 
 namespace floquist {

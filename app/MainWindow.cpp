@@ -11,13 +11,13 @@
 #include <QScreen>
 
 #include "app/Annotation.h"
-#include "app/Canvas.h"
-#include "app/Platform.h"
-#include "app/Program.h"
+#include "ui/Canvas.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
 #include "app/Splash.h"
 #include "app/TitleBlock.h"
-#include "app/ToolWindow.h"
-#include "app/UnitCaptions.h"
+#include "ui/ToolWindow.h"
+#include "ui/UnitCaptions.h"
 #include "core/Product.h"
 #include "core/RecordFile.h"
 #include "graph/Paper.h"
@@ -104,7 +104,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     new Annotation(*this);
     createActions();
     createMenus();
-    program_.setGraph(this);
+    program_.setMainWindow(this);
     // A change of the screen's work area runs the start-up sequence again for the new layout.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::availableGeometryChanged, this, [this] {

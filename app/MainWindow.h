@@ -6,7 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "app/PictureHistory.h"
+#include "ui/PictureHistory.h"
+#include "ui/Program.h"
 #include "core/Units.h"
 #include "graph/GraphPlot.h"
 
@@ -22,7 +23,7 @@ class TitleBlockFrame;
 
 // The main window `Graph`: the graph paper, the logo, the title block and the menus that
 // lead to every other window and graph command.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public ProgramWindow {
     Q_OBJECT
   public:
     explicit MainWindow(Program& program);
@@ -46,14 +47,15 @@ class MainWindow : public QMainWindow {
 
     QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
     QLabel* presLabel(int i) const { return presLabels_.at(static_cast<std::size_t>(i)); }
-    QString flowUnitCaption() const;
+    QString flowUnitCaption() const override;
     UnitSystem units() const;
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QList<QAction*> allActions() const;
     QWidget* titleBlock() const;
     // The logo `Picture2` as loaded from Logo.gif (null when there is none), for reports.
-    QImage logoImage() const;
+    QImage logoImage() const override;
+    QWidget& widget() override { return *this; }
 
     // Draws the empty paper and places the title block and the axis labels.
     void clearscreen();

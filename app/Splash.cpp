@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/Controls.h"
+#include "ui/Controls.h"
 #include "core/Product.h"
 
 namespace floquist {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
-#include "app/Program.h"
+#include "ui/Program.h"
 
 namespace floquist {
 
@@ -97,7 +97,7 @@ TitleBlockEntry::TitleBlockEntry(Program& program, QWidget* owner)
 }
 
 void TitleBlockEntry::paste() {
-    auto* block = qobject_cast<TitleBlockFrame*>(program().graph().titleBlock());
+    auto* block = qobject_cast<TitleBlockFrame*>(qobject_cast<MainWindow*>(&program().mainWindow())->titleBlock());
     for (const char* name : {"Title", "Description", "Name1", "Date1"}) {
         const QString n = QString::fromUtf8(name);
         block->label(n)->setText(qobject_cast<QLineEdit*>(control(n))->text());

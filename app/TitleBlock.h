@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "app/ToolWindow.h"
+#include "ui/ToolWindow.h"
 
 class QLabel;
 

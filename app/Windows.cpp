@@ -2,12 +2,12 @@
 
 #include <QPushButton>
 
-#include "app/Program.h"
+#include "ui/Program.h"
 #include "app/TitleBlock.h"
-#include "app/ToolWindow.h"
-#include "data/Demand.h"
-#include "data/MDemand.h"
-#include "data/Supply.h"
+#include "ui/ToolWindow.h"
+#include "supplydemand/DemandWindow.h"
+#include "supplydemand/MDemandWindow.h"
+#include "supplydemand/SupplyWindow.h"
 #include "flowtest/DischargeWindow.h"
 #include "flowtest/GradientWindow.h"
 #include "friction/FrictionWindow.h"

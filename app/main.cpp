@@ -5,8 +5,8 @@
 #include "app/Driver.h"
 #include "app/GraphExport.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/QtPlatform.h"
+#include "ui/Program.h"
+#include "ui/QtPlatform.h"
 #include "app/Windows.h"
 
 namespace {

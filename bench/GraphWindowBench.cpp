@@ -6,11 +6,11 @@
 #include <QJsonObject>
 #include <memory>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/Driver.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/ScriptedPlatform.h"
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
 #include "app/Windows.h"
 
 // The main window's graph commands on the real canvas of a 1920 x 1040 pixel work area

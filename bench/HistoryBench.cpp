@@ -3,11 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/Driver.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/ScriptedPlatform.h"
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
 #include "app/Windows.h"
 
 // The undo history on the main window's 1920 x 1040 pixel work area (canvas 1900 x 988

@@ -5,11 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ReportPrinter.h"
-#include "app/UnitCaptions.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "core/NumberFormat.h"
 #include "flowtest/DischargeCalc.h"
 #include "flowtest/DischargeReport.h"
@@ -245,7 +244,7 @@ void Discharge::showCaller() {
             pumpWindow->showAndFocus();
         }
     } else {
-        program().graph().setEnabled(true);
+        program().mainWindow().setEnabled(true);
     }
 }
 
@@ -370,7 +369,7 @@ void Discharge::printCommand() {
     }
     report.total = s(textOf(QStringLiteral("Total")));
     ReportPrinter::print(program().platform(), this, buildDischargeReport(report),
-                         {{QStringLiteral("logo"), program().graph().logoImage()}});
+                         {{QStringLiteral("logo"), program().logoImage()}});
 }
 
 void Discharge::clearCommand() {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/ToolWindow.h"
+#include "ui/ToolWindow.h"
 #include "core/Units.h"
 
 class QPushButton;

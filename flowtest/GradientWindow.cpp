@@ -5,11 +5,10 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ReportPrinter.h"
-#include "app/UnitCaptions.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "core/NumberFormat.h"
 #include "flowtest/GradientCalc.h"
 #include "flowtest/GradientReport.h"
@@ -279,7 +278,7 @@ void Gradient::printCommand() {
         report.cFactor[i] = s(textOf(indexedName(QStringLiteral("CFactor"), stretch)));
     }
     ReportPrinter::print(program().platform(), this, buildGradientReport(report),
-                         {{QStringLiteral("logo"), program().graph().logoImage()}});
+                         {{QStringLiteral("logo"), program().logoImage()}});
 }
 
 void Gradient::clearCommand() {
@@ -291,7 +290,7 @@ void Gradient::clearCommand() {
 }
 
 void Gradient::exitCommand() {
-    program().graph().setEnabled(true);
+    program().mainWindow().setEnabled(true);
     hide();
     resetToDesign();
 }

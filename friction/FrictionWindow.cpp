@@ -4,11 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ReportPrinter.h"
-#include "app/UnitCaptions.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "core/NumberFormat.h"
 #include "friction/FrictionCalc.h"
 #include "friction/FrictionReport.h"
@@ -346,7 +345,7 @@ void Friction::hideCaller(const QString& name) {
 
 void Friction::showCaller(const QString& name) {
     if (name == kModeFriction) {
-        program().graph().setEnabled(true);
+        program().mainWindow().setEnabled(true);
     } else if (ToolWindow* caller = program().window(name)) {
         caller->showAndFocus();
     }
@@ -532,7 +531,7 @@ void Friction::printCommand() {
         r.loss = text("Loss");
     }
     ReportPrinter::print(program().platform(), this, buildFrictionReport(report),
-                         {{QStringLiteral("logo"), program().graph().logoImage()}});
+                         {{QStringLiteral("logo"), program().logoImage()}});
 }
 
 void Friction::clearCommand() {

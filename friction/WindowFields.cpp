@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ToolWindow.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ToolWindow.h"
 #include "core/NumberFormat.h"
 
 namespace floquist {

@@ -10,11 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/ReportPrinter.h"
-#include "app/UnitCaptions.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "flowtest/DischargeWindow.h"
 #include "graph/PlotFields.h"
 #include "pump/PumpCalc.h"
@@ -406,7 +405,7 @@ void MPump::calcCommand() {
 
 void MPump::closeCommand() {
     hide();
-    program().graph().setEnabled(true);
+    program().mainWindow().setEnabled(true);
 }
 
 void MPump::clearCommand() {
@@ -428,7 +427,7 @@ void MPump::resetDesignState() {
 void MPump::exitCommand() {
     hide();
     resetDesignState();
-    program().graph().setEnabled(true);
+    program().mainWindow().setEnabled(true);
 }
 
 void MPump::openCommand() {
@@ -471,7 +470,7 @@ void MPump::saveCommand() {
 
 void MPump::printCommand() {
     const pump::PumpFileData record = fields();
-    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().graph().logoImage()}};
+    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     // The report of a window without the first test's readings has no title and no header
     // (buildPumpReport leaves them out); the user is told why as the page is made.
     ReportPrinter::print(program().platform(), this, pump::buildPumpReport(record), pictures,

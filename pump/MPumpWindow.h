@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "app/ToolWindow.h"
+#include "ui/ToolWindow.h"
 #include "core/Units.h"
 #include "graph/PumpPlot.h"
 #include "pump/PumpCalc.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/Annotation.h"
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/MainWindow.h"
 #include "app/tests/ProgramFixture.h"
 

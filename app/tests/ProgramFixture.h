@@ -12,9 +12,9 @@
 
 #include "app/Driver.h"
 #include "app/MainWindow.h"
-#include "app/Program.h"
-#include "app/ScriptedPlatform.h"
-#include "app/ToolWindow.h"
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/ToolWindow.h"
 #include "app/Windows.h"
 
 QT_BEGIN_NAMESPACE

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ReportPrinter.h"
-#include "app/ScriptedPlatform.h"
+#include "ui/ReportPrinter.h"
+#include "ui/ScriptedPlatform.h"
 
 namespace floquist {
 

@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <QtTest/QTest>
 
-#include "app/Canvas.h"
+#include "ui/Canvas.h"
 #include "app/tests/ProgramFixture.h"
 
 namespace floquist {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Units.h"
+
+// The grid calculator's demand calculation ("Calc&Dem"): the checks, the network model, the
+// fixed-pass linear-theory solution, the pressure walk from the remote head and the nine demand
+// outputs, with the exact balance check beside it. A record of the window's field texts goes in;
+// new field texts, messages, the per-segment results and the matrix come out. No Qt.
+
+namespace floquist::grid {
+
+// Field texts of the grid calculator window by control name: entries ("Den", "BL",
+// "txtFeedDia(0)", "Iterations", "Factor", "IITER", "FITER"), and option buttons and check boxes
+// as "1" (selected/checked) or "0" ("DenArea", "HeadsMEHP", "SquareArea", "Outrigger",
+// "SlopeDirection", "Table", "Option1", "DataIn", "DataOut", ...).
+using GridFieldTexts = std::map<std::string, std::string>;
+
+// One row of `GridResults` (single precision, as the solution stores it) with its label from
+// `GridLabels`: segment flow (gpm | lpm), velocity (ft/s | m/s), friction loss and node pressure
+// (psi | bar), head discharge (gpm | lpm).
+struct GridSegmentResult {
+    std::string label;  // "1N", "3F", "2B", "10F0", ...
+    float flow = 0;
+    float velocity = 0;
+    float loss = 0;
+    float pressure = 0;
+    float headFlow = 0;
+};
+
+// The exact network solution beside the fixed-pass one: Hazen-Williams 1.85, every open head
+// q = K sqrt(P), Newton's method, with the feed pressure raised until the lowest head of the
+// demand area is at `MEHP`.
+struct GridBalanceCheck {
+    bool solved = false;        // false: the exact solution could not be found (see text)
+    double flow = 0;            // exact system flow, gpm | lpm
+    double pressure = 0;        // exact pressure at the feed point, same basis as `Pres`
+    double flowShortfall = 0;   // exact flow minus displayed `Flow`
+    double pressureShortfall = 0;  // exact pressure minus displayed `Pres`
+    bool settled = true;        // false: the displayed result is more than 1 % / 0.5 psi low
+    std::string text;           // the one line the window and the report show
+};
+
+enum class GridDemandStatus {
+    Completed,       // outputs written
+    StoppedDataIn,   // Data Input stop: tables show the assembled matrix, no output written
+    StoppedDataOut,  // Data Output stop: tables show that solve's results, no output written
+    Refused,         // a check failed: messages say why, nothing else changed
+    Overflow,        // "Numeric overflow detected, ...": old outputs kept
+};
+
+struct GridDemandResult {
+    GridDemandStatus status = GridDemandStatus::Refused;
+    // Messages in the order shown, each in a box titled "Grid Calculator Error".
+    std::vector<std::string> messages;
+    // The field to give the focus after a refused check, empty if none.
+    std::string focusField;
+    // Fields whose text the calculation sets (the nine outputs, `Factor` after tuning restarts,
+    // fields a check resets), by control name, as the window shows them.
+    GridFieldTexts changed;
+    // Rows 1..N of `GridResults` with `GridLabels` (index 0 is segment 1). Filled after a
+    // completed calculation and after a Data Input or Data Output stop.
+    std::vector<GridSegmentResult> segments;
+    // The N x N matrix as the tables window shows it: assembled (Data Input stop) or reduced by
+    // the elimination (otherwise). Row-major, matrix[v][n].
+    std::vector<std::vector<float>> matrix;
+    // After a completed calculation.
+    std::optional<GridBalanceCheck> balance;
+};
+
+// Runs Calc&Dem on the window's field texts in the window's unit system.
+GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields);
+
+}  // namespace floquist::grid

@@ -1,0 +1,224 @@
+#include "ui/Canvas.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+
+namespace floquist {
+
+namespace {
+
+constexpr double px(double twips) {
+    return twips / Canvas::kTwipsPerPixel;
+}
+
+QColor toQColor(graph::Colour c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+int buttonNumber(Qt::MouseButton button) {
+    return button == Qt::RightButton ? 2 : button == Qt::LeftButton ? 1 : 0;
+}
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Picture3"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCanvasSize(QSize(800, 600));
+}
+
+void Canvas::setCanvasSize(QSize pixels) {
+    resize(pixels);
+    picture_ = QImage(pixels, QImage::Format_RGB32);
+    picture_.fill(toQColor(graph::kButtonFace));
+    update();
+}
+
+double Canvas::width() const {
+    return picture_.width() * kTwipsPerPixel;
+}
+double Canvas::height() const {
+    return picture_.height() * kTwipsPerPixel;
+}
+
+QFont Canvas::toQFont(const graph::Font& font) {
+    QFont f(QString::fromStdString(font.name));
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    return f;
+}
+
+QPen Canvas::toQPen(const graph::Pen& pen) const {
+    QPen q(toQColor(pen.colour));
+    q.setWidth(std::max(1, pen.width));
+    switch (pen.style) {
+        case graph::LineStyle::Solid:
+            q.setStyle(Qt::SolidLine);
+            break;
+        case graph::LineStyle::Dash:
+            q.setStyle(Qt::DashLine);
+            break;
+        case graph::LineStyle::Dot:
+            q.setStyle(Qt::DotLine);
+            break;
+        case graph::LineStyle::DashDot:
+            q.setStyle(Qt::DashDotLine);
+            break;
+        case graph::LineStyle::DashDotDot:
+            q.setStyle(Qt::DashDotDotLine);
+            break;
+    }
+    return q;
+}
+
+void Canvas::preparePainter(QPainter& painter, const graph::Pen& pen) const {
+    painter.setRenderHint(QPainter::Antialiasing, !pen.invert);
+    if (pen.invert) {
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    }
+    painter.setPen(toQPen(pen));
+    painter.setBrush(Qt::NoBrush);
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
+    QPainter painter(&picture_);
+    preparePainter(painter, pen);
+    painter.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+    update();
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
+    QPainter painter(&picture_);
+    preparePainter(painter, pen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized());
+    update();
+}
+
+void Canvas::fillBox(double x1, double y1, double x2, double y2, graph::Colour fill) {
+    drawn_.add({.kind = graph::Primitive::Kind::FilledBox,
+                .x1 = x1,
+                .y1 = y1,
+                .x2 = x2,
+                .y2 = y2,
+                .fill = fill});
+    QPainter painter(&picture_);
+    painter.fillRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized(),
+                     toQColor(fill));
+    update();
+}
+
+void Canvas::circle(double cx, double cy, double radius, const graph::Pen& pen) {
+    drawn_.add(
+        {.kind = graph::Primitive::Kind::Circle, .x1 = cx, .y1 = cy, .x2 = radius, .pen = pen});
+    QPainter painter(&picture_);
+    preparePainter(painter, pen);
+    painter.drawEllipse(QPointF(px(cx), px(cy)), px(radius), px(radius));
+    update();
+}
+
+void Canvas::arc(double cx, double cy, double radius, double startAngle, double endAngle,
+                 const graph::Pen& pen) {
+    drawn_.add({.kind = graph::Primitive::Kind::Arc,
+                .x1 = cx,
+                .y1 = cy,
+                .x2 = radius,
+                .startAngle = startAngle,
+                .endAngle = endAngle,
+                .pen = pen});
+    QPainter painter(&picture_);
+    preparePainter(painter, pen);
+    const double r = px(radius);
+    const QRectF rect(px(cx) - r, px(cy) - r, 2 * r, 2 * r);
+    double span = endAngle - startAngle;
+    if (span < 0) {
+        span += 2 * std::numbers::pi;
+    }
+    // Qt measures arcs in sixteenths of a degree, counter-clockwise from 3 o'clock.
+    const auto sixteenths = [](double radians) {
+        return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
+    };
+    painter.drawArc(rect, sixteenths(startAngle), sixteenths(span));
+    update();
+}
+
+void Canvas::text(double x, double y, std::string_view text, const graph::Font& font,
+                  graph::Colour colour) {
+    drawn_.add({.kind = graph::Primitive::Kind::Text,
+                .x1 = x,
+                .y1 = y,
+                .pen = graph::Pen{.colour = colour},
+                .text = std::string(text),
+                .font = font});
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QFont qfont = toQFont(font);
+    painter.setFont(qfont);
+    painter.setPen(toQColor(colour));
+    const QFontMetricsF metrics(qfont, &picture_);
+    painter.drawText(QPointF(px(x), px(y) + metrics.ascent()),
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    update();
+}
+
+double Canvas::textWidth(std::string_view text, const graph::Font& font) const {
+    const QFontMetricsF metrics(toQFont(font), &picture_);
+    return metrics.horizontalAdvance(
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
+           kTwipsPerPixel;
+}
+
+double Canvas::textHeight(const graph::Font& font) const {
+    return QFontMetricsF(toQFont(font), &picture_).height() * kTwipsPerPixel;
+}
+
+void Canvas::restore(const QImage& picture, const graph::DrawList& drawn) {
+    picture_ = picture;
+    drawn_ = drawn;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(buttonNumber(event->button()), event->position().x() * kTwipsPerPixel,
+                      event->position().y() * kTwipsPerPixel);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    const int button = event->buttons() & Qt::RightButton  ? 2
+                       : event->buttons() & Qt::LeftButton ? 1
+                                                           : 0;
+    emit mouseMoved(button, event->position().x() * kTwipsPerPixel,
+                    event->position().y() * kTwipsPerPixel);
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(buttonNumber(event->button()), event->position().x() * kTwipsPerPixel,
+                       event->position().y() * kTwipsPerPixel);
+    // A double click ends with press, release, click, double click and release: the second
+    // release raises no click of its own.
+    if (!releaseEndsDoubleClick_) {
+        emit clicked();
+    }
+    releaseEndsDoubleClick_ = false;
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    releaseEndsDoubleClick_ = true;
+    emit doubleClicked(event->position().x() * kTwipsPerPixel,
+                       event->position().y() * kTwipsPerPixel);
+}
+
+}  // namespace floquist

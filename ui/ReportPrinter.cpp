@@ -1,0 +1,201 @@
+#include "ui/ReportPrinter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <vector>
+
+#include "ui/Platform.h"
+
+namespace floquist {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kMarginInches = 0.5;
+constexpr double kFontPoints = 9;
+
+QFont itemFont(const ReportStyle& style, double points = kFontPoints) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(style.bold);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+QColor itemColour(const ReportStyle& style) {
+    return style.colour == ReportColour::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
+}
+
+void drawPicture(QPainter& painter, const ReportPicture& picture, const QImage& image,
+                 double unitsPerTwip) {
+    const QPointF at(picture.x * unitsPerTwip, picture.y * unitsPerTwip);
+    if (picture.width > 0 && picture.height > 0) {
+        const QRectF target(at,
+                            QSizeF(picture.width * unitsPerTwip, picture.height * unitsPerTwip));
+        painter.drawImage(target, image);
+        return;
+    }
+    // At its own size: a pixel of the picture is 15 twips (96 pixels per inch).
+    const double scale = 15.0 * unitsPerTwip;
+    painter.drawImage(QRectF(at, QSizeF(image.width() * scale, image.height() * scale)), image);
+}
+
+// Where each item of a line starts, in device units from the left margin: at its zone, or
+// further right when the text before it overruns.
+std::vector<double> itemPositions(const ReportLine& line, double zoneWidth, double points,
+                                  QPaintDevice* device, double* lineEnd = nullptr) {
+    std::vector<double> positions;
+    double previousEnd = 0;
+    for (const ReportItem& item : line.items) {
+        double x = item.zone * zoneWidth;
+        // A text wider than its zones in the printer font pushes the next item on.
+        while (x < previousEnd) {
+            x += zoneWidth;
+        }
+        positions.push_back(x);
+        previousEnd = x + QFontMetricsF(itemFont(item.style, points), device)
+                              .horizontalAdvance(QString::fromStdString(item.text));
+    }
+    if (lineEnd) {
+        *lineEnd = previousEnd;
+    }
+    return positions;
+}
+
+double zoneWidthAt(double points, QPaintDevice* device) {
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(points);
+    return ReportDocument::kZoneWidth * QFontMetricsF(plain, device).averageCharWidth();
+}
+
+// The widest line of the document at a font size, in device units from the left margin.
+double widestLine(const ReportDocument& document, double points, QPaintDevice* device) {
+    const double zoneWidth = zoneWidthAt(points, device);
+    double widest = 0;
+    for (const ReportPage& page : document.pages()) {
+        for (const ReportLine& line : page.lines) {
+            double end = 0;
+            itemPositions(line, zoneWidth, points, device, &end);
+            widest = std::max(widest, end);
+        }
+    }
+    return widest;
+}
+
+// The font size at which the widest line of the document fits between the margins: the
+// report's own size, or smaller for a report whose columns reach past the page (a row loss
+// in the tenth zone), so that no printed value is cut off at the paper's edge.
+double fittingPoints(const ReportDocument& document, QPaintDevice* device, double printable) {
+    const double widest = widestLine(document, kFontPoints, device);
+    if (widest <= printable) {
+        return kFontPoints;
+    }
+    // Text widths follow the font size closely but not exactly: shrink until it fits.
+    double points = kFontPoints * printable / widest;
+    for (int attempt = 0; attempt < 8 && widestLine(document, points, device) > printable;
+         ++attempt) {
+        points *= 0.98;
+    }
+    return points;
+}
+
+}  // namespace
+
+bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocument& document,
+                          const Pictures& pictures, const std::function<void()>& whilePrinting) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(document.orientation == ReportOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    printer.setColorMode(QPrinter::Color);
+    printer.setCopyCount(1);
+    if (!platform.printerDialog(owner, printer)) {
+        return false;
+    }
+    if (whilePrinting) {
+        whilePrinting();
+    }
+    if (!render(printer, document, pictures)) {
+        platform.message(owner, QStringLiteral("The report could not be printed."),
+                         QStringLiteral("Print Error"), Platform::Buttons::Ok,
+                         Platform::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
+                           const Pictures& pictures) {
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    const double unitsPerTwip = printer.resolution() / kTwipsPerInch;
+    const double margin = kMarginInches * printer.resolution();
+    const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
+    const double bottom = page.height() - margin;
+    const double points = fittingPoints(document, &printer, page.width() - 2 * margin);
+    const double zoneWidth = zoneWidthAt(points, &printer);
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(points);
+    const double lineHeight = QFontMetricsF(plain, &printer).lineSpacing();
+
+    bool firstPage = true;
+    for (const ReportPage& reportPage : document.pages()) {
+        if (!firstPage) {
+            printer.newPage();
+        }
+        firstPage = false;
+        for (const ReportPicture& picture : reportPage.pictures) {
+            const auto found = pictures.find(QString::fromStdString(picture.name));
+            if (found != pictures.end() && !found->isNull()) {
+                ReportPicture placed = picture;
+                if (picture.anchor == ReportPicture::Anchor::TopRight) {
+                    const double ownWidth =
+                        picture.width > 0 ? picture.width : found->width() * 15.0;
+                    placed.x = page.width() / unitsPerTwip - 1.5 * ownWidth;
+                } else {
+                    placed.x += margin / unitsPerTwip;
+                }
+                placed.y += margin / unitsPerTwip;
+                drawPicture(painter, placed, *found, unitsPerTwip);
+            }
+        }
+        double y = margin;
+        for (const ReportLine& line : reportPage.lines) {
+            if (y + lineHeight > bottom) {
+                printer.newPage();
+                y = margin;
+            }
+            const std::vector<double> positions = itemPositions(line, zoneWidth, points, &printer);
+            for (std::size_t i = 0; i < line.items.size(); ++i) {
+                const ReportItem& item = line.items[i];
+                const QFont font = itemFont(item.style, points);
+                painter.setFont(font);
+                painter.setPen(itemColour(item.style));
+                painter.drawText(
+                    QPointF(margin + positions[i], y + QFontMetricsF(font, &printer).ascent()),
+                    QString::fromStdString(item.text));
+            }
+            y += lineHeight;
+        }
+    }
+    return painter.end();
+}
+
+bool ReportPrinter::renderPdf(const QString& path, const ReportDocument& document,
+                              const Pictures& pictures) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageOrientation(document.orientation == ReportOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    return render(printer, document, pictures);
+}
+
+}  // namespace floquist

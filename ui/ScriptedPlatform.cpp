@@ -1,0 +1,82 @@
+#include "ui/ScriptedPlatform.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QWidget>
+
+namespace floquist {
+
+QString ScriptedPlatform::takeReply(const QString& fallback) {
+    if (replies_.empty()) {
+        return fallback;
+    }
+    QString reply = replies_.front();
+    replies_.pop_front();
+    return reply;
+}
+
+Platform::Reply ScriptedPlatform::message(QWidget*, const QString& text, const QString& title,
+                                          Buttons buttons, Icon) {
+    const bool yesNo = buttons == Buttons::YesNo;
+    QString reply = takeReply(yesNo ? QStringLiteral("No") : QStringLiteral("OK"));
+    Reply result = Reply::Ok;
+    if (yesNo) {
+        result = reply.compare("Yes", Qt::CaseInsensitive) == 0 ? Reply::Yes : Reply::No;
+        reply = result == Reply::Yes ? QStringLiteral("Yes") : QStringLiteral("No");
+    } else {
+        reply = QStringLiteral("OK");
+    }
+    questions_.push_back({"message", title, text, reply});
+    return result;
+}
+
+QString ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QString& title,
+                                   const QString&) {
+    QString reply = takeReply(QStringLiteral("Cancel"));
+    questions_.push_back({"input", title, prompt, reply});
+    return reply == QLatin1String("Cancel") ? QString() : reply;
+}
+
+QString ScriptedPlatform::openFileName(QWidget*, const QString& title, const QString& filter) {
+    QString reply = takeReply(QStringLiteral("Cancel"));
+    questions_.push_back({"open", title, filter, reply});
+    return reply == QLatin1String("Cancel") ? QString() : reply;
+}
+
+QString ScriptedPlatform::saveFileName(QWidget*, const QString& title, const QString& filter) {
+    QString reply = takeReply(QStringLiteral("Cancel"));
+    questions_.push_back({"save", title, filter, reply});
+    return reply == QLatin1String("Cancel") ? QString() : reply;
+}
+
+bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
+    QString reply = takeReply(QStringLiteral("Cancel"));
+    questions_.push_back({"printer", QStringLiteral("Print"), QString(), reply});
+    if (reply == QLatin1String("Cancel") || reply == QLatin1String("No")) {
+        return false;
+    }
+    // OK accepts the dialog as it stands: with no printer here, the page goes to a PDF file in
+    // the temporary folder rather than to a file named "OK".
+    if (reply == QLatin1String("OK") || reply == QLatin1String("Yes")) {
+        reply = QDir::temp().filePath(QStringLiteral("floquist-print.pdf"));
+        questions_.back().reply = reply;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(reply);
+    return true;
+}
+
+QImage ScriptedPlatform::captureWindow(QWidget* window) {
+    return window->grab().toImage();
+}
+
+bool ScriptedPlatform::openUrl(const QString& address) {
+    urls_ << address;
+    return !browserFails_;
+}
+
+void ScriptedPlatform::showHelp(QWidget*, int topic) {
+    helpTopics_.push_back(topic);
+}
+
+}  // namespace floquist
