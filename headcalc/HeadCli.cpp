@@ -1,0 +1,159 @@
+#include "headcalc/HeadCli.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "headcalc/HeadCalc.h"
+#include "headcalc/HeadFile.h"
+
+namespace floquist::head {
+
+namespace {
+
+std::string_view unitSystemName(UnitSystem units) {
+    return units == UnitSystem::English ? "English" : "International";
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(byte));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The option buttons with their state, then every field with its text, in the window's order.
+std::vector<std::pair<std::string, bool>> optionStates(const HeadSheet& s) {
+    return {{"Actual", s.schedule == Schedule::Actual},
+            {"Forty", s.schedule == Schedule::Forty},
+            {"Ten", s.schedule == Schedule::Ten},
+            {"Option1", !s.exponent054},
+            {"Option2", s.exponent054}};
+}
+
+std::vector<std::pair<std::string, std::string>> fieldTexts(const HeadSheet& s) {
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"Logic", s.logic}, {"Cfactor", s.cFactor}, {"Elev", s.elev},
+        {"Keq", s.keq},     {"Flow", s.flow},       {"Pres", s.pres},
+    };
+    for (std::size_t i = 0; i < kPressureRows; ++i) {
+        fields.emplace_back(rowName("P", i), s.P[i]);
+    }
+    for (HeadColumn column : kHeadColumns) {
+        for (std::size_t i = 0; i < kHeadRows; ++i) {
+            fields.emplace_back(rowName(columnName(column), i), columnTexts(s, column)[i]);
+        }
+    }
+    return fields;
+}
+
+std::string jsonOutput(const std::filesystem::path& path, const HeadSheet& s,
+                       const std::vector<HeadMessage>& messages) {
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"file\": " << jsonString(path.string()) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(s.units)) << ",\n";
+    out << "  \"status\": " << jsonString(messages.empty() ? "ok" : "message") << ",\n";
+    out << "  \"messages\": [";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    {\"field\": " << jsonString(messages[i].field)
+            << ", \"text\": " << jsonString(messages[i].text) << "}";
+    }
+    out << (messages.empty() ? "],\n" : "\n  ],\n");
+    out << "  \"options\": {";
+    const auto options = optionStates(s);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
+            << (options[i].second ? "true" : "false");
+    }
+    out << "\n  },\n  \"fields\": {";
+    const auto fields = fieldTexts(s);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(fields[i].first) << ": "
+            << jsonString(fields[i].second);
+    }
+    out << "\n  }\n}\n";
+    return out.str();
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string out;
+    if (text.size() < width) {
+        out.assign(width - text.size(), ' ');
+    }
+    out += text;
+    return out;
+}
+
+std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {
+    const bool english = s.units == UnitSystem::English;
+    const std::string flow = english ? "gpm" : "lpm";
+    const std::string pressure = english ? "psi" : "bar";
+    const std::string length = english ? "ft." : "m";
+    const char* schedule = s.schedule == Schedule::Actual  ? "Actual"
+                           : s.schedule == Schedule::Forty ? "40"
+                                                           : "10";
+    std::ostringstream out;
+    out << "Head by Head Worksheet: " << path.string() << " (" << unitSystemName(s.units) << ")\n";
+    out << "C factor " << s.cFactor << "   Schedule " << schedule << "   Elevation (" << length
+        << ") " << s.elev << "   x = " << (s.exponent054 ? "0.54" : "0.5") << "\n";
+    out << "Keq " << s.keq << "   Total Flow (" << flow << ") " << s.flow << "   Total Pres ("
+        << pressure << ") " << s.pres << "\n\n";
+
+    constexpr std::size_t kWidth = 12;
+    const std::vector<std::string> headings = {
+        "Row",           "Pres (" + pressure + ")", "K factor",   "Flow (" + flow + ")",
+        "Total (" + flow + ")", english ? "Dia (in.)" : "Dia (mm)", "Length (" + length + ")",
+        "Loss (" + pressure + ")", "Elev (" + length + ")"};
+    for (const std::string& heading : headings) {
+        out << padLeft(heading, heading == "Row" ? 3 : kWidth);
+    }
+    out << "\n";
+    for (std::size_t i = 0; i < kPressureRows; ++i) {
+        out << padLeft(std::to_string(i + 1), 3) << padLeft(s.P[i], kWidth);
+        if (i < kHeadRows) {
+            for (HeadColumn column : kHeadColumns) {
+                out << padLeft(columnTexts(s, column)[i], kWidth);
+            }
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+HeadCommandOutput runHeadCalcCommand(const std::filesystem::path& path, HeadOutputFormat format) {
+    const HeadFileReadResult file = readHeadFile(path, std::nullopt);
+    if (!file.ok()) {
+        return {kHeadCommandFileRefused, "", *file.error + "\n"};
+    }
+    const HeadResult grid = calcGrid(file.sheet);
+    HeadResult k = calcK(grid.sheet);
+    std::vector<HeadMessage> messages = grid.messages;
+    messages.insert(messages.end(), k.messages.begin(), k.messages.end());
+
+    HeadCommandOutput command;
+    command.exitStatus = messages.empty() ? kHeadCommandOk : kHeadCommandMessage;
+    for (const HeadMessage& message : messages) {
+        command.error += std::string(kHeadErrorTitle) + ": " + message.text + "\n";
+    }
+    command.output = format == HeadOutputFormat::Json ? jsonOutput(path, k.sheet, messages)
+                                                      : tableOutput(path, k.sheet);
+    return command;
+}
+
+}  // namespace floquist::head

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/ReportDocument.h"
+#include "headcalc/HeadCalc.h"
+
+// The printed report of the head-by-head worksheet: C factor and elevation, one line for each
+// row that holds a head, a pipe or an elevation change, the pressure at the end of the line
+// and the equivalent K factor with the total flow and pressure.
+
+namespace floquist::head {
+
+inline constexpr std::string_view kHeadReportTitle = "FLOQUIST - HEAD BY HEAD WORKSHEET RESULTS";
+
+// `fileTitle` is the file name (without folder) last chosen in the window's file dialogs, or
+// empty. The logo is placed by the printer layer at the top right of the page.
+ReportDocument buildHeadReport(const HeadSheet& sheet, const std::string& fileTitle);
+
+}  // namespace floquist::head
