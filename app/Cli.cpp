@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Product.h"
+#include "headcalc/HeadCli.h"
 #include "pump/PumpCli.h"
 
 namespace floquist {
@@ -39,12 +40,22 @@ int runCalc(const std::vector<std::string>& args) {
         }
     }
     if (!file) {
-        std::cerr << "Usage: floquist calc FILE.pmp [--json]\n";
+        std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh [--json]\n";
         return kUsageError;
+    }
+    if (lowerExtension(*file) == ".hbh") {
+        const head::HeadCommandOutput result = head::runHeadCalcCommand(
+            *file, json ? head::HeadOutputFormat::Json : head::HeadOutputFormat::Table);
+        std::cout << result.output;
+        if (!result.error.empty()) {
+            std::cerr << "floquist calc: " << result.error;
+        }
+        return result.exitStatus;
     }
     if (lowerExtension(*file) != ".pmp") {
         std::cerr << "floquist calc: \"" << *file
-                  << "\" is not a file this command calculates (a pump rating file *.pmp)\n";
+                  << "\" is not a file this command calculates (a pump rating file *.pmp or a "
+                     "worksheet file *.hbh)\n";
         return kUsageError;
     }
     const pump::PumpCommandOutput result = pump::runPumpCalcCommand(

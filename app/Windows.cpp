@@ -11,6 +11,7 @@
 #include "flowtest/DischargeWindow.h"
 #include "flowtest/GradientWindow.h"
 #include "friction/FrictionWindow.h"
+#include "headcalc/HeadWindow.h"
 #include "pump/MPumpWindow.h"
 
 namespace floquist {
@@ -62,7 +63,7 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new Friction(program, owner));
     program.addWindow(new Discharge(program, owner));
     program.addWindow(new Gradient(program, owner));
-    program.addWindow(new CalculatorShell(program, "Head", "Head by Head Worksheet", owner));
+    program.addWindow(new Head(program, owner));
     program.addWindow(new CalculatorShell(program, "TreeCalc", "Tree Calculator", owner));
     program.addWindow(new CalculatorShell(program, "GridCalc", "Grid Calculator", owner));
     program.addWindow(shell(program, "CTable", "Tables", owner));

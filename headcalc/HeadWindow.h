@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "core/Units.h"
+#include "headcalc/HeadCalc.h"
+#include "ui/ToolWindow.h"
+
+class QLineEdit;
+class QScrollBar;
+
+namespace floquist {
+
+// The head-by-head worksheet `Head` ("Head by Head Worksheet"): one branch line of up to 25
+// sprinklers, its pressure at the first head, the K factor of each head and the pipe to the
+// next one, marched head by head to the flow and pressure at the line's base. The hidden field
+// `Logic` holds who opened it:
+//   "Head"          the demand window's "&Head": Paste writes the demand into that window;
+//   "Grid", "Tree"  a K factor for the grid or tree calculator (openForKFactor): Paste writes
+//                   `Keq` into the calculator's `Kfactor`.
+class Head : public ToolWindow {
+    Q_OBJECT
+  public:
+    Head(Program& program, QWidget* owner);
+
+    // Opens the worksheet for the grid or tree calculator, which has hidden itself: `mode` is
+    // "Grid" or "Tree", `units` "English" or "International" (the calculator's), `kFactor` the
+    // calculator's `Kfactor` text. The worksheet starts from its design texts.
+    Q_INVOKABLE void openForKFactor(const QString& mode, const QString& units,
+                                    const QString& kFactor);
+
+    // The window's unit system: English exactly when `Label1` reads "Elevation (ft.)".
+    UnitSystem windowUnits() const;
+    QString logic() const;
+
+    void calcKCommand();
+    void calcGridCommand();
+    void pasteCommand();
+    void printCommand();
+    void openCommand();
+    void saveCommand();
+    void clearCommand() override;
+    void exitCommand() override;
+    // "Fit" of a row (0 to 24): the friction window computes the row's length with fittings.
+    void fitCommand(int row);
+
+    head::HeadSheet sheet() const;
+    void setSheet(const head::HeadSheet& sheet);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createControls();
+    void createPipeDataFrame();
+    void createOutputFrame();
+    void createControlsFrame();
+    void createRows();
+    void connectChecks();
+    void setTabOrderByRows();
+
+    QLineEdit* lineEdit(const QString& name) const;
+    std::string textOf(const std::string& name) const;
+    void setText(const std::string& name, const std::string& text);
+
+    // Runs a calculation on the fields and shows its outcome: messages, fields, focus.
+    template <class Calculation>
+    void runStep(Calculation calculation);
+    void apply(const head::HeadResult& result);
+
+    void scrollRowsTo(int value);
+    void scrollRowsBy(int delta);
+    void showRowField(QWidget* field);
+    void resetDesignState();
+    void closeToCaller();
+    ToolWindow* calculatorWindow() const;
+
+    QWidget* rowsArea_ = nullptr;  // the visible part of the rows
+    QWidget* rowsPanel_ = nullptr;  // all 26 rows, moved by the scroll bar
+    QScrollBar* scrollBar_ = nullptr;
+    bool busy_ = false;    // a command is writing its results (focus moves run no step)
+    QString fileTitle_;    // the file name last chosen in this window's file dialogs
+};
+
+}  // namespace floquist
