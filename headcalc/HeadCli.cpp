@@ -113,7 +113,7 @@ std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {
     out << "Keq " << s.keq << "   Total Flow (" << flow << ") " << s.flow << "   Total Pres ("
         << pressure << ") " << s.pres << "\n\n";
 
-    constexpr std::size_t kWidth = 12;
+    constexpr std::size_t kWidth = 13;
     const std::vector<std::string> headings = {
         "Row",           "Pres (" + pressure + ")", "K factor",   "Flow (" + flow + ")",
         "Total (" + flow + ")", english ? "Dia (in.)" : "Dia (mm)", "Length (" + length + ")",

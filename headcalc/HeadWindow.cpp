@@ -49,7 +49,7 @@ constexpr double kFieldHeight = 285;
 constexpr double kFramesTop = 120;
 constexpr double kFramesHeight = 2040;
 constexpr double kHeadingsTop = kFramesTop + kFramesHeight + 120;
-constexpr double kHeadingsHeight = 480;
+constexpr double kHeadingsHeight = 660;
 constexpr double kRowsTop = kHeadingsTop + kHeadingsHeight + 60;
 constexpr double kRowPitch = 300;      // one head row
 constexpr double kPipeOffset = 150;    // a pipe row lies between its head and the next
@@ -188,8 +188,8 @@ void Head::createPipeDataFrame() {
 
     auto* elevation = new QLabel(kEnglishElevationCaption, frame);
     elevation->setObjectName(QStringLiteral("Label1"));
-    place(elevation, 120, 1560, 1140, 255);
-    place(new EntryField(QStringLiteral("Elev"), QStringLiteral("0"), frame), 1320, 1530, 720,
+    place(elevation, 120, 1560, 1440, 255);
+    place(new EntryField(QStringLiteral("Elev"), QStringLiteral("0"), frame), 1620, 1530, 720,
           kFieldHeight);
 }
 
