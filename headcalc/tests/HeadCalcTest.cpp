@@ -148,6 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "20.72", "10.9", "51.2", "21.97"}),
     [](const ::testing::TestParamInfo<LineCase>& line) { return std::string(line.param.name); });
 
+// A full line of 25 heads on 2, 2-1/2 and 3 in. pipe, a fitting without a head in row 12 and
+// a few elevation changes: checkpoints along the march, from the same separate evaluation.
+TEST(HeadCalcGrid, TwentyFiveHeadLine) {
+    std::vector<TypedRow> rows;
+    const std::vector<std::string> diameters = {"2.067", "2.469", "3.068"};
+    std::vector<std::string> elevations(kHeadRows, "0");
+    for (std::size_t i = 0; i < kHeadRows; ++i) {
+        elevations[i] = i % 7 == 3 ? "0.5" : (i == 20 ? "-1.25" : "0");
+    }
+    for (std::size_t i = 0; i < kHeadRows; ++i) {
+        rows.push_back({i == 12 ? "0" : "5.6", diameters[std::min<std::size_t>(i / 8, 2)].c_str(),
+                        "10", elevations[i].c_str()});
+    }
+    const HeadResult grid = calcGrid(typedSheet(kEnglish, "7", rows));
+    EXPECT_TRUE(grid.messages.empty());
+    const HeadSheet& s = grid.sheet;
+    EXPECT_EQ(s.hf[12], "0");
+    EXPECT_EQ(s.q[12], "208.7");
+    EXPECT_EQ(s.hf[24], "35.7");
+    EXPECT_EQ(s.q[24], "567.2");
+    EXPECT_EQ(s.F[24], "3.40");
+    EXPECT_EQ(s.P[13], "18.21");
+    EXPECT_EQ(s.P[21], "32.64");
+    EXPECT_EQ(s.P[25], "44.30");
+    const HeadSheet k = calcK(s).sheet;
+    EXPECT_EQ(k.keq, "85.2");
+    EXPECT_EQ(k.flow, "567.2");
+    EXPECT_EQ(k.pres, "44.30");
+}
+
 TEST(HeadCalcK, ExponentAndEmptySheet) {
     HeadSheet example = calcGrid(workedExample()).sheet;
     example.exponent054 = true;
