@@ -151,16 +151,14 @@ class March {
     bool rowLoss(std::size_t i) {
         const double d = fieldValue(s_.D[i]);
         const double length = fieldValue(s_.L[i]);
-        const double loss = d > 0 && length > 0
-                                ? PipeFrictionLoss(length, fieldValue(s_.q[i]),
-                                                   fieldValue(s_.cFactor), d, s_.units)
-                                : 0.0;
+        const double loss =
+            d > 0 && length > 0
+                ? PipeFrictionLoss(length, fieldValue(s_.q[i]), fieldValue(s_.cFactor), d, s_.units)
+                : 0.0;
         return write(s_.F[i], loss, pressureFormat_, "F", i);
     }
 
-    bool piped(std::size_t i) const {
-        return fieldValue(s_.D[i]) > 0 && fieldValue(s_.L[i]) > 0;
-    }
+    bool piped(std::size_t i) const { return fieldValue(s_.D[i]) > 0 && fieldValue(s_.L[i]) > 0; }
 
     void lossStep() {
         for (std::size_t i = 0; i < kHeadRows && rowLoss(i); ++i) {
@@ -320,9 +318,9 @@ std::string_view keqPattern(UnitSystem units) {
 }
 
 const FieldRule& headFieldRule(std::string_view name, UnitSystem units) {
-    const std::span<const FieldRule> rules =
-        units == UnitSystem::English ? std::span<const FieldRule>(kEnglishRules)
-                                     : std::span<const FieldRule>(kInternationalRules);
+    const std::span<const FieldRule> rules = units == UnitSystem::English
+                                                 ? std::span<const FieldRule>(kEnglishRules)
+                                                 : std::span<const FieldRule>(kInternationalRules);
     const FieldRule* rule = findFieldRule(rules, name);
     return rule ? *rule : rules.front();
 }

@@ -51,7 +51,7 @@ struct HeadSheet {
     UnitSystem units = UnitSystem::English;
     std::string logic = std::string(kHeadModeHead);  // `Logic`: "Head", "Grid" or "Tree"
     Schedule schedule = Schedule::Actual;
-    bool exponent054 = false;    // "x = 0.54" selected (otherwise "x = 0.5")
+    bool exponent054 = false;     // "x = 0.54" selected (otherwise "x = 0.5")
     std::string cFactor = "120";  // C factor of every pipe
     std::string elev = "0";       // ft | m whose water column CalcK adds to the total pressure
     std::string keq = "0";        // gpm/psi^x | lpm/bar^x
@@ -83,8 +83,8 @@ std::string rowName(std::string_view column, std::size_t row);
 double fieldValue(std::string_view text);
 
 // Display patterns of the unit system.
-std::string_view pressurePattern(UnitSystem units);  // P, F, Pres: "###0.00" | "###0.000"
-std::string_view keqPattern(UnitSystem units);       // Keq: "###0.0" | "###0"
+std::string_view pressurePattern(UnitSystem units);         // P, F, Pres: "###0.00" | "###0.000"
+std::string_view keqPattern(UnitSystem units);              // Keq: "###0.0" | "###0"
 inline constexpr std::string_view kFlowPattern = "###0.0";  // hf, q, Flow
 
 // ---- Field checks ---------------------------------------------------------------------------

@@ -114,10 +114,15 @@ std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {
         << pressure << ") " << s.pres << "\n\n";
 
     constexpr std::size_t kWidth = 13;
-    const std::vector<std::string> headings = {
-        "Row",           "Pres (" + pressure + ")", "K factor",   "Flow (" + flow + ")",
-        "Total (" + flow + ")", english ? "Dia (in.)" : "Dia (mm)", "Length (" + length + ")",
-        "Loss (" + pressure + ")", "Elev (" + length + ")"};
+    const std::vector<std::string> headings = {"Row",
+                                               "Pres (" + pressure + ")",
+                                               "K factor",
+                                               "Flow (" + flow + ")",
+                                               "Total (" + flow + ")",
+                                               english ? "Dia (in.)" : "Dia (mm)",
+                                               "Length (" + length + ")",
+                                               "Loss (" + pressure + ")",
+                                               "Elev (" + length + ")"};
     for (const std::string& heading : headings) {
         out << padLeft(heading, heading == "Row" ? 3 : kWidth);
     }

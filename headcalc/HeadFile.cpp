@@ -95,8 +95,7 @@ class OpeningReader {
             }
         }
         if (reader_.ok() && selections != 1) {
-            reader_.fail("exactly one of the options " + std::string(group) +
-                         " should be #TRUE#.");
+            reader_.fail("exactly one of the options " + std::string(group) + " should be #TRUE#.");
         }
         return selected < count ? selected : 0;
     }

@@ -56,8 +56,7 @@ ReportDocument buildHeadReport(const HeadSheet& s, const std::string& fileTitle)
     report.printLine({"", "FILE TITLE: " + fileTitle});
     report.emptyLines(1);
     report.printLine({"", "C Factor", "", shown(s.cFactor, "#,##0")});
-    report.printLine(
-        {"", english ? "Elevation (ft.)" : "Elevation (m)", shown(s.elev, "#,##0.0")});
+    report.printLine({"", english ? "Elevation (ft.)" : "Elevation (m)", shown(s.elev, "#,##0.0")});
     report.emptyLines(1);
 
     report.setColour(ReportColour::Blue);

@@ -17,13 +17,13 @@
 #include <functional>
 #include <vector>
 
-#include "friction/FrictionWindow.h"
-#include "headcalc/HeadFile.h"
-#include "headcalc/HeadReport.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
+#include "friction/FrictionWindow.h"
+#include "headcalc/HeadFile.h"
+#include "headcalc/HeadReport.h"
 
 namespace floquist {
 
@@ -151,15 +151,15 @@ void Head::createControls() {
     createOutputFrame();
     createControlsFrame();
     createRows();
-    auto* logicField = new EntryField(QStringLiteral("Logic"), toQString(head::kHeadModeHead), this);
+    auto* logicField =
+        new EntryField(QStringLiteral("Logic"), toQString(head::kHeadModeHead), this);
     logicField->hide();
     setTabOrderByRows();
 }
 
 void Head::createPipeDataFrame() {
-    QGroupBox* frame =
-        addFrame(QStringLiteral("Frame1"), QStringLiteral("Pipe Data"), kMargin, kFramesTop, 4560,
-                 kFramesHeight);
+    QGroupBox* frame = addFrame(QStringLiteral("Frame1"), QStringLiteral("Pipe Data"), kMargin,
+                                kFramesTop, 4560, kFramesHeight);
     auto* cFactor = new QLabel(QStringLiteral("C factor"), frame);
     cFactor->setObjectName(QStringLiteral("Label25"));
     place(cFactor, 120, 330, 1140, 255);
@@ -174,15 +174,16 @@ void Head::createPipeDataFrame() {
         const char* caption;
         double left;
         double width;
-    } options[] = {{"Actual", "Actual", 1320, 960}, {"Forty", "40", 2340, 660},
-                   {"Ten", "10", 3060, 660}};
+    } options[] = {
+        {"Actual", "Actual", 1320, 960}, {"Forty", "40", 2340, 660}, {"Ten", "10", 3060, 660}};
     for (const auto& o : options) {
         addOption(QString::fromUtf8(o.name), QString::fromUtf8(o.caption), o.left, 720, o.width,
                   255, frame);
     }
     findChild<QRadioButton*>(QStringLiteral("Actual"))->setChecked(true);
 
-    auto* note = new QLabel(QStringLiteral("Recalculate fitting lengths for Cfactor changes"), frame);
+    auto* note =
+        new QLabel(QStringLiteral("Recalculate fitting lengths for Cfactor changes"), frame);
     note->setObjectName(QStringLiteral("Label14"));
     place(note, 120, 1110, 4320, 255);
 
@@ -226,26 +227,29 @@ void Head::createControlsFrame() {
         const char* caption;
         void (Head::*command)();
     } buttons[] = {
-        {"cmdCalcArea", "&CalcK", &Head::calcKCommand}, {"Recalc", "C&alcGrid", &Head::calcGridCommand},
-        {"Paste", "&Paste", &Head::pasteCommand},       {"Print", "Prin&t", &Head::printCommand},
-        {"Open", "&Open", &Head::openCommand},          {"Save", "&Save", &Head::saveCommand},
-        {"Clear", "Clea&r", &Head::clearCommand},       {"Exit", "E&xit", &Head::exitCommand},
+        {"cmdCalcArea", "&CalcK", &Head::calcKCommand},
+        {"Recalc", "C&alcGrid", &Head::calcGridCommand},
+        {"Paste", "&Paste", &Head::pasteCommand},
+        {"Print", "Prin&t", &Head::printCommand},
+        {"Open", "&Open", &Head::openCommand},
+        {"Save", "&Save", &Head::saveCommand},
+        {"Clear", "Clea&r", &Head::clearCommand},
+        {"Exit", "E&xit", &Head::exitCommand},
     };
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         auto* button = new QPushButton(QString::fromUtf8(buttons[i].caption), frame);
         button->setObjectName(QString::fromUtf8(buttons[i].name));
-        place(button, 120 + static_cast<double>(i % 2) * 1140, 300 + static_cast<double>(i / 2) * 420,
-              1080, 375);
+        place(button, 120 + static_cast<double>(i % 2) * 1140,
+              300 + static_cast<double>(i / 2) * 420, 1080, 375);
         connect(button, &QPushButton::clicked, this, buttons[i].command);
     }
 }
 
 void Head::createRows() {
     for (std::size_t c = 0; c < kRowColumns.size(); ++c) {
-        QLabel* heading = addLabel(QString::fromUtf8(kRowColumns[c].heading),
-                                   QString::fromUtf8(kRowColumns[c].caption),
-                                   kMargin + columnLeft(c), kHeadingsTop, kColumnWidth,
-                                   kHeadingsHeight);
+        QLabel* heading = addLabel(
+            QString::fromUtf8(kRowColumns[c].heading), QString::fromUtf8(kRowColumns[c].caption),
+            kMargin + columnLeft(c), kHeadingsTop, kColumnWidth, kHeadingsHeight);
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
@@ -337,9 +341,8 @@ void Head::connectChecks() {
     };
     for (const char* name : {"Cfactor", "Elev", "P(0)"}) {
         const std::string single = name;
-        onLeave(QString::fromUtf8(name), [single](const head::HeadSheet& s) {
-            return head::leaveSingleField(s, single);
-        });
+        onLeave(QString::fromUtf8(name),
+                [single](const head::HeadSheet& s) { return head::leaveSingleField(s, single); });
     }
     for (std::size_t row = 0; row < kHeadRows; ++row) {
         onLeave(indexed("K", row), &head::leaveKFactor);
@@ -512,7 +515,7 @@ void Head::clearCommand() {
 ToolWindow* Head::calculatorWindow() const {
     const QString mode = logic();
     return program().window(mode == toQString(head::kHeadModeGrid) ? QStringLiteral("GridCalc")
-                                                                    : QStringLiteral("TreeCalc"));
+                                                                   : QStringLiteral("TreeCalc"));
 }
 
 void Head::pasteCommand() {
@@ -541,7 +544,8 @@ void Head::pasteCommand() {
         return;
     }
     if (ToolWindow* calculator = calculatorWindow()) {
-        if (auto* kFactor = qobject_cast<QLineEdit*>(calculator->control(QStringLiteral("Kfactor")))) {
+        if (auto* kFactor =
+                qobject_cast<QLineEdit*>(calculator->control(QStringLiteral("Kfactor")))) {
             kFactor->setText(captionOf(QStringLiteral("Keq")));
         }
     }
@@ -581,8 +585,8 @@ void Head::resetDesignState() {
     setSheet(head::designSheet(UnitSystem::English));
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setWindowTitle(kDesignCaption);
-    for (const char* name :
-         {"Elev", "Label1", "Flow", "Label8", "Pres", "Label10", "Label13", "Actual", "Forty", "Ten"}) {
+    for (const char* name : {"Elev", "Label1", "Flow", "Label8", "Pres", "Label10", "Label13",
+                             "Actual", "Forty", "Ten"}) {
         control(QString::fromUtf8(name))->show();
     }
     for (const char* name : {"Print", "Open", "Save"}) {

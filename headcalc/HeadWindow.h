@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/Units.h"
-#include "headcalc/HeadCalc.h"
 #include "ui/ToolWindow.h"
+#include "headcalc/HeadCalc.h"
 
 class QLineEdit;
 class QScrollBar;
@@ -77,11 +77,11 @@ class Head : public ToolWindow {
     void closeToCaller();
     ToolWindow* calculatorWindow() const;
 
-    QWidget* rowsArea_ = nullptr;  // the visible part of the rows
+    QWidget* rowsArea_ = nullptr;   // the visible part of the rows
     QWidget* rowsPanel_ = nullptr;  // all 26 rows, moved by the scroll bar
     QScrollBar* scrollBar_ = nullptr;
-    bool busy_ = false;    // a command is writing its results (focus moves run no step)
-    QString fileTitle_;    // the file name last chosen in this window's file dialogs
+    bool busy_ = false;  // a command is writing its results (focus moves run no step)
+    QString fileTitle_;  // the file name last chosen in this window's file dialogs
 };
 
 }  // namespace floquist

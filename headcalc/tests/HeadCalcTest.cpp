@@ -57,7 +57,8 @@ TEST(HeadCalcGrid, WorkedExampleMarchesToTheDisplayedDigits) {
     EXPECT_TRUE(grid.messages.empty());
     EXPECT_EQ(grid.focus, "K(0)");
     EXPECT_EQ(firstRows(s.hf, 5), (std::vector<std::string>{"14.8", "15.6", "18.2", "23.3", "0"}));
-    EXPECT_EQ(firstRows(s.q, 5), (std::vector<std::string>{"14.8", "30.4", "48.6", "71.9", "71.9"}));
+    EXPECT_EQ(firstRows(s.q, 5),
+              (std::vector<std::string>{"14.8", "30.4", "48.6", "71.9", "71.9"}));
     EXPECT_EQ(firstRows(s.F, 5),
               (std::vector<std::string>{"0.75", "2.82", "6.73", "13.88", "0.00"}));
     EXPECT_EQ(pressures(s, 6),
@@ -71,7 +72,6 @@ TEST(HeadCalcGrid, WorkedExampleMarchesToTheDisplayedDigits) {
     EXPECT_EQ(k.sheet.flow, "71.9");
     EXPECT_EQ(k.sheet.pres, "35.51");  // 31.18 + 0.433 × 10
 }
-
 
 // A line typed into the worksheet and its columns after CalcGrid and CalcK (x = 0.5). The
 // expected texts come from a separate evaluation of the row relations with display rounding.
@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A fitting without a head (K 0) passes the running flow on as plain text; the
         // elevation changes enter the pressures.
-        LineCase{"GapAndElevations", kEnglish, "10",
+        LineCase{"GapAndElevations",
+                 kEnglish,
+                 "10",
                  {{"5.6", "1.049", "12", "0"},
                   {"0", "1.38", "8", "0"},
                   {"8", "1.38", "10", "-5"},
@@ -118,34 +120,52 @@ INSTANTIATE_TEST_SUITE_P(
                  {"17.7", "17.7", "44.8", "63.2", "63.2"},
                  {"1.25", "0.22", "1.52", "1.36", "0.00"},
                  {"10", "11.25", "11.47", "10.83", "13.49", "13.49"},
-                 "13.49", "17.2", "63.2", "13.49"},
+                 "13.49",
+                 "17.2",
+                 "63.2",
+                 "13.49"},
         // International: three decimals of bar, Keq whole, the row after the last head
         // carries "142" (plain text of 142.0).
-        LineCase{"International", kInternational, "0.5",
-                 {{"80", "26.64", "3", "0"}, {"115", "35.05", "3.5", "1.2"},
-                  {"0", "42.72", "6", "0"}},
-                 {"56.6", "85.4", "0", "0"},
-                 {"56.6", "142.0", "142", "142"},
-                 {"0.052", "0.087", "0.057", "0.000"},
-                 {"0.5", "0.552", "0.757", "0.814", "0.814"},
-                 "0.814", "157", "142.0", "0.814"},
+        LineCase{
+            "International",
+            kInternational,
+            "0.5",
+            {{"80", "26.64", "3", "0"}, {"115", "35.05", "3.5", "1.2"}, {"0", "42.72", "6", "0"}},
+            {"56.6", "85.4", "0", "0"},
+            {"56.6", "142.0", "142", "142"},
+            {"0.052", "0.087", "0.057", "0.000"},
+            {"0.5", "0.552", "0.757", "0.814", "0.814"},
+            "0.814",
+            "157",
+            "142.0",
+            "0.814"},
         // No head in the first row: its flow is "0" and its loss 0.00.
-        LineCase{"FirstRowWithoutHead", kEnglish, "15",
-                 {{"0", "2.067", "5", "0"}, {"11.2", "2.067", "10", "0"},
-                  {"11.2", "2.067", "10", "2"}},
-                 {"0", "43.4", "43.7", "0"},
-                 {"0", "43.4", "87.1", "87.1"},
-                 {"0.00", "0.20", "0.73", "0.00"},
-                 {"15", "15.00", "15.20", "16.80", "16.80"},
-                 "16.80", "21.3", "87.1", "16.80"},
+        LineCase{
+            "FirstRowWithoutHead",
+            kEnglish,
+            "15",
+            {{"0", "2.067", "5", "0"}, {"11.2", "2.067", "10", "0"}, {"11.2", "2.067", "10", "2"}},
+            {"0", "43.4", "43.7", "0"},
+            {"0", "43.4", "87.1", "87.1"},
+            {"0.00", "0.20", "0.73", "0.00"},
+            {"15", "15.00", "15.20", "16.80", "16.80"},
+            "16.80",
+            "21.3",
+            "87.1",
+            "16.80"},
         // A drop towards the supply: CalcK takes the largest pressure, P(1), not P(25).
-        LineCase{"LargestPressureUpstream", kEnglish, "20",
+        LineCase{"LargestPressureUpstream",
+                 kEnglish,
+                 "20",
                  {{"5.6", "1.049", "10", "0"}, {"5.6", "1.049", "10", "-20"}},
                  {"25.0", "26.2", "0"},
                  {"25.0", "51.2", "51.2"},
                  {"1.97", "7.41", "0.00"},
                  {"20", "21.97", "20.72", "20.72"},
-                 "20.72", "10.9", "51.2", "21.97"}),
+                 "20.72",
+                 "10.9",
+                 "51.2",
+                 "21.97"}),
     [](const ::testing::TestParamInfo<LineCase>& line) { return std::string(line.param.name); });
 
 // A full line of 25 heads on 2, 2-1/2 and 3 in. pipe, a fitting without a head in row 12 and
@@ -261,9 +281,12 @@ HeadResult leave(const HeadSheet& sheet, std::string_view field) {
 }
 
 std::string& fieldOf(HeadSheet& sheet, std::string_view field) {
-    if (field == "Cfactor") return sheet.cFactor;
-    if (field == "Elev") return sheet.elev;
-    if (field == "P(0)") return sheet.P[0];
+    if (field == "Cfactor")
+        return sheet.cFactor;
+    if (field == "Elev")
+        return sheet.elev;
+    if (field == "P(0)")
+        return sheet.P[0];
     const std::size_t row = static_cast<std::size_t>(field[2] - '0');
     switch (field.front()) {
         case 'K':
@@ -294,29 +317,29 @@ TEST_P(HeadFieldChecks, RefusedValuesAreResetWithTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, HeadFieldChecks,
-    ::testing::Values(
-        CheckCase{"PressureNegative", kEnglish, "P(0)", "-0.1", "0",
-                  "Pressure should be a positive number greater than 0"},
-        CheckCase{"PressureZeroAccepted", kEnglish, "P(0)", "0", "0", ""},
-        CheckCase{"PressureTextBecomesZero", kEnglish, "P(0)", "7psi", "0", ""},
-        CheckCase{"KAtLimit", kEnglish, "K(2)", "125", "125", ""},
-        CheckCase{"KAboveLimit", kEnglish, "K(2)", "125.1", "0",
-                  "Kfactor must be a positive number less than 125"},
-        CheckCase{"KInternationalLimit", kInternational, "K(2)", "1802.5", "0",
-                  "Kfactor must be a positive number less than 1802"},
-        CheckCase{"DiameterAboveLimit", kEnglish, "D(2)", "18.5", "0",
-                  "Diameter must be between 0 and 18 in."},
-        CheckCase{"DiameterInternational", kInternational, "D(2)", "461", "0",
-                  "Diameter must be between 0 and 460 mm"},
-        CheckCase{"LengthNegative", kEnglish, "L(2)", "-1", "0", "Length must greater than 0"},
-        CheckCase{"CFactorLow", kEnglish, "Cfactor", "34", "120",
-                  "C factor must be a positive number between 35 and 200"},
-        CheckCase{"CFactorAtLimit", kEnglish, "Cfactor", "200", "200", ""},
-        CheckCase{"CFactorText", kEnglish, "Cfactor", "abc", "120", ""},
-        CheckCase{"ElevationEnglish", kEnglish, "Elev", "-1500.5", "0",
-                  "Elevation must be a number from -1500 to 1500 ft."},
-        CheckCase{"ElevationInternational", kInternational, "Elev", "461", "0",
-                  "Elevation must be a number from -460 to 460 m"}),
+    ::testing::Values(CheckCase{"PressureNegative", kEnglish, "P(0)", "-0.1", "0",
+                                "Pressure should be a positive number greater than 0"},
+                      CheckCase{"PressureZeroAccepted", kEnglish, "P(0)", "0", "0", ""},
+                      CheckCase{"PressureTextBecomesZero", kEnglish, "P(0)", "7psi", "0", ""},
+                      CheckCase{"KAtLimit", kEnglish, "K(2)", "125", "125", ""},
+                      CheckCase{"KAboveLimit", kEnglish, "K(2)", "125.1", "0",
+                                "Kfactor must be a positive number less than 125"},
+                      CheckCase{"KInternationalLimit", kInternational, "K(2)", "1802.5", "0",
+                                "Kfactor must be a positive number less than 1802"},
+                      CheckCase{"DiameterAboveLimit", kEnglish, "D(2)", "18.5", "0",
+                                "Diameter must be between 0 and 18 in."},
+                      CheckCase{"DiameterInternational", kInternational, "D(2)", "461", "0",
+                                "Diameter must be between 0 and 460 mm"},
+                      CheckCase{"LengthNegative", kEnglish, "L(2)", "-1", "0",
+                                "Length must greater than 0"},
+                      CheckCase{"CFactorLow", kEnglish, "Cfactor", "34", "120",
+                                "C factor must be a positive number between 35 and 200"},
+                      CheckCase{"CFactorAtLimit", kEnglish, "Cfactor", "200", "200", ""},
+                      CheckCase{"CFactorText", kEnglish, "Cfactor", "abc", "120", ""},
+                      CheckCase{"ElevationEnglish", kEnglish, "Elev", "-1500.5", "0",
+                                "Elevation must be a number from -1500 to 1500 ft."},
+                      CheckCase{"ElevationInternational", kInternational, "Elev", "461", "0",
+                                "Elevation must be a number from -460 to 460 m"}),
     [](const ::testing::TestParamInfo<CheckCase>& check) { return std::string(check.param.name); });
 
 TEST(HeadFieldChecks, RefusedRowResetsItsDependentBoxes) {
@@ -372,8 +395,8 @@ TEST(HeadDiameters, LeavingABoxUsesTheCommonTableCalcGridItsOwn) {
 // ---- Values a line cannot be calculated with ----------------------------------------------
 
 TEST(HeadRefusals, AHeadBelowZeroPressureStopsTheMarchWithAMessage) {
-    HeadSheet sheet = typedSheet(kEnglish, "5",
-                                 {{"5.6", "1.049", "10", "-20"}, {"5.6", "1.049", "10", "0"}});
+    HeadSheet sheet =
+        typedSheet(kEnglish, "5", {{"5.6", "1.049", "10", "-20"}, {"5.6", "1.049", "10", "0"}});
     const HeadResult grid = calcGrid(sheet);
     ASSERT_EQ(grid.messages.size(), 1u);
     EXPECT_EQ(grid.messages[0].field, "K(1)");

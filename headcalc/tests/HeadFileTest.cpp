@@ -63,9 +63,9 @@ TEST(HeadFile, WritesTheFieldsInTheirLines) {
     EXPECT_EQ((std::vector<std::string>(lines.begin() + 1, lines.begin() + 11)),
               (std::vector<std::string>{"#FALSE#", "#TRUE#", "#FALSE#", "120", "12.25", "#FALSE#",
                                         "#TRUE#", "12.9", "71.9", "36.48"}));
-    EXPECT_EQ(lines[11], "7");       // P(0)
-    EXPECT_EQ(lines[15], "31.18");   // P(4)
-    EXPECT_EQ(lines[36], "30.96");   // P(25), after the drop of row 5
+    EXPECT_EQ(lines[11], "7");      // P(0)
+    EXPECT_EQ(lines[15], "31.18");  // P(4)
+    EXPECT_EQ(lines[36], "30.96");  // P(25), after the drop of row 5
     // Row 0: K, hf, q, D, L, F, E; row 5's elevation change.
     EXPECT_EQ((std::vector<std::string>(lines.begin() + 37, lines.begin() + 44)),
               (std::vector<std::string>{"5.6", "14.8", "14.8", "1.049", "10", ".75", "0"}));
@@ -105,15 +105,15 @@ TEST(HeadFile, OpensAFileOfTheOtherUnitSystemConverted) {
     const HeadSheet& m = metric.sheet;
     EXPECT_EQ(m.units, kInternational);
     EXPECT_EQ(metric.fileUnits, kEnglish);
-    EXPECT_EQ(m.K[0], "81");        // 5.6 × 14.41629442 = 80.73
-    EXPECT_EQ(m.P[0], "0.483");     // 7 psi
-    EXPECT_EQ(m.D[0], "26.64");     // 1.049 in.
-    EXPECT_EQ(m.L[0], "3.048");     // 10 ft
-    EXPECT_EQ(m.hf[0], "56.0");     // 14.8 gpm × 3.785412
+    EXPECT_EQ(m.K[0], "81");     // 5.6 × 14.41629442 = 80.73
+    EXPECT_EQ(m.P[0], "0.483");  // 7 psi
+    EXPECT_EQ(m.D[0], "26.64");  // 1.049 in.
+    EXPECT_EQ(m.L[0], "3.048");  // 10 ft
+    EXPECT_EQ(m.hf[0], "56.0");  // 14.8 gpm × 3.785412
     EXPECT_EQ(m.hf[4], "0");
-    EXPECT_EQ(m.cFactor, "120");    // never converted
-    EXPECT_EQ(m.elev, "3.734");     // 12.25 ft
-    EXPECT_EQ(m.keq, "186");        // 12.9 × 14.41629442
+    EXPECT_EQ(m.cFactor, "120");  // never converted
+    EXPECT_EQ(m.elev, "3.734");   // 12.25 ft
+    EXPECT_EQ(m.keq, "186");      // 12.9 × 14.41629442
 
     // And back: an International file opened in an English window.
     const HeadFileReadResult english = readHeadFileBytes(headFileContents(m), kEnglish);

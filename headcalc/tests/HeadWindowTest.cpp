@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/tests/ProgramFixture.h"
-#include "headcalc/HeadWindow.h"
 #include "ui/Controls.h"
+#include "headcalc/HeadWindow.h"
+#include "app/tests/ProgramFixture.h"
 
 namespace floquist {
 namespace {
@@ -157,8 +157,8 @@ TEST_F(HeadWindowTest, SaveAndOpenRoundTripAndARefusedFileChangesNothing) {
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
     truncated.write(bytes.left(bytes.indexOf("\r\n", 600)));
     truncated.close();
-    steps({clickStep("Head.Clear"), setStep("Head.K(0)", "8"),
-           answerStep(filePath("short.hbh")), clickStep("Head.Open")});
+    steps({clickStep("Head.Clear"), setStep("Head.K(0)", "8"), answerStep(filePath("short.hbh")),
+           clickStep("Head.Open")});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].second.indexOf("short.hbh"), -1);
     EXPECT_NE(messages()[0].second.indexOf("no field was changed"), -1);
