@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "core/Product.h"
+#include "grid/GridCli.h"
 #include "pump/PumpCli.h"
 
 namespace floquist {
@@ -22,15 +24,32 @@ std::string lowerExtension(const std::string& file) {
     return extension;
 }
 
+// The number after --iterations: a whole number from 1 to 100.
+std::optional<int> iterationCount(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 100) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // `floquist calc FILE [--json]`: opens a calculator's file, runs its Calc and prints the
 // window's contents. A pump rating file (.pmp) is calculated in the unit system it was saved
 // in, whatever Default.ini says, so that the output depends on the file alone.
 int runCalc(const std::vector<std::string>& args) {
     std::optional<std::string> file;
+    std::optional<int> iterations;
     bool json = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--iterations" && i + 1 < args.size() && !iterations) {
+            iterations = iterationCount(args[++i]);
+            if (!iterations) {
+                std::cerr << "floquist calc: --iterations takes a whole number from 1 to 100\n";
+                return kUsageError;
+            }
         } else if (!file && !args[i].starts_with("--")) {
             file = args[i];
         } else {
@@ -39,12 +58,27 @@ int runCalc(const std::vector<std::string>& args) {
         }
     }
     if (!file) {
-        std::cerr << "Usage: floquist calc FILE.pmp [--json]\n";
+        std::cerr << "Usage: floquist calc FILE.pmp [--json] | floquist calc FILE.grd [--json] "
+                     "[--iterations N]\n";
+        return kUsageError;
+    }
+    if (lowerExtension(*file) == ".grd") {
+        const grid::GridCommandOutput result = grid::runGridCalcCommand(
+            *file, iterations, json ? grid::GridOutputFormat::Json : grid::GridOutputFormat::Table);
+        std::cout << result.output;
+        if (!result.error.empty()) {
+            std::cerr << "floquist calc: " << result.error;
+        }
+        return result.exitStatus;
+    }
+    if (iterations) {
+        std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
         return kUsageError;
     }
     if (lowerExtension(*file) != ".pmp") {
         std::cerr << "floquist calc: \"" << *file
-                  << "\" is not a file this command calculates (a pump rating file *.pmp)\n";
+                  << "\" is not a file this command calculates (a pump rating file *.pmp or a grid "
+                     "file *.grd)\n";
         return kUsageError;
     }
     const pump::PumpCommandOutput result = pump::runPumpCalcCommand(
