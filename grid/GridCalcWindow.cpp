@@ -40,8 +40,8 @@ constexpr double kRowPitch = 360;
 constexpr double kFieldHeight = 300;
 constexpr double kButtonHeight = 345;
 constexpr double kInset = 120;  // frame edge to its controls
-constexpr double kFrameWidth = 4320;
-constexpr double kLabelWidth = 2580;
+constexpr double kFrameWidth = 4800;
+constexpr double kLabelWidth = 2940;
 constexpr double kFieldWidth = 1320;
 constexpr double kColumnA = kMargin;
 constexpr double kColumnB = kColumnA + kFrameWidth + kGap;
@@ -138,13 +138,13 @@ void GridCalc::createDesignFrame() {
                                       left, rowTop(top, 0) + 30, 1560);
     QRadioButton* headsPres = addOption(QStringLiteral("HeadsMEHP"),
                                         QStringLiteral("# Heads-Pres."), left + 1620,
-                                        rowTop(top, 0) + 30, 1500);
+                                        rowTop(top, 0) + 30, 1800);
     modes->addButton(denArea);
     modes->addButton(headsPres);
     connect(denArea, &QRadioButton::clicked, this, [this] { selectDesignMode(false); });
     connect(headsPres, &QRadioButton::clicked, this, [this] { selectDesignMode(true); });
-    connect(addButton(QStringLiteral("Command1"), QStringLiteral("Con&vert"), left + 3180,
-                      rowTop(top, 0) - 15, 900, kButtonHeight),
+    connect(addButton(QStringLiteral("Command1"), QStringLiteral("Con&vert"), left + 3480,
+                      rowTop(top, 0) - 15, 1080, kButtonHeight),
             &QPushButton::clicked, this, &GridCalc::convertCommand);
     const struct {
         const char* label;
@@ -200,8 +200,8 @@ void GridCalc::createGridFrame() {
 void GridCalc::createFeedFrame() {
     const double top = kFeedTop;
     const double left = kColumnB + kInset;
-    const double diaLeft = left + 720;
-    const double lengthLeft = diaLeft + kFieldWidth + 300;
+    const double diaLeft = left + 900;
+    const double lengthLeft = diaLeft + kFieldWidth + 480;
     addFrame(QStringLiteral("Frame3"), QStringLiteral("Feed Main Data"), kColumnB, top,
              kFrameWidth, frameHeight(7));
     connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), left,
@@ -271,7 +271,7 @@ void GridCalc::createAreaFrame() {
     const char* captions[] = {"1.0", "1.2", "1.4", "2.0"};
     for (int i = 0; i < 4; ++i) {
         shapes->addButton(addOption(qs(grid::kShapeOptions[i]), QString::fromUtf8(captions[i]),
-                                    left + 1320 + i * 720, rowTop(top, 0) + 30, 700));
+                                    left + 1440 + i * 780, rowTop(top, 0) + 30, 760));
     }
     const struct {
         const char* label;
@@ -296,19 +296,20 @@ void GridCalc::createDebugFrame() {
              kFrameWidth, frameHeight(3));
     auto* options = new QButtonGroup(this);
     const char* captions[] = {"Final Calc", "Data Input", "Data Output"};
+    const double optionLeft[] = {0, 1440, 2940};
     for (int i = 0; i < 3; ++i) {
         options->addButton(addOption(qs(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
-                                     left + i * 1380, rowTop(top, 0) + 30, 1340));
+                                     left + optionLeft[i], rowTop(top, 0) + 30, 1560));
     }
     addRow(QStringLiteral("Label23"), QStringLiteral("Iterations"), QStringLiteral("Iterations"),
            QStringLiteral("15"), left, rowTop(top, 1), 960, 720);
     addRow(QStringLiteral("Label24"), QStringLiteral("Tuning"), QStringLiteral("Factor"),
-           QStringLiteral("20"), left + 2040, rowTop(top, 1), 720, 720);
+           QStringLiteral("20"), left + 2280, rowTop(top, 1), 900, 720);
     addLabel(QStringLiteral("Label25"), QStringLiteral("  ITER"), left, rowTop(top, 2) + 30, 900);
     addRow(QStringLiteral("Label26"), QStringLiteral("K"), QStringLiteral("IITER"),
-           QStringLiteral("3"), left + 960, rowTop(top, 2), 300, 720);
+           QStringLiteral("3"), left + 1020, rowTop(top, 2), 240, 720);
     addRow(QStringLiteral("Label27"), QStringLiteral("HF"), QStringLiteral("FITER"),
-           QStringLiteral("4"), left + 2040, rowTop(top, 2), 420, 720);
+           QStringLiteral("4"), left + 2280, rowTop(top, 2), 900, 720);
 }
 
 void GridCalc::createControlsFrame() {
@@ -371,6 +372,9 @@ void GridCalc::createOutputFrames() {
             OutputField* output = addOutput(QString::fromUtf8(rows[i].field), QString(),
                                             left + 1560, rowTop(top, i), 1680, kFieldHeight);
             output->setAlignment(Qt::AlignCenter);
+            // Results are read, not typed: black on grey rather than the pale disabled text.
+            output->setStyleSheet(
+                QStringLiteral("QLineEdit:disabled { color: black; background: #EEEEEE; }"));
             output->setText(QStringLiteral("0"));
         }
     };
@@ -543,11 +547,7 @@ void GridCalc::selectDesignMode(bool headsPressure) {
     findChild<QRadioButton*>(headsPressure ? QStringLiteral("HeadsMEHP")
                                            : QStringLiteral("DenArea"))
         ->setChecked(true);
-    GridFieldTexts reset;
-    for (const char* name : {"Heads", "Kfactor", "MEHP", "Den", "Area"}) {
-        reset[name] = "0";
-    }
-    setFields(reset);
+    setFields({{"Heads", "0"}, {"Kfactor", "0"}, {"MEHP", "0"}, {"Den", "0"}, {"Area", "0"}});
 }
 
 void GridCalc::convertCommand() {

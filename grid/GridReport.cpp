@@ -13,6 +13,8 @@ namespace {
 
 // A segment line starts a new page when the counter reaches this.
 constexpr int kAnalysisPageBreak = kAnalysisLinesFirstPage + 1;
+// The printer font, points: the 77 lines of the analysis's first page fit a Letter or A4 page.
+constexpr double kReportFontPoints = 7.5;
 // `GridResults` holds rows 0 to 1000.
 constexpr int kMaxSegments = 1000;
 
@@ -202,6 +204,7 @@ int gridSegmentCount(const GridFieldTexts& fields) {
 
 ReportDocument buildGridReport(const GridReportInput& in) {
     ReportDocument report;
+    report.fontPoints = kReportFontPoints;
     report.setBold(true);
     report.beginReport();
     report.setUnderline(true);
