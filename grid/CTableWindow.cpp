@@ -32,6 +32,7 @@ QTableWidget* createTable(QWidget* parent, const QString& name, double top) {
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(twipsToPixels(330));
     return table;
 }
 
@@ -49,6 +50,7 @@ void setCells(QTableWidget* table, const std::vector<std::vector<std::string>>& 
             table->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
+    table->setCurrentItem(nullptr);
 }
 
 }  // namespace

@@ -572,7 +572,7 @@ void GridCalc::calcCommand() {
     grid::GridDemandResult result;
     {
         const BusyPointer busy;
-        result = grid::runGridDemand(windowUnits(), texts);
+        result = calculation_(windowUnits(), texts);
     }
     showMessages(result.messages);
     for (const auto& [name, text] : result.changed) {
@@ -627,15 +627,20 @@ void GridCalc::pasteCommand() {
     }
 }
 
-void GridCalc::printCommand() {
+grid::GridReportInput GridCalc::reportInput() const {
     grid::GridReportInput input;
     input.units = windowUnits();
     input.fields = fields();
     input.fileTitle = fileTitle_.toStdString();
     input.segments = segments_;
     input.balanceLine = balance_->text().toStdString();
+    return input;
+}
+
+void GridCalc::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
-    ReportPrinter::print(program().platform(), this, grid::buildGridReport(input), pictures);
+    ReportPrinter::print(program().platform(), this, grid::buildGridReport(reportInput()),
+                         pictures);
 }
 
 void GridCalc::openCommand() {

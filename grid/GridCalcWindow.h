@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "core/Units.h"
 #include "grid/GridArea.h"
 #include "grid/GridDemand.h"
+#include "grid/GridReport.h"
 #include "ui/ToolWindow.h"
 
 class QLabel;
@@ -50,8 +53,16 @@ class GridCalc : public ToolWindow {
     // A double-click on `Kfactor`: the head-by-head worksheet opens as a K factor calculator.
     void openKFactorWorksheet();
 
-    // The rows of the last calculation, as the tables and the report show them.
-    const std::vector<grid::GridSegmentResult>& lastSegments() const { return segments_; }
+    // The demand calculation Calc&Dem runs: grid::runGridDemand unless a test replaces it.
+    using DemandCalculation =
+        std::function<grid::GridDemandResult(UnitSystem, const grid::GridFieldTexts&)>;
+    void setDemandCalculation(DemandCalculation calculation) {
+        calculation_ = std::move(calculation);
+    }
+
+    // What the report prints: the fields, the file name, the rows and the balance check of
+    // the last calculation.
+    grid::GridReportInput reportInput() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +97,7 @@ class GridCalc : public ToolWindow {
     void fillTables(const grid::GridDemandResult& result);
     void resetDesignState();
 
+    DemandCalculation calculation_ = grid::runGridDemand;
     std::vector<grid::GridSegmentResult> segments_;
     QString fileTitle_;  // name of the file last opened or saved, without folder
     QLabel* balance_ = nullptr;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/tests/ProgramFixture.h"
+#include "grid/CTableWindow.h"
+#include "grid/GridCalcWindow.h"
+#include "grid/GridReport.h"
 
 namespace floquist {
 namespace {
@@ -200,6 +203,100 @@ TEST_F(GridCalcWindowTest, CalcDemShowsTheCalculationsMessagesAndKeepsOutputs) {
     if (!messages().empty()) {
         EXPECT_EQ(field("Flow"), QStringLiteral("1763.5"));
     }
+}
+
+// A calculation that stands in for the solver: it records what it was given and returns a
+// fixed result.
+struct FixedCalculation {
+    grid::GridDemandResult result;
+    std::vector<grid::GridFieldTexts> seen;
+    GridCalc::DemandCalculation function() {
+        return [this](UnitSystem, const grid::GridFieldTexts& fields) {
+            seen.push_back(fields);
+            return result;
+        };
+    }
+};
+
+grid::GridDemandResult completedResult() {
+    grid::GridDemandResult r;
+    r.status = grid::GridDemandStatus::Completed;
+    r.changed = {{"Flow", "1800.04"}, {"Pres", "90.456"}, {"Factor", "19"}};
+    r.segments = {{"1N", -28.94f, -0.294f, 0.0012f, 56.46f, 0.0f},
+                  {"40F20", 183.2f, 16.09f, 29.25f, 14.82f, 21.6f}};
+    r.matrix = {{1.0f, 0.0f}, {0.25f, 1.0f}};
+    grid::GridBalanceCheck balance;
+    balance.settled = false;
+    balance.text = "Exact solution: 1812.0 gpm at 91.20 psi";
+    r.balance = balance;
+    return r;
+}
+
+TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
+    openGrid();
+    answer(kReference);
+    click(QStringLiteral("GridCalc.cmdOpen"));
+    FixedCalculation calculation{completedResult(), {}};
+    auto* window = program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+    window->setDemandCalculation(calculation.function());
+
+    // Table unchecked: the tables are filled but not shown.
+    click(QStringLiteral("GridCalc.Calc"));
+    ASSERT_EQ(calculation.seen.size(), 1u);
+    EXPECT_EQ(calculation.seen[0].at("Den"), "0.16");
+    EXPECT_EQ(calculation.seen[0].at("Option1"), "1");
+    EXPECT_EQ(calculation.seen[0].at("Table"), "0");
+    EXPECT_EQ(calculation.seen[0].at("txtFeedDia(1)"), "6.357");
+    expectFields({{"Flow", "1800.0"}, {"Pres", "90.46"}, {"Factor", "19"}, {"AFlow", "1600.0"}});
+    EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
+    EXPECT_FALSE(visible(QStringLiteral("CTable")));
+    const QJsonArray cells =
+        controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].toArray(),
+              (QJsonArray{"", "Q(gpm)", "V(ft/sec)", "dP(psi)", "P(psi)", "HF(gpm)"}));
+    EXPECT_EQ(cells[1].toArray(), (QJsonArray{"1N", "-28.9", "-0.29", "0.00", "56.46", "0.0"}));
+    const QJsonArray matrix =
+        controlState(QStringLiteral("CTable.MSFlexGrid1")).value("cells").toArray();
+    ASSERT_EQ(matrix.size(), 3);
+    EXPECT_EQ(matrix[0].toArray(), (QJsonArray{"", "1N", "40F20"}));
+    EXPECT_EQ(matrix[2].toArray(), (QJsonArray{"40F20", "0.25", "1"}));
+    EXPECT_EQ(text(QStringLiteral("GridCalc.Balance")),
+              QStringLiteral("Exact solution: 1812.0 gpm at 91.20 psi"));
+    const ReportDocument report = grid::buildGridReport(window->reportInput());
+    EXPECT_EQ(report.lineText(report.pages().size() - 1, report.pages().back().lines.size() - 1),
+              "              Exact solution: 1812.0 gpm at 91.20 psi");
+
+    // Table checked: the tables window takes the calculator's place.
+    click(QStringLiteral("GridCalc.Table"));
+    click(QStringLiteral("GridCalc.Calc"));
+    EXPECT_FALSE(visible(QStringLiteral("GridCalc")));
+    EXPECT_TRUE(visible(QStringLiteral("CTable")));
+    click(QStringLiteral("CTable.Exit"));
+    EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
+    EXPECT_TRUE(controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray().isEmpty());
+}
+
+TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
+    openGrid();
+    answer(kReference);
+    click(QStringLiteral("GridCalc.cmdOpen"));
+    grid::GridDemandResult refused;
+    refused.status = grid::GridDemandStatus::Refused;
+    refused.messages = {"Feed Main location should be outside the demand area"};
+    refused.focusField = "Location";
+    FixedCalculation calculation{refused, {}};
+    program().windowAs<GridCalc>(QStringLiteral("GridCalc"))
+        ->setDemandCalculation(calculation.function());
+    click(QStringLiteral("GridCalc.Table"));
+    click(QStringLiteral("GridCalc.Calc"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], std::make_pair(QStringLiteral("Grid Calculator Error"),
+                                            QStringLiteral("Feed Main location should be outside "
+                                                           "the demand area")));
+    expectFields({{"Flow", "1763.5"}, {"Pres", "85.42"}});
+    EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
+    EXPECT_FALSE(visible(QStringLiteral("CTable")));
 }
 
 TEST_F(GridCalcWindowTest, PasteHandsTheDemandOver) {
