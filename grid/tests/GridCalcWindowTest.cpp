@@ -88,6 +88,10 @@ TEST_F(GridCalcWindowTest, OpenConvertsOrRefusesWhole) {
     click(QStringLiteral("GridCalc.cmdOpen"));
     expectFields({{"Den", "6.5"}, {"Area", "929.0"}, {"Kfactor", "81"}, {"HdSp", "3.048"},
                   {"BLDia", "54.79"}, {"Flow", "6675.6"}, {"Pres", "5.890"}});
+    // The demand area of the converted grid, sized in the window's units.
+    click(QStringLiteral("GridCalc.cmdCalcArea"));
+    expectFields({{"Heads", "100"}, {"MEHP", "0.556"}, {"HL", "20"}, {"FL", "5"}, {"OH", "0"},
+                  {"Skew", "1"}});
 
     QFile::copy(kReference, filePath("broken.grd"));
     QFile broken(filePath("broken.grd"));
@@ -376,6 +380,14 @@ TEST_F(GridCalcWindowTest, ExitAndTheMainWindowsClearResetTheWindow) {
     steps({step("menu", "mnuClear")});
     EXPECT_FALSE(visible(QStringLiteral("GridCalc")));
     EXPECT_EQ(field("Den"), QStringLiteral("0"));
+
+    // A unit switch closes it the same way.
+    click(QStringLiteral("Demand.Grid"));
+    answer(kReference);
+    click(QStringLiteral("GridCalc.cmdOpen"));
+    steps({step("menu", "mnuUK")});
+    EXPECT_FALSE(visible(QStringLiteral("GridCalc")));
+    EXPECT_EQ(field("BL"), QStringLiteral("0"));
 }
 
 TEST_F(GridCalcWindowTest, ModesAndConvert) {
