@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "grid/GridReport.h"
 #include "ui/Program.h"
+#include "grid/GridReport.h"
 
 namespace floquist {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Units.h"
-#include "grid/GridDemand.h"
 #include "ui/ToolWindow.h"
+#include "grid/GridDemand.h"
 
 class QTableWidget;
 

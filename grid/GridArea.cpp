@@ -241,7 +241,8 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     // Equivalent length of one whole branch line with its two end fittings.
     const double lb = 2 * endAllowance(units, design) + hbl * hdSp;
     const double ratio = oh > 0 ? (fl + 1) / (bl - fl + 1) : fl / (bl - fl);
-    double skew = std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsExponent) / hdSp);
+    double skew =
+        std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsExponent) / hdSp);
     if (skew > (hbl - hl) / 2) {
         skew = std::floor((hbl - hl) / 2 + kSkewRound);
     }
@@ -259,8 +260,8 @@ GridCommandResult convertSchedule(UnitSystem units, const GridFieldTexts& fields
     }
     for (int row = 0; row < kFeedRows; ++row) {
         const std::string name = feedDiaName(row);
-        result.changed[name] = convertPipeSize(textOf(fields, name), conversion,
-                                               gridFeedMainBands(units), threshold);
+        result.changed[name] =
+            convertPipeSize(textOf(fields, name), conversion, gridFeedMainBands(units), threshold);
     }
     return result;
 }

@@ -13,15 +13,15 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "grid/CTableWindow.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
 #include "grid/GridReport.h"
-#include "ui/Platform.h"
-#include "ui/Program.h"
-#include "ui/ReportPrinter.h"
-#include "ui/UnitCaptions.h"
 
 namespace floquist {
 
@@ -102,9 +102,9 @@ GridCalc::GridCalc(Program& program, QWidget* owner)
 
 // ---- Controls -----------------------------------------------------------------------------
 
-EntryField* GridCalc::addRow(const QString& labelName, const QString& caption,
-                             const QString& field, const QString& defaultText, double left,
-                             double top, double labelWidth, double fieldWidth) {
+EntryField* GridCalc::addRow(const QString& labelName, const QString& caption, const QString& field,
+                             const QString& defaultText, double left, double top, double labelWidth,
+                             double fieldWidth) {
     addLabel(labelName, caption, left, top + 30, labelWidth);
     EntryField* entry =
         addField(field, defaultText, left + labelWidth + 60, top, fieldWidth, kFieldHeight);
@@ -136,9 +136,9 @@ void GridCalc::createDesignFrame() {
     auto* modes = new QButtonGroup(this);
     QRadioButton* denArea = addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"),
                                       left, rowTop(top, 0) + 30, 1560);
-    QRadioButton* headsPres = addOption(QStringLiteral("HeadsMEHP"),
-                                        QStringLiteral("# Heads-Pres."), left + 1620,
-                                        rowTop(top, 0) + 30, 1800);
+    QRadioButton* headsPres =
+        addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), left + 1620,
+                  rowTop(top, 0) + 30, 1800);
     modes->addButton(denArea);
     modes->addButton(headsPres);
     connect(denArea, &QRadioButton::clicked, this, [this] { selectDesignMode(false); });
@@ -157,9 +157,8 @@ void GridCalc::createDesignFrame() {
                 {"Label32", "Kfactor (gpm/psi^.5)", "Kfactor"}};
     int row = 1;
     for (const auto& r : rows) {
-        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption),
-               QString::fromUtf8(r.field), QStringLiteral("0"), left, rowTop(top, row++),
-               kLabelWidth, kFieldWidth);
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QStringLiteral("0"), left, rowTop(top, row++), kLabelWidth, kFieldWidth);
     }
 }
 
@@ -187,9 +186,9 @@ void GridCalc::createGridFrame() {
                 {"Label17", "Roof Slope (deg.)", "Slope", "0"}};
     int row = 0;
     for (const auto& r : rows) {
-        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption),
-               QString::fromUtf8(r.field), QString::fromUtf8(r.defaultText), left,
-               rowTop(top, row++), kLabelWidth, kFieldWidth);
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QString::fromUtf8(r.defaultText), left, rowTop(top, row++), kLabelWidth,
+               kFieldWidth);
     }
     addCheck(QStringLiteral("SlopeDirection"), QStringLiteral("Slope along Branch Line"), left,
              rowTop(top, row++) + 30, 3600);
@@ -202,16 +201,16 @@ void GridCalc::createFeedFrame() {
     const double left = kColumnB + kInset;
     const double diaLeft = left + 900;
     const double lengthLeft = diaLeft + kFieldWidth + 480;
-    addFrame(QStringLiteral("Frame3"), QStringLiteral("Feed Main Data"), kColumnB, top,
-             kFrameWidth, frameHeight(7));
+    addFrame(QStringLiteral("Frame3"), QStringLiteral("Feed Main Data"), kColumnB, top, kFrameWidth,
+             frameHeight(7));
     connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), left,
                       rowTop(top, 0) - 15, 1560, kButtonHeight),
             &QPushButton::clicked, this, &GridCalc::lengthCalcCommand);
     addLabel(QStringLiteral("Label45"), QStringLiteral("Dia(in.)"), diaLeft, rowTop(top, 1) + 30,
              kFieldWidth)
         ->setAlignment(Qt::AlignCenter);
-    addLabel(QStringLiteral("Label44"), QStringLiteral("Len(ft.)"), lengthLeft,
-             rowTop(top, 1) + 30, kFieldWidth)
+    addLabel(QStringLiteral("Label44"), QStringLiteral("Len(ft.)"), lengthLeft, rowTop(top, 1) + 30,
+             kFieldWidth)
         ->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < grid::kFeedRows; ++i) {
         const double y = rowTop(top, i + 2);
@@ -283,17 +282,16 @@ void GridCalc::createAreaFrame() {
                 {"Label22", "Skew Calculation", "Skew"}};
     int row = 1;
     for (const auto& r : rows) {
-        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption),
-               QString::fromUtf8(r.field), QStringLiteral("0"), left, rowTop(top, row++),
-               kLabelWidth, kFieldWidth);
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QStringLiteral("0"), left, rowTop(top, row++), kLabelWidth, kFieldWidth);
     }
 }
 
 void GridCalc::createDebugFrame() {
     const double top = kDebugTop;
     const double left = kColumnB + kInset;
-    addFrame(QStringLiteral("Frame8"), QStringLiteral("Debug Options"), kColumnB, top,
-             kFrameWidth, frameHeight(3));
+    addFrame(QStringLiteral("Frame8"), QStringLiteral("Debug Options"), kColumnB, top, kFrameWidth,
+             frameHeight(3));
     auto* options = new QButtonGroup(this);
     const char* captions[] = {"Final Calc", "Data Input", "Data Output"};
     const double optionLeft[] = {0, 1440, 2940};
@@ -315,8 +313,8 @@ void GridCalc::createDebugFrame() {
 void GridCalc::createControlsFrame() {
     const double top = kControlsTop;
     const double left = kColumnC + kInset;
-    addFrame(QStringLiteral("Frame9"), QStringLiteral("Controls"), kColumnC, top,
-             kNarrowFrameWidth, frameHeight(6));
+    addFrame(QStringLiteral("Frame9"), QStringLiteral("Controls"), kColumnC, top, kNarrowFrameWidth,
+             frameHeight(6));
     const struct {
         const char* name;
         const char* caption;
@@ -336,9 +334,9 @@ void GridCalc::createControlsFrame() {
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const double x = left + static_cast<double>(i % 2) * (kButtonWidth + 120);
         const double y = top + kFrameHeading + static_cast<double>(i / 2) * kButtonPitch;
-        QPushButton* button = addButton(QString::fromUtf8(buttons[i].name),
-                                        QString::fromUtf8(buttons[i].caption), x, y, kButtonWidth,
-                                        kButtonHeight + 30);
+        QPushButton* button =
+            addButton(QString::fromUtf8(buttons[i].name), QString::fromUtf8(buttons[i].caption), x,
+                      y, kButtonWidth, kButtonHeight + 30);
         connect(button, &QPushButton::clicked, this, buttons[i].command);
     }
     control(QStringLiteral("cmdCalcArea"))
@@ -746,13 +744,13 @@ void GridCalc::lengthCalcCommand() {
 void GridCalc::openKFactorWorksheet() {
     QObject* worksheet = program().window(QStringLiteral("Head"));
     hide();
-    const QString units =
-        windowUnits() == UnitSystem::English ? QStringLiteral("English") : QStringLiteral("International");
+    const QString units = windowUnits() == UnitSystem::English ? QStringLiteral("English")
+                                                               : QStringLiteral("International");
     const bool opened =
-        worksheet && QMetaObject::invokeMethod(worksheet, "openForKFactor",
-                                               Q_ARG(QString, QStringLiteral("Grid")),
-                                               Q_ARG(QString, units),
-                                               Q_ARG(QString, captionOf(QStringLiteral("Kfactor"))));
+        worksheet &&
+        QMetaObject::invokeMethod(worksheet, "openForKFactor",
+                                  Q_ARG(QString, QStringLiteral("Grid")), Q_ARG(QString, units),
+                                  Q_ARG(QString, captionOf(QStringLiteral("Kfactor"))));
     if (!opened) {
         showAndFocus();
     }

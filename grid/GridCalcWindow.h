@@ -2,17 +2,17 @@
 
 #include <QString>
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/PipeTable.h"
 #include "core/Units.h"
+#include "ui/ToolWindow.h"
 #include "grid/GridArea.h"
 #include "grid/GridDemand.h"
 #include "grid/GridReport.h"
-#include "ui/ToolWindow.h"
 
 class QLabel;
 class QLineEdit;

@@ -111,8 +111,8 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
             << jsonString(fields.at(order[i]));
     }
     out << "\n  },\n  \"table\": [";
-    static constexpr std::array<const char*, 6> keys = {"label",    "flow",     "velocity",
-                                                        "loss",     "pressure", "head_flow"};
+    static constexpr std::array<const char*, 6> keys = {"label", "flow",     "velocity",
+                                                        "loss",  "pressure", "head_flow"};
     for (std::size_t row = 1; row < table.size(); ++row) {
         out << (row == 1 ? "\n" : ",\n") << "    {";
         for (std::size_t c = 0; c < keys.size() && c < table[row].size(); ++c) {

@@ -48,8 +48,7 @@ constexpr std::array<FieldRule, 15> kEnglishRules = {{
     {"NipLength", "0", 0, 20, "Riser Nipple Length must be a positive number less than 20 ft."},
     {"Elev", "0", 0, 1500, "Elevation must be a positive number less than 1500 ft."},
     {"txtFeedDia", "0", 0, 36, "Feed Diameter must be greater than zero and less than 36 in."},
-    {"txtFeedLength", "0", 0, 2000,
-     "Feed Length must be greater than zero and less than 2000 ft."},
+    {"txtFeedLength", "0", 0, 2000, "Feed Length must be greater than zero and less than 2000 ft."},
     kFactorRule,
 }};
 
@@ -106,9 +105,9 @@ std::string feedLengthName(int row) {
 
 const std::vector<std::string>& gridDesignEntryNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> list = {"Den",    "Area",   "Heads", "MEHP",   "Kfactor",
-                                         "BL",     "HBL",    "HdSp",  "LineSp", "BLDia",
-                                         "NMDia",  "FMDia",  "NipDia", "NipLength"};
+        std::vector<std::string> list = {"Den",   "Area",  "Heads",  "MEHP",     "Kfactor",
+                                         "BL",    "HBL",   "HdSp",   "LineSp",   "BLDia",
+                                         "NMDia", "FMDia", "NipDia", "NipLength"};
         for (int row = 0; row < kFeedRows; ++row) {
             list.push_back(feedDiaName(row));
         }
@@ -216,8 +215,9 @@ const FieldRule* gridFieldRule(std::string_view name, UnitSystem units) {
     if (const FieldRule* rule = findFieldRule(kCommonRules, base)) {
         return rule;
     }
-    return findFieldRule(units == UnitSystem::English ? std::span<const FieldRule>(kEnglishRules)
-                                                      : std::span<const FieldRule>(kInternationalRules),
+    return findFieldRule(units == UnitSystem::English
+                             ? std::span<const FieldRule>(kEnglishRules)
+                             : std::span<const FieldRule>(kInternationalRules),
                          base);
 }
 
@@ -244,9 +244,9 @@ std::optional<UnreadableField> firstUnreadableField(const GridFieldTexts& fields
     for (const std::string& name : names) {
         const std::string text = textOf(fields, name);
         if (!parseNumber(text)) {
-            return UnreadableField{
-                name, "\"" + text + "\" in " + std::string(debugFieldCaption(name)) +
-                          " is not a number. Enter a number and try again."};
+            return UnreadableField{name, "\"" + text + "\" in " +
+                                             std::string(debugFieldCaption(name)) +
+                                             " is not a number. Enter a number and try again."};
         }
     }
     return std::nullopt;

@@ -153,10 +153,9 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
             }
             case RecordKind::Number: {
                 const double stored = reader.number().value_or(0.0);
-                const double value =
-                    record.quantity ? calcfile::convert(stored, *record.quantity, result.fileUnits,
-                                                        window)
-                                    : stored;
+                const double value = record.quantity ? calcfile::convert(stored, *record.quantity,
+                                                                         result.fileUnits, window)
+                                                     : stored;
                 if (reader.ok() && !std::isfinite(value)) {
                     reader.fail("the value is too large to be converted.");
                 }

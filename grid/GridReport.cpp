@@ -74,8 +74,7 @@ void gridSection(ReportDocument& report, const GridReportInput& in) {
         {"Branch Line Diameter (in.)", "Branch Line Diameter (mm)", "BLDia", "#,##0.000", false},
         {"Near Main Diameter (in.)", "Near Main Diameter (mm)", "NMDia", "#,##0.000", true},
         {"Far Main Diameter (in.)", "Far Main Diameter (mm)", "FMDia", "#,##0.000", true},
-        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", "NipDia", "#,##0.000",
-         false},
+        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", "NipDia", "#,##0.000", false},
         {"Riser Nipple Length (ft.)", "Riser Nipple Length (m)", "NipLength", "#,##0.00", true},
         {"Elevation (ft.)", "Elevation (m)", "Elev", "#,##0.00", true},
     }};
@@ -88,8 +87,9 @@ void gridSection(ReportDocument& report, const GridReportInput& in) {
         }
     }
     report.printLine({"", "Roof Slope (deg.)", "", fmt(f, "Slope", "#,##0.00"),
-                      isChecked(f, "SlopeDirection") ? "Roof slope in direction of branch lines."
-                                                     : "Roof slope opposes branch line direction."});
+                      isChecked(f, "SlopeDirection")
+                          ? "Roof slope in direction of branch lines."
+                          : "Roof slope opposes branch line direction."});
 }
 
 void feedSection(ReportDocument& report, const GridReportInput& in) {
@@ -97,8 +97,8 @@ void feedSection(ReportDocument& report, const GridReportInput& in) {
     const GridFieldTexts& f = in.fields;
     section(report, "Feed Main Data");
     report.setUnderline(true);
-    report.printLine({"", en ? "Diameter (in.)" : "Diameter (mm)", "",
-                      en ? "Length (ft.)" : "Length (m)"});
+    report.printLine(
+        {"", en ? "Diameter (in.)" : "Diameter (mm)", "", en ? "Length (ft.)" : "Length (m)"});
     report.setUnderline(false);
     for (int row = 0; row < kFeedRows; ++row) {
         if (fieldNumber(f, feedDiaName(row)) == 0) {
@@ -108,8 +108,8 @@ void feedSection(ReportDocument& report, const GridReportInput& in) {
                           fmt(f, feedLengthName(row), "#,##0.00")});
     }
     report.emptyLines(1);
-    report.printLine({"", "Feed Main Location", "", textOf(f, "Location"),
-                      " ('1' - denotes remote brachline)"});
+    report.printLine(
+        {"", "Feed Main Location", "", textOf(f, "Location"), " ('1' - denotes remote brachline)"});
 }
 
 void pipeAndAreaSections(ReportDocument& report, const GridReportInput& in) {

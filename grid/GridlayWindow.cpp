@@ -121,8 +121,8 @@ void drawGridLayout(QPainter& painter, const QRectF& target) {
         for (int s = 0; s <= heads; ++s) {
             const double from = s == 0 ? kFarMainY : headY(kFirstOpenHead + s - 1);
             const double to = s == heads ? kNearMainY : headY(kFirstOpenHead + s);
-            label(painter, lineX(line) + 4, (from + to) / 2, QStringLiteral("%1F%2").arg(line).arg(s),
-                  Qt::AlignLeft);
+            label(painter, lineX(line) + 4, (from + to) / 2,
+                  QStringLiteral("%1F%2").arg(line).arg(s), Qt::AlignLeft);
         }
     }
     painter.restore();
@@ -162,8 +162,8 @@ Gridlay::Gridlay(Program& program, QWidget* owner)
     connect(addButton(QStringLiteral("Print"), QStringLiteral("&Print"),
                       middle - kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight),
             &QPushButton::clicked, this, &Gridlay::printCommand);
-    connect(addButton(QStringLiteral("Command1"), QStringLiteral("E&xit"), middle + 240,
-                      kButtonTop, kButtonWidth, kButtonHeight),
+    connect(addButton(QStringLiteral("Command1"), QStringLiteral("E&xit"), middle + 240, kButtonTop,
+                      kButtonWidth, kButtonHeight),
             &QPushButton::clicked, this, &Gridlay::exitCommand);
     setDesignSize(kPictureTwips + 2 * kMarginTwips, kButtonTop + kButtonHeight + kMarginTwips);
 }
@@ -179,7 +179,8 @@ void Gridlay::printCommand() {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        showError(QStringLiteral("The layout could not be printed."), QStringLiteral("Print Error"));
+        showError(QStringLiteral("The layout could not be printed."),
+                  QStringLiteral("Print Error"));
         return;
     }
     const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());

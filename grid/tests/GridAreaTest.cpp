@@ -70,14 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"WorkedExample",
                  UnitSystem::English,
                  englishGrid(),
-                 {{"Heads", "13"}, {"MEHP", "18.37"}, {"HL", "4"}, {"FL", "3"}, {"OH", "1"},
+                 {{"Heads", "13"},
+                  {"MEHP", "18.37"},
+                  {"HL", "4"},
+                  {"FL", "3"},
+                  {"OH", "1"},
                   {"Skew", "1"}},
                  ""},
         // 12 heads, no odd line: skew 67 x (3/9)^1.85 / 12 = 0.73.
         AreaCase{"NoOddLine",
                  UnitSystem::English,
                  englishGrid({{"Area", "1440"}}),
-                 {{"Heads", "12"}, {"MEHP", "18.37"}, {"HL", "4"}, {"FL", "3"}, {"OH", "0"},
+                 {{"Heads", "12"},
+                  {"MEHP", "18.37"},
+                  {"HL", "4"},
+                  {"FL", "3"},
+                  {"OH", "0"},
                   {"Skew", "1"}},
                  ""},
         // Shape 2.0 on lines of 3 heads: HL is cut to HBL and FL grows; the skew estimate 1 is
@@ -85,16 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"LongAreaCutToLine",
                  UnitSystem::English,
                  englishGrid({{"HBL", "3"}, {"MediumArea", "0"}, {"LongestArea", "1"}}),
-                 {{"Heads", "13"}, {"MEHP", "18.37"}, {"HL", "3"}, {"FL", "4"}, {"OH", "1"},
+                 {{"Heads", "13"},
+                  {"MEHP", "18.37"},
+                  {"HL", "3"},
+                  {"FL", "4"},
+                  {"OH", "1"},
                   {"Skew", "0"}},
                  ""},
         // Heads-Pressure: Den = 5.6 x sqrt(7) / 100 = 0.148, Area 2000.
         AreaCase{"HeadsPressure",
                  UnitSystem::English,
-                 englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "20"},
-                              {"MEHP", "7"}, {"HdSp", "10"}, {"LineSp", "10"},
+                 englishGrid({{"DenArea", "0"},
+                              {"HeadsMEHP", "1"},
+                              {"Heads", "20"},
+                              {"MEHP", "7"},
+                              {"HdSp", "10"},
+                              {"LineSp", "10"},
                               {"BL", "20"}}),
-                 {{"Den", "0.15"}, {"Area", "2000"}, {"HL", "6"}, {"FL", "3"}, {"OH", "2"},
+                 {{"Den", "0.15"},
+                  {"Area", "2000"},
+                  {"HL", "6"},
+                  {"FL", "3"},
+                  {"OH", "2"},
                   {"Skew", "0"}},
                  ""},
         // Three full lines and an odd line need a fifth line: the area is written, Skew not.
@@ -106,32 +126,62 @@ INSTANTIATE_TEST_SUITE_P(
         // International: 3.0 x 3.0 m, 8.15 mm/min over 139.4 sq. m, K 80.
         AreaCase{"International",
                  UnitSystem::International,
-                 withFields({{"Den", "8.15"}, {"Area", "139.4"}, {"HdSp", "3"}, {"LineSp", "3"},
-                             {"Kfactor", "80"}, {"BL", "12"}, {"HBL", "10"}, {"BLDia", "32"}}),
-                 {{"Heads", "16"}, {"MEHP", "0.841"}, {"HL", "4"}, {"FL", "4"}, {"OH", "0"},
+                 withFields({{"Den", "8.15"},
+                             {"Area", "139.4"},
+                             {"HdSp", "3"},
+                             {"LineSp", "3"},
+                             {"Kfactor", "80"},
+                             {"BL", "12"},
+                             {"HBL", "10"},
+                             {"BLDia", "32"}}),
+                 {{"Heads", "16"},
+                  {"MEHP", "0.841"},
+                  {"HL", "4"},
+                  {"FL", "4"},
+                  {"OH", "0"},
                   {"Skew", "2"}},
                  ""},
-        AreaCase{"SpacingTooSmall", UnitSystem::English,
-                 englishGrid({{"HdSp", "4"}, {"LineSp", "6"}}), {},
+        AreaCase{"SpacingTooSmall",
+                 UnitSystem::English,
+                 englishGrid({{"HdSp", "4"}, {"LineSp", "6"}}),
+                 {},
                  "Inadequate sprinkler head spacing"},
-        AreaCase{"TooManyLines", UnitSystem::English, englishGrid({{"BL", "41"}}), {},
+        AreaCase{"TooManyLines",
+                 UnitSystem::English,
+                 englishGrid({{"BL", "41"}}),
+                 {},
                  "# of Branch Lines must be between 2 and 40"},
-        AreaCase{"TooFewHeadsPerLine", UnitSystem::English, englishGrid({{"HBL", "1"}}), {},
+        AreaCase{"TooFewHeadsPerLine",
+                 UnitSystem::English,
+                 englishGrid({{"HBL", "1"}}),
+                 {},
                  "# of Heads per Line must be between 2 and 40"},
-        AreaCase{"ThinBranchLine", UnitSystem::English, englishGrid({{"BLDia", "0.5"}}), {},
+        AreaCase{"ThinBranchLine",
+                 UnitSystem::English,
+                 englishGrid({{"BLDia", "0.5"}}),
+                 {},
                  "Branch Line Diameter must be between 0.7 and 10.0 in."},
-        AreaCase{"ThinBranchLineMetric", UnitSystem::International,
-                 withFields({{"BLDia", "16"}}), {},
+        AreaCase{"ThinBranchLineMetric",
+                 UnitSystem::International,
+                 withFields({{"BLDia", "16"}}),
+                 {},
                  "Branch Line Diameter must be between 17 and 254 mm"},
-        AreaCase{"NoArea", UnitSystem::English, englishGrid({{"Area", "0"}}), {},
+        AreaCase{"NoArea",
+                 UnitSystem::English,
+                 englishGrid({{"Area", "0"}}),
+                 {},
                  "Enter numeric value for Area."},
-        AreaCase{"NoKFactor", UnitSystem::English, englishGrid({{"Kfactor", "0"}}), {},
+        AreaCase{"NoKFactor",
+                 UnitSystem::English,
+                 englishGrid({{"Kfactor", "0"}}),
+                 {},
                  "Kfactor must be a positive number less than 30 gpm/psi^.5"},
         // No heads in Heads-Pressure mode would divide by zero heads per line.
-        AreaCase{"HeadsPressureWithoutHeads", UnitSystem::English,
-                 englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "0"},
-                              {"MEHP", "7"}}),
-                 {}, "Enter numeric value for # of Heads."}),
+        AreaCase{"HeadsPressureWithoutHeads",
+                 UnitSystem::English,
+                 englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "0"}, {"MEHP", "7"}}),
+                 {},
+                 "Enter numeric value for # of Heads."}),
     [](const ::testing::TestParamInfo<AreaCase>& param) { return std::string(param.param.name); });
 
 TEST(CalcArea, FiveByFiveFeetIsEnough) {
@@ -158,14 +208,21 @@ TEST(ConvertDesign, DensityAreaGivesHeadsAndPressure) {
 }
 
 TEST(ConvertDesign, HeadsPressureGivesDensityAndArea) {
-    const Texts fields = englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "20"},
-                                      {"MEHP", "7"}, {"HdSp", "10"}, {"LineSp", "10"}});
+    const Texts fields = englishGrid({{"DenArea", "0"},
+                                      {"HeadsMEHP", "1"},
+                                      {"Heads", "20"},
+                                      {"MEHP", "7"},
+                                      {"HdSp", "10"},
+                                      {"LineSp", "10"}});
     EXPECT_EQ(convertDesign(UnitSystem::English, fields).changed,
               (Texts{{"Den", "0.15"}, {"Area", "2000"}}));
-    EXPECT_EQ(convertDesign(UnitSystem::International,
-                            withFields({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "12"},
-                                        {"MEHP", "0.5"}, {"HdSp", "3"}, {"LineSp", "3.5"},
-                                        {"Kfactor", "80"}}))
+    EXPECT_EQ(convertDesign(UnitSystem::International, withFields({{"DenArea", "0"},
+                                                                   {"HeadsMEHP", "1"},
+                                                                   {"Heads", "12"},
+                                                                   {"MEHP", "0.5"},
+                                                                   {"HdSp", "3"},
+                                                                   {"LineSp", "3.5"},
+                                                                   {"Kfactor", "80"}}))
                   .changed,
               (Texts{{"Den", "5.4"}, {"Area", "126.0"}}));
 }
@@ -177,7 +234,8 @@ TEST(ConvertDesign, RefusalsChangeNothing) {
     } cases[] = {
         {englishGrid({{"Den", "0"}}), "Enter numeric value for Density."},
         {englishGrid({{"Area", "0"}}), "Enter numeric value for Area."},
-        {englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}}), "Enter numeric value for # of Heads."},
+        {englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}}),
+         "Enter numeric value for # of Heads."},
         {englishGrid({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"Heads", "4"}}),
          "Enter numeric value for Design Pressure."},
         {englishGrid({{"Kfactor", "0"}}), "Enter numeric value for K factor."},
@@ -204,22 +262,23 @@ TEST(ConvertSchedule, MainsUseTheCommonBandsAndFeedMainsTheirOwn) {
                                      {"txtFeedDia(1)", "2.3"},
                                      {"txtFeedDia(2)", "0.7"},
                                      {"Thresh", "2.5"}});
-    const Texts nominal = convertSchedule(UnitSystem::English, fields, PipeConversion::Nominal).changed;
+    const Texts nominal =
+        convertSchedule(UnitSystem::English, fields, PipeConversion::Nominal).changed;
     EXPECT_EQ(nominal.at("BLDia"), "2.5");
     EXPECT_EQ(nominal.at("txtFeedDia(0)"), "2");
     EXPECT_EQ(nominal.at("txtFeedDia(1)"), "2.3");
     EXPECT_EQ(nominal.at("txtFeedDia(2)"), "0.7");
     EXPECT_EQ(nominal.at("NipDia"), "0");
 
-    const Texts ten = convertSchedule(UnitSystem::English, fields, PipeConversion::Schedule10).changed;
+    const Texts ten =
+        convertSchedule(UnitSystem::English, fields, PipeConversion::Schedule10).changed;
     EXPECT_EQ(ten.at("FMDia"), "2");  // below the threshold
     EXPECT_EQ(ten.at("NMDia"), "3.26");
     EXPECT_EQ(ten.at("BLDia"), "2.3");  // 2.3 is below 2.5
 
-    const Texts forty =
-        convertSchedule(UnitSystem::International, withFields({{"BLDia", "32"}}),
-                        PipeConversion::Schedule40)
-            .changed;
+    const Texts forty = convertSchedule(UnitSystem::International, withFields({{"BLDia", "32"}}),
+                                        PipeConversion::Schedule40)
+                            .changed;
     EXPECT_EQ(forty.at("BLDia"), "35.05");
 }
 

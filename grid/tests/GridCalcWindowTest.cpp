@@ -5,10 +5,10 @@
 #include <QString>
 #include <vector>
 
-#include "app/tests/ProgramFixture.h"
 #include "grid/CTableWindow.h"
 #include "grid/GridCalcWindow.h"
 #include "grid/GridReport.h"
+#include "app/tests/ProgramFixture.h"
 
 namespace floquist {
 namespace {
@@ -62,14 +62,29 @@ TEST_F(GridCalcWindowTest, OpenShowsTheStoredGridDigitForDigit) {
     EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
     answer(kReference);
     click(QStringLiteral("GridCalc.cmdOpen"));
-    expectFields({{"Den", "0.16"},          {"Area", "10000"},    {"Heads", "100"},
-                  {"MEHP", "8.16"},         {"Kfactor", "5.6"},   {"BL", "40"},
-                  {"HdSp", "10.00"},        {"BLDia", "2.157"},   {"FMDia", "4.260"},
-                  {"NipDia", "0.000"},      {"Location", "8"},    {"Elev", "15.00"},
-                  {"Slope", "0.0"},         {"Thresh", "0"},      {"Skew", "1"},
-                  {"Flow", "1763.5"},       {"AFlow", "1600.0"},  {"EPres", "6.50"},
-                  {"txtFeedDia(0)", "8.249"}, {"txtFeedLength(1)", "80.00"},
-                  {"txtFeedLength(2)", "0"}, {"Iterations", "15"}, {"Factor", "20"}});
+    expectFields({{"Den", "0.16"},
+                  {"Area", "10000"},
+                  {"Heads", "100"},
+                  {"MEHP", "8.16"},
+                  {"Kfactor", "5.6"},
+                  {"BL", "40"},
+                  {"HdSp", "10.00"},
+                  {"BLDia", "2.157"},
+                  {"FMDia", "4.260"},
+                  {"NipDia", "0.000"},
+                  {"Location", "8"},
+                  {"Elev", "15.00"},
+                  {"Slope", "0.0"},
+                  {"Thresh", "0"},
+                  {"Skew", "1"},
+                  {"Flow", "1763.5"},
+                  {"AFlow", "1600.0"},
+                  {"EPres", "6.50"},
+                  {"txtFeedDia(0)", "8.249"},
+                  {"txtFeedLength(1)", "80.00"},
+                  {"txtFeedLength(2)", "0"},
+                  {"Iterations", "15"},
+                  {"Factor", "20"}});
     EXPECT_TRUE(checked(QStringLiteral("GridCalc.LongestArea")));
     EXPECT_TRUE(checked(QStringLiteral("GridCalc.DenArea")));
     EXPECT_FALSE(controlState(QStringLiteral("GridCalc.Heads")).value("enabled").toBool());
@@ -86,11 +101,20 @@ TEST_F(GridCalcWindowTest, OpenConvertsOrRefusesWhole) {
     EXPECT_EQ(text(QStringLiteral("GridCalc.Frame6")), QStringLiteral("Demand (lpm/bar)"));
     answer(kReference);
     click(QStringLiteral("GridCalc.cmdOpen"));
-    expectFields({{"Den", "6.5"}, {"Area", "929.0"}, {"Kfactor", "81"}, {"HdSp", "3.048"},
-                  {"BLDia", "54.79"}, {"Flow", "6675.6"}, {"Pres", "5.890"}});
+    expectFields({{"Den", "6.5"},
+                  {"Area", "929.0"},
+                  {"Kfactor", "81"},
+                  {"HdSp", "3.048"},
+                  {"BLDia", "54.79"},
+                  {"Flow", "6675.6"},
+                  {"Pres", "5.890"}});
     // The demand area of the converted grid, sized in the window's units.
     click(QStringLiteral("GridCalc.cmdCalcArea"));
-    expectFields({{"Heads", "100"}, {"MEHP", "0.556"}, {"HL", "20"}, {"FL", "5"}, {"OH", "0"},
+    expectFields({{"Heads", "100"},
+                  {"MEHP", "0.556"},
+                  {"HL", "20"},
+                  {"FL", "5"},
+                  {"OH", "0"},
                   {"Skew", "1"}});
 
     QFile::copy(kReference, filePath("broken.grd"));
@@ -112,21 +136,20 @@ TEST_F(GridCalcWindowTest, OpenConvertsOrRefusesWhole) {
 
 TEST_F(GridCalcWindowTest, CalcAreaWorkedExample) {
     openGrid();
-    for (const auto& [name, value] :
-         std::vector<std::pair<QString, QString>>{{"Den", "0.2"},
-                                                  {"Area", "1500"},
-                                                  {"HdSp", "12"},
-                                                  {"LineSp", "10"},
-                                                  {"Kfactor", "5.6"},
-                                                  {"BL", "12"},
-                                                  {"HBL", "10"},
-                                                  {"BLDia", "1.25"}}) {
+    for (const auto& [name, value] : std::vector<std::pair<QString, QString>>{{"Den", "0.2"},
+                                                                              {"Area", "1500"},
+                                                                              {"HdSp", "12"},
+                                                                              {"LineSp", "10"},
+                                                                              {"Kfactor", "5.6"},
+                                                                              {"BL", "12"},
+                                                                              {"HBL", "10"},
+                                                                              {"BLDia", "1.25"}}) {
         set(name, value);
     }
     click(QStringLiteral("GridCalc.MediumArea"));
     click(QStringLiteral("GridCalc.cmdCalcArea"));
-    expectFields({{"Heads", "13"}, {"MEHP", "18.37"}, {"HL", "4"}, {"FL", "3"}, {"OH", "1"},
-                  {"Skew", "1"}});
+    expectFields(
+        {{"Heads", "13"}, {"MEHP", "18.37"}, {"HL", "4"}, {"FL", "3"}, {"OH", "1"}, {"Skew", "1"}});
     EXPECT_TRUE(messages().empty());
 
     set(QStringLiteral("BL"), QStringLiteral("4"));
@@ -147,7 +170,8 @@ TEST_F(GridCalcWindowTest, LeavingAFieldChecksIt) {
         {"BL", "41", "0", "# of Branch Lines must be between 2 and 40"},
         {"BL", "abc", "0", ""},
         {"Cfactor", "30", "120", "C factor must be a positive number between 35 and 200"},
-        {"txtFeedDia(2)", "40", "0", "Feed Diameter must be greater than zero and less than 36 in."},
+        {"txtFeedDia(2)", "40", "0",
+         "Feed Diameter must be greater than zero and less than 36 in."},
         {"Skew", "abc", "abc", ""},
     };
     for (const auto& c : cases) {
@@ -278,7 +302,8 @@ TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
     EXPECT_TRUE(visible(QStringLiteral("CTable")));
     click(QStringLiteral("CTable.Exit"));
     EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
-    EXPECT_TRUE(controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray().isEmpty());
+    EXPECT_TRUE(
+        controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray().isEmpty());
 }
 
 TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
@@ -290,7 +315,8 @@ TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
     refused.messages = {"Feed Main location should be outside the demand area"};
     refused.focusField = "Location";
     FixedCalculation calculation{refused, {}};
-    program().windowAs<GridCalc>(QStringLiteral("GridCalc"))
+    program()
+        .windowAs<GridCalc>(QStringLiteral("GridCalc"))
         ->setDemandCalculation(calculation.function());
     click(QStringLiteral("GridCalc.Table"));
     click(QStringLiteral("GridCalc.Calc"));
@@ -395,8 +421,11 @@ TEST_F(GridCalcWindowTest, ModesAndConvert) {
     click(QStringLiteral("GridCalc.HeadsMEHP"));
     EXPECT_TRUE(controlState(QStringLiteral("GridCalc.Heads")).value("enabled").toBool());
     EXPECT_FALSE(controlState(QStringLiteral("GridCalc.Den")).value("enabled").toBool());
-    for (const auto& [name, value] : std::vector<std::pair<QString, QString>>{
-             {"Heads", "20"}, {"MEHP", "7"}, {"Kfactor", "5.6"}, {"HdSp", "10"}, {"LineSp", "10"}}) {
+    for (const auto& [name, value] : std::vector<std::pair<QString, QString>>{{"Heads", "20"},
+                                                                              {"MEHP", "7"},
+                                                                              {"Kfactor", "5.6"},
+                                                                              {"HdSp", "10"},
+                                                                              {"LineSp", "10"}}) {
         set(name, value);
     }
     click(QStringLiteral("GridCalc.Command1"));

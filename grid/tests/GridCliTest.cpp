@@ -13,13 +13,19 @@ namespace {
 // The worked example grid, saved without a demand area.
 std::filesystem::path writeExample(const std::string& name, const GridFieldTexts& overrides) {
     GridFieldTexts fields = designGridFields();
-    for (const auto& [field, text] : GridFieldTexts{{"Den", "0.2"},     {"Area", "1500"},
-                                                   {"HdSp", "12"},     {"LineSp", "10"},
-                                                   {"Kfactor", "5.6"}, {"BL", "12"},
-                                                   {"HBL", "10"},      {"BLDia", "1.25"},
-                                                   {"NMDia", "4"},     {"FMDia", "2.5"},
-                                                   {"Location", "1"},  {"MediumArea", "1"},
-                                                   {"SquareArea", "0"}}) {
+    for (const auto& [field, text] : GridFieldTexts{{"Den", "0.2"},
+                                                    {"Area", "1500"},
+                                                    {"HdSp", "12"},
+                                                    {"LineSp", "10"},
+                                                    {"Kfactor", "5.6"},
+                                                    {"BL", "12"},
+                                                    {"HBL", "10"},
+                                                    {"BLDia", "1.25"},
+                                                    {"NMDia", "4"},
+                                                    {"FMDia", "2.5"},
+                                                    {"Location", "1"},
+                                                    {"MediumArea", "1"},
+                                                    {"SquareArea", "0"}}) {
         fields[field] = text;
     }
     for (const auto& [field, text] : overrides) {
@@ -33,9 +39,9 @@ std::filesystem::path writeExample(const std::string& name, const GridFieldTexts
 TEST(GridCli, SizesTheDemandAreaWhenTheFileHasNone) {
     const std::filesystem::path path = writeExample("grid-cli-example.grd", {});
     const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
-    for (const char* expected : {"\"HL\": \"4\"", "\"FL\": \"3\"", "\"OH\": \"1\"",
-                                 "\"Skew\": \"1\"", "\"MEHP\": \"18.37\"",
-                                 "\"Iterations\": \"15\"", "\"units\": \"English\""}) {
+    for (const char* expected :
+         {"\"HL\": \"4\"", "\"FL\": \"3\"", "\"OH\": \"1\"", "\"Skew\": \"1\"",
+          "\"MEHP\": \"18.37\"", "\"Iterations\": \"15\"", "\"units\": \"English\""}) {
         EXPECT_NE(out.output.find(expected), std::string::npos) << expected << "\n" << out.output;
     }
     EXPECT_EQ(out.exitStatus == kGridCommandOk, out.error.empty()) << out.error;

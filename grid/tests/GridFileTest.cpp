@@ -106,14 +106,13 @@ TEST(GridFile, RoundTripInTheSameUnitSystem) {
 
 TEST(GridFile, OpensInTheOtherUnitSystemConverted) {
     const GridFileReadResult metric = readGridFileBytes(
-        gridFileContents(UnitSystem::English, exampleFields()).contents,
-        UnitSystem::International);
+        gridFileContents(UnitSystem::English, exampleFields()).contents, UnitSystem::International);
     ASSERT_TRUE(metric.ok()) << *metric.error;
     EXPECT_EQ(metric.fileUnits, UnitSystem::English);
-    const GridFieldTexts expected = {{"Den", "8.1"},      {"Area", "139.4"}, {"BLDia", "31.75"},
-                                     {"Kfactor", "81"},   {"HdSp", "3.658"}, {"BL", "12"},
-                                     {"Flow", "1561.9"},  {"Pres", "2.976"}, {"Skew", "1"},
-                                     {"Cfactor", "120"},  {"txtFeedDia(0)", "102.26"}};
+    const GridFieldTexts expected = {
+        {"Den", "8.1"},    {"Area", "139.4"},  {"BLDia", "31.75"},         {"Kfactor", "81"},
+        {"HdSp", "3.658"}, {"BL", "12"},       {"Flow", "1561.9"},         {"Pres", "2.976"},
+        {"Skew", "1"},     {"Cfactor", "120"}, {"txtFeedDia(0)", "102.26"}};
     for (const auto& [name, text] : expected) {
         EXPECT_EQ(metric.fields.at(name), text) << name;
     }
@@ -131,21 +130,50 @@ TEST(GridFile, ReferenceGridOpensAsTheWindowShowsIt) {
         readGridFile(std::filesystem::path(GRID_TEST_DATA) / "largest.grd", UnitSystem::English);
     ASSERT_TRUE(read.ok()) << *read.error;
     const GridFieldTexts expected = {
-        {"Den", "0.16"},       {"Area", "10000"},          {"Heads", "100"},
-        {"MEHP", "8.16"},      {"Kfactor", "5.6"},         {"BL", "40"},
-        {"HBL", "40"},         {"HdSp", "10.00"},          {"LineSp", "10.00"},
-        {"BLDia", "2.157"},    {"NMDia", "6.357"},         {"FMDia", "4.260"},
-        {"NipDia", "0.000"},   {"NipLength", "0.00"},      {"Location", "8"},
-        {"Elev", "15.00"},     {"Slope", "0.0"},           {"Cfactor", "120"},
-        {"Thresh", "0"},       {"FL", "5"},                {"HL", "20"},
-        {"OH", "0"},           {"Skew", "1"},              {"Flow", "1763.5"},
-        {"Pres", "85.42"},     {"AFlow", "1600.0"},        {"APres", "72.13"},
-        {"HPres", "8.16"},     {"LPres", "35.91"},         {"GPres", "12.43"},
-        {"FeedPres", "22.42"}, {"EPres", "6.50"},          {"txtFeedDia(0)", "8.249"},
-        {"txtFeedDia(1)", "6.357"}, {"txtFeedDia(2)", "0"}, {"txtFeedLength(0)", "500.00"},
-        {"txtFeedLength(1)", "80.00"}, {"txtFeedLength(4)", "0"}, {"DenArea", "1"},
-        {"HeadsMEHP", "0"},    {"Outrigger", "1"},         {"SlopeDirection", "0"},
-        {"SquareArea", "0"},   {"LongestArea", "1"},
+        {"Den", "0.16"},
+        {"Area", "10000"},
+        {"Heads", "100"},
+        {"MEHP", "8.16"},
+        {"Kfactor", "5.6"},
+        {"BL", "40"},
+        {"HBL", "40"},
+        {"HdSp", "10.00"},
+        {"LineSp", "10.00"},
+        {"BLDia", "2.157"},
+        {"NMDia", "6.357"},
+        {"FMDia", "4.260"},
+        {"NipDia", "0.000"},
+        {"NipLength", "0.00"},
+        {"Location", "8"},
+        {"Elev", "15.00"},
+        {"Slope", "0.0"},
+        {"Cfactor", "120"},
+        {"Thresh", "0"},
+        {"FL", "5"},
+        {"HL", "20"},
+        {"OH", "0"},
+        {"Skew", "1"},
+        {"Flow", "1763.5"},
+        {"Pres", "85.42"},
+        {"AFlow", "1600.0"},
+        {"APres", "72.13"},
+        {"HPres", "8.16"},
+        {"LPres", "35.91"},
+        {"GPres", "12.43"},
+        {"FeedPres", "22.42"},
+        {"EPres", "6.50"},
+        {"txtFeedDia(0)", "8.249"},
+        {"txtFeedDia(1)", "6.357"},
+        {"txtFeedDia(2)", "0"},
+        {"txtFeedLength(0)", "500.00"},
+        {"txtFeedLength(1)", "80.00"},
+        {"txtFeedLength(4)", "0"},
+        {"DenArea", "1"},
+        {"HeadsMEHP", "0"},
+        {"Outrigger", "1"},
+        {"SlopeDirection", "0"},
+        {"SquareArea", "0"},
+        {"LongestArea", "1"},
     };
     for (const auto& [name, text] : expected) {
         EXPECT_EQ(read.fields.at(name), text) << name;
@@ -154,7 +182,8 @@ TEST(GridFile, ReferenceGridOpensAsTheWindowShowsIt) {
 
 // Files that are refused whole, with the line the message names.
 TEST(GridFile, RefusedFilesNameTheLineAndGiveNoFields) {
-    std::vector<std::string> good = lines(gridFileContents(UnitSystem::English, exampleFields()).contents);
+    std::vector<std::string> good =
+        lines(gridFileContents(UnitSystem::English, exampleFields()).contents);
     const auto with = [&](std::size_t record, const std::string& text) {
         std::vector<std::string> changed = good;
         changed[record - 1] = text;

@@ -52,7 +52,9 @@ TEST(GridReport, AnalysisOfAHundredSegmentsTakesTwoPages) {
     EXPECT_EQ(segmentLines(report, 1), 69u);
     EXPECT_EQ(segmentLines(report, 2), 31u);
     const std::vector<std::string> first = pageText(report, 1);
-    EXPECT_EQ(first.back(), "              S69           69,034.5      0.00          0.00          12.35         0.0");
+    EXPECT_EQ(
+        first.back(),
+        "              S69           69,034.5      0.00          0.00          12.35         0.0");
 }
 
 TEST(GridReport, SegmentCountComesFromLinesAndHeads) {
@@ -80,8 +82,9 @@ TEST(GridReport, SectionsInBothUnitSystems) {
     EXPECT_TRUE(has("              Branch Line Diameter (mm)   31.750"));
     EXPECT_TRUE(has("              Head Spacing (m)                          0.00"));
     EXPECT_TRUE(has("              102.260                                   36.58"));
-    EXPECT_TRUE(has("              Roof Slope (deg.)                         0.00          "
-                    "Roof slope opposes branch line direction."));
+    EXPECT_TRUE(
+        has("              Roof Slope (deg.)                         0.00          "
+            "Roof slope opposes branch line direction."));
     EXPECT_TRUE(has("              Skew                                      0"));
     const std::vector<std::string> analysis = pageText(report, 1);
     EXPECT_NE(std::find(analysis.begin(), analysis.end(),
@@ -100,8 +103,7 @@ TEST(GridReport, SectionsInBothUnitSystems) {
     EXPECT_NE(std::find(englishPage.begin(), englishPage.end(),
                         "              # of Heads                                8"),
               englishPage.end());
-    EXPECT_EQ(english.lineText(english.pages().size() - 1,
-                               english.pages().back().lines.size() - 1),
+    EXPECT_EQ(english.lineText(english.pages().size() - 1, english.pages().back().lines.size() - 1),
               "              Balance check: exact flow 412.7 gpm");
 }
 
@@ -109,9 +111,10 @@ TEST(GridTables, HeadingsAndFormatsByUnitSystem) {
     const GridReportInput in = input(UnitSystem::English, 2, 2);
     const auto english = gridResultsCells(UnitSystem::English, in.segments);
     ASSERT_EQ(english.size(), 7u);
-    EXPECT_EQ(english[0], (std::vector<std::string>{"", "Q(gpm)", "V(ft/sec)", "dP(psi)",
-                                                    "P(psi)", "HF(gpm)"}));
-    EXPECT_EQ(english[1], (std::vector<std::string>{"S1", "1000.5", "0.00", "0.00", "12.35", "0.0"}));
+    EXPECT_EQ(english[0], (std::vector<std::string>{"", "Q(gpm)", "V(ft/sec)", "dP(psi)", "P(psi)",
+                                                    "HF(gpm)"}));
+    EXPECT_EQ(english[1],
+              (std::vector<std::string>{"S1", "1000.5", "0.00", "0.00", "12.35", "0.0"}));
     const auto metric = gridResultsCells(UnitSystem::International, in.segments);
     EXPECT_EQ(metric[0][2], "V(m/sec)");
     EXPECT_EQ(metric[1][4], "12.345");
