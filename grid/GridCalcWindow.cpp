@@ -49,25 +49,25 @@ constexpr double kColumnC = kColumnB + kFrameWidth + kGap;
 constexpr double kNarrowFrameWidth = 3600;
 constexpr double kDesignWidth = kColumnC + kNarrowFrameWidth + kMargin;
 
-double frameHeight(int rows) {
+constexpr double frameHeight(int rows) {
     return kFrameHeading + rows * kRowPitch + 60;
 }
-double rowTop(double frameTop, int row) {
+constexpr double rowTop(double frameTop, int row) {
     return frameTop + kFrameHeading + row * kRowPitch;
 }
 
 constexpr double kDesignTop = kMargin;
-const double kGridTop = kDesignTop + frameHeight(6) + kGap;
-const double kFeedTop = kMargin;
-const double kPipeTop = kFeedTop + frameHeight(7) + kGap;
-const double kAreaTop = kPipeTop + frameHeight(3) + kGap;
-const double kDebugTop = kAreaTop + frameHeight(5) + kGap;
-const double kControlsTop = kMargin;
-const double kDemandTop = kControlsTop + frameHeight(6) + kGap;
-const double kBalanceTop = kDemandTop + frameHeight(4) + 60;
+constexpr double kGridTop = kDesignTop + frameHeight(6) + kGap;
+constexpr double kFeedTop = kMargin;
+constexpr double kPipeTop = kFeedTop + frameHeight(7) + kGap;
+constexpr double kAreaTop = kPipeTop + frameHeight(3) + kGap;
+constexpr double kDebugTop = kAreaTop + frameHeight(5) + kGap;
+constexpr double kControlsTop = kMargin;
+constexpr double kDemandTop = kControlsTop + frameHeight(6) + kGap;
+constexpr double kBalanceTop = kDemandTop + frameHeight(4) + 60;
 constexpr double kBalanceHeight = 900;
-const double kLossTop = kBalanceTop + kBalanceHeight + 60;
-const double kDesignHeight = kDebugTop + frameHeight(3) + kMargin;
+constexpr double kLossTop = kBalanceTop + kBalanceHeight + 60;
+constexpr double kDesignHeight = kDebugTop + frameHeight(3) + kMargin;
 
 // Entry fields with a pale red background: the ones a user usually leaves to the program.
 constexpr const char* kPaleFields[] = {"Kfactor",    "FL",     "HL",    "OH",   "Skew",
