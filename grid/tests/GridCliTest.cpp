@@ -50,6 +50,14 @@ TEST(GridCli, SizesTheDemandAreaWhenTheFileHasNone) {
     std::filesystem::remove(path);
 }
 
+TEST(GridCli, JsonNamesAnyFileInValidUtf8) {
+    const std::filesystem::path path = writeExample("grid-cli-b\xC3\xBCro-\xFF.grd", {});
+    const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
+    EXPECT_NE(out.output.find("grid-cli-b\xC3\xBCro-\xEF\xBF\xBD.grd\""), std::string::npos)
+        << out.output.substr(0, 200);
+    std::filesystem::remove(path);
+}
+
 TEST(GridCli, AnAreaRefusalEndsTheRunWithItsMessage) {
     const std::filesystem::path path = writeExample("grid-cli-refused.grd", {{"BLDia", "0.5"}});
     const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
