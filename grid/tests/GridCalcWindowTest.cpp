@@ -210,6 +210,15 @@ TEST_F(GridCalcWindowTest, SaveThenOpenKeepsEveryField) {
     ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), reference.readAll());
 
+    // A save that cannot be written says so and leaves the window's caption.
+    answer(filePath("no-such-folder/copy.grd"));
+    click(QStringLiteral("GridCalc.cmdSave"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].second.contains(QStringLiteral("Nothing was saved")))
+        << messages()[0].second.toStdString();
+    EXPECT_EQ(windowState(QStringLiteral("GridCalc")).value("caption").toString(),
+              QStringLiteral("Grid Calculator - ") + filePath("copy.grd"));
+
     click(QStringLiteral("GridCalc.Clear"));
     EXPECT_EQ(field("Den"), QStringLiteral("0"));
     EXPECT_EQ(field("Pres"), QStringLiteral("0.00"));
