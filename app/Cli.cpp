@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "core/Product.h"
+#include "grid/GridCli.h"
 #include "headcalc/HeadCli.h"
 #include "pump/PumpCli.h"
 
@@ -23,15 +25,43 @@ std::string lowerExtension(const std::string& file) {
     return extension;
 }
 
+// The number after --iterations: a whole number from 1 to 100.
+std::optional<int> iterationCount(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 100) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A calculator command's result: its output on standard output, its messages on standard
+// error, and its exit status.
+template <class CommandOutput>
+int printed(const CommandOutput& result) {
+    std::cout << result.output;
+    if (!result.error.empty()) {
+        std::cerr << "floquist calc: " << result.error;
+    }
+    return result.exitStatus;
+}
+
 // `floquist calc FILE [--json]`: opens a calculator's file, runs its Calc and prints the
 // window's contents. A pump rating file (.pmp) is calculated in the unit system it was saved
 // in, whatever Default.ini says, so that the output depends on the file alone.
 int runCalc(const std::vector<std::string>& args) {
     std::optional<std::string> file;
+    std::optional<int> iterations;
     bool json = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--iterations" && i + 1 < args.size() && !iterations) {
+            iterations = iterationCount(args[++i]);
+            if (!iterations) {
+                std::cerr << "floquist calc: --iterations takes a whole number from 1 to 100\n";
+                return kUsageError;
+            }
         } else if (!file && !args[i].starts_with("--")) {
             file = args[i];
         } else {
@@ -40,31 +70,32 @@ int runCalc(const std::vector<std::string>& args) {
         }
     }
     if (!file) {
-        std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh [--json]\n";
+        std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh [--json] | floquist calc FILE.grd "
+                     "[--json] [--iterations N]\n";
         return kUsageError;
     }
-    if (lowerExtension(*file) == ".hbh") {
-        const head::HeadCommandOutput result = head::runHeadCalcCommand(
-            *file, json ? head::HeadOutputFormat::Json : head::HeadOutputFormat::Table);
-        std::cout << result.output;
-        if (!result.error.empty()) {
-            std::cerr << "floquist calc: " << result.error;
-        }
-        return result.exitStatus;
-    }
-    if (lowerExtension(*file) != ".pmp") {
-        std::cerr << "floquist calc: \"" << *file
-                  << "\" is not a file this command calculates (a pump rating file *.pmp or a "
-                     "worksheet file *.hbh)\n";
+    const std::string extension = lowerExtension(*file);
+    if (iterations && extension != ".grd") {
+        std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
         return kUsageError;
     }
-    const pump::PumpCommandOutput result = pump::runPumpCalcCommand(
-        *file, std::nullopt, json ? pump::PumpOutputFormat::Json : pump::PumpOutputFormat::Table);
-    std::cout << result.output;
-    if (!result.error.empty()) {
-        std::cerr << "floquist calc: " << result.error;
+    if (extension == ".grd") {
+        return printed(grid::runGridCalcCommand(
+            *file, iterations, json ? grid::GridOutputFormat::Json : grid::GridOutputFormat::Table));
     }
-    return result.exitStatus;
+    if (extension == ".hbh") {
+        return printed(head::runHeadCalcCommand(
+            *file, json ? head::HeadOutputFormat::Json : head::HeadOutputFormat::Table));
+    }
+    if (extension == ".pmp") {
+        return printed(pump::runPumpCalcCommand(
+            *file, std::nullopt,
+            json ? pump::PumpOutputFormat::Json : pump::PumpOutputFormat::Table));
+    }
+    std::cerr << "floquist calc: \"" << *file
+              << "\" is not a file this command calculates (a pump rating file *.pmp, a worksheet "
+                 "file *.hbh or a grid file *.grd)\n";
+    return kUsageError;
 }
 
 }  // namespace

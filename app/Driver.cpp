@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <ostream>
 
 #include "ui/Canvas.h"
@@ -110,6 +111,18 @@ QJsonObject widgetJson(const QWidget* w, const QWidget* window) {
         }
     } else if (auto* frame = qobject_cast<const QGroupBox*>(w)) {
         o["text"] = frame->title();
+    } else if (auto* table = qobject_cast<const QTableWidget*>(w)) {
+        // Every cell's text, row by row (a table holds its headings in its own cells).
+        QJsonArray rows;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QJsonArray row;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                row.append(item ? item->text() : QString());
+            }
+            rows.append(row);
+        }
+        o["cells"] = rows;
     }
     o["visible"] = w->isVisibleTo(window);
     o["enabled"] = w->isEnabledTo(window);

@@ -11,19 +11,15 @@
 #include "flowtest/DischargeWindow.h"
 #include "flowtest/GradientWindow.h"
 #include "friction/FrictionWindow.h"
+#include "grid/CTableWindow.h"
+#include "grid/GridCalcWindow.h"
+#include "grid/GridlayWindow.h"
 #include "headcalc/HeadWindow.h"
 #include "pump/MPumpWindow.h"
 
 namespace floquist {
 
 namespace {
-
-// A window whose controls are still to come: its name and caption.
-ToolWindow* shell(Program& program, const char* name, const char* caption, QWidget* owner) {
-    auto* w = new ToolWindow(program, QString::fromUtf8(name), QString::fromUtf8(caption), owner);
-    w->resize(400, 300);
-    return w;
-}
 
 // A demand calculator that this version does not carry yet. The demand window's buttons open
 // it like the real one; its Exit returns to the demand window and enables the demand window's
@@ -65,9 +61,9 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new Gradient(program, owner));
     program.addWindow(new Head(program, owner));
     program.addWindow(new CalculatorShell(program, "TreeCalc", "Tree Calculator", owner));
-    program.addWindow(new CalculatorShell(program, "GridCalc", "Grid Calculator", owner));
-    program.addWindow(shell(program, "CTable", "Tables", owner));
-    program.addWindow(shell(program, "Gridlay", "Grid Layout", owner));
+    program.addWindow(new GridCalc(program, owner));
+    program.addWindow(new CTable(program, owner));
+    program.addWindow(new Gridlay(program, owner));
     program.addWindow(new TitleBlockEntry(program, owner));
 }
 

@@ -71,6 +71,9 @@ class ReportDocument {
     void newPage();
 
     ReportOrientation orientation = ReportOrientation::Portrait;
+    // The printer font size in points; 0 leaves it to the printer layer. A report that counts
+    // its lines per page sets a size at which that many lines fit on the page.
+    double fontPoints = 0;
     const std::vector<ReportPage>& pages() const { return pages_; }
 
     // The text of line `line` of page `page` as plain text with items at their zone columns

@@ -89,12 +89,13 @@ double widestLine(const ReportDocument& document, double points, QPaintDevice* d
 // report's own size, or smaller for a report whose columns reach past the page (a row loss
 // in the tenth zone), so that no printed value is cut off at the paper's edge.
 double fittingPoints(const ReportDocument& document, QPaintDevice* device, double printable) {
-    const double widest = widestLine(document, kFontPoints, device);
+    const double ownPoints = document.fontPoints > 0 ? document.fontPoints : kFontPoints;
+    const double widest = widestLine(document, ownPoints, device);
     if (widest <= printable) {
-        return kFontPoints;
+        return ownPoints;
     }
     // Text widths follow the font size closely but not exactly: shrink until it fits.
-    double points = kFontPoints * printable / widest;
+    double points = ownPoints * printable / widest;
     for (int attempt = 0; attempt < 8 && widestLine(document, points, device) > printable;
          ++attempt) {
         points *= 0.98;

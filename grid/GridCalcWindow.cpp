@@ -1,0 +1,767 @@
+#include "grid/GridCalcWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
+#include "friction/FrictionWindow.h"
+#include "grid/CTableWindow.h"
+#include "grid/GridFields.h"
+#include "grid/GridFile.h"
+#include "grid/GridReport.h"
+
+namespace floquist {
+
+namespace {
+
+using grid::GridFieldTexts;
+
+const QString kWindowName = QStringLiteral("GridCalc");
+
+// ---- Layout, in twips ---------------------------------------------------------------------
+
+constexpr double kMargin = 120;
+constexpr double kGap = 120;           // between frames
+constexpr double kFrameHeading = 300;  // frame top to its first row
+constexpr double kRowPitch = 360;
+constexpr double kFieldHeight = 300;
+constexpr double kButtonHeight = 345;
+constexpr double kInset = 120;  // frame edge to its controls
+constexpr double kFrameWidth = 4800;
+constexpr double kLabelWidth = 2940;
+constexpr double kFieldWidth = 1320;
+constexpr double kColumnA = kMargin;
+constexpr double kColumnB = kColumnA + kFrameWidth + kGap;
+constexpr double kColumnC = kColumnB + kFrameWidth + kGap;
+constexpr double kNarrowFrameWidth = 3600;
+constexpr double kDesignWidth = kColumnC + kNarrowFrameWidth + kMargin;
+
+constexpr double frameHeight(int rows) {
+    return kFrameHeading + rows * kRowPitch + 60;
+}
+constexpr double rowTop(double frameTop, int row) {
+    return frameTop + kFrameHeading + row * kRowPitch;
+}
+
+constexpr double kDesignTop = kMargin;
+constexpr double kGridTop = kDesignTop + frameHeight(6) + kGap;
+constexpr double kFeedTop = kMargin;
+constexpr double kPipeTop = kFeedTop + frameHeight(7) + kGap;
+constexpr double kAreaTop = kPipeTop + frameHeight(3) + kGap;
+constexpr double kDebugTop = kAreaTop + frameHeight(5) + kGap;
+constexpr double kControlsTop = kMargin;
+constexpr double kDemandTop = kControlsTop + frameHeight(6) + kGap;
+constexpr double kBalanceTop = kDemandTop + frameHeight(4) + 60;
+constexpr double kBalanceHeight = 900;
+constexpr double kLossTop = kBalanceTop + kBalanceHeight + 60;
+constexpr double kDesignHeight = kDebugTop + frameHeight(3) + kMargin;
+
+// Entry fields with a pale red background: the ones a user usually leaves to the program.
+constexpr const char* kPaleFields[] = {"Kfactor",    "FL",     "HL",    "OH",   "Skew",
+                                       "Iterations", "Factor", "IITER", "FITER"};
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Shows the busy pointer while a calculation runs, whichever way it ends.
+class BusyPointer {
+  public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+GridCalc::GridCalc(Program& program, QWidget* owner)
+    : ToolWindow(program, kWindowName, qs(grid::kGridWindowCaption), owner) {
+    createControls();
+    connectChecks();
+    setDesignSize(kDesignWidth, kDesignHeight);
+    resetDesignState();
+}
+
+// ---- Controls -----------------------------------------------------------------------------
+
+EntryField* GridCalc::addRow(const QString& labelName, const QString& caption, const QString& field,
+                             const QString& defaultText, double left, double top, double labelWidth,
+                             double fieldWidth) {
+    addLabel(labelName, caption, left, top + 30, labelWidth);
+    EntryField* entry =
+        addField(field, defaultText, left + labelWidth + 60, top, fieldWidth, kFieldHeight);
+    entry->setAlignment(Qt::AlignCenter);
+    return entry;
+}
+
+void GridCalc::createControls() {
+    createDesignFrame();
+    createGridFrame();
+    createFeedFrame();
+    createPipeFrame();
+    createAreaFrame();
+    createDebugFrame();
+    createControlsFrame();
+    createOutputFrames();
+    for (const char* name : kPaleFields) {
+        lineEdit(name)->setStyleSheet(QStringLiteral("background-color: #FFC0C0;"));
+    }
+    // Kfactor's double-click opens the worksheet.
+    lineEdit("Kfactor")->installEventFilter(this);
+}
+
+void GridCalc::createDesignFrame() {
+    const double top = kDesignTop;
+    const double left = kColumnA + kInset;
+    addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), kColumnA, top, kFrameWidth,
+             frameHeight(6));
+    auto* modes = new QButtonGroup(this);
+    QRadioButton* denArea = addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"),
+                                      left, rowTop(top, 0) + 30, 1560);
+    QRadioButton* headsPres =
+        addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), left + 1620,
+                  rowTop(top, 0) + 30, 1800);
+    modes->addButton(denArea);
+    modes->addButton(headsPres);
+    connect(denArea, &QRadioButton::clicked, this, [this] { selectDesignMode(false); });
+    connect(headsPres, &QRadioButton::clicked, this, [this] { selectDesignMode(true); });
+    connect(addButton(QStringLiteral("Command1"), QStringLiteral("Con&vert"), left + 3480,
+                      rowTop(top, 0) - 15, 1080, kButtonHeight),
+            &QPushButton::clicked, this, &GridCalc::convertCommand);
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } rows[] = {{"Label1", "Density (gpm/sq. ft.)", "Den"},
+                {"Label2", "Area (sq. ft.)", "Area"},
+                {"Label3", "# of Heads", "Heads"},
+                {"Label31", "MEH Pressure (psi)", "MEHP"},
+                {"Label32", "Kfactor (gpm/psi^.5)", "Kfactor"}};
+    int row = 1;
+    for (const auto& r : rows) {
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QStringLiteral("0"), left, rowTop(top, row++), kLabelWidth, kFieldWidth);
+    }
+}
+
+void GridCalc::createGridFrame() {
+    const double top = kGridTop;
+    const double left = kColumnA + kInset;
+    addFrame(QStringLiteral("Frame2"), QStringLiteral("Grid Data"), kColumnA, top, kFrameWidth,
+             frameHeight(14));
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* field;
+        const char* defaultText;
+    } rows[] = {{"Label4", "# of Branch Lines", "BL", "0"},
+                {"Label10", "# of Heads per Line", "HBL", "0"},
+                {"Label5", "Head Spacing (ft.)", "HdSp", "0"},
+                {"Label6", "Line Spacing (ft.)", "LineSp", "0"},
+                {"Label7", "Branch Line Dia. (in.)", "BLDia", "0"},
+                {"Label8", "Near Main Dia. (in.)", "NMDia", "0"},
+                {"Label9", "Far Main Dia. (in.)", "FMDia", "0"},
+                {"Label36", "Riser Nipple Dia. (in.)", "NipDia", "0"},
+                {"Label35", "Riser Nipple Len. (ft.)", "NipLength", "0"},
+                {"Label11", "Feed Location", "Location", "1"},
+                {"Label16", "Elevation (ft.)", "Elev", "0"},
+                {"Label17", "Roof Slope (deg.)", "Slope", "0"}};
+    int row = 0;
+    for (const auto& r : rows) {
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QString::fromUtf8(r.defaultText), left, rowTop(top, row++), kLabelWidth,
+               kFieldWidth);
+    }
+    addCheck(QStringLiteral("SlopeDirection"), QStringLiteral("Slope along Branch Line"), left,
+             rowTop(top, row++) + 30, 3600);
+    addCheck(QStringLiteral("Outrigger"), QStringLiteral("Check if Outriggers"), left,
+             rowTop(top, row) + 30, 3600);
+}
+
+void GridCalc::createFeedFrame() {
+    const double top = kFeedTop;
+    const double left = kColumnB + kInset;
+    const double diaLeft = left + 900;
+    const double lengthLeft = diaLeft + kFieldWidth + 480;
+    addFrame(QStringLiteral("Frame3"), QStringLiteral("Feed Main Data"), kColumnB, top, kFrameWidth,
+             frameHeight(7));
+    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), left,
+                      rowTop(top, 0) - 15, 1560, kButtonHeight),
+            &QPushButton::clicked, this, &GridCalc::lengthCalcCommand);
+    addLabel(QStringLiteral("Label45"), QStringLiteral("Dia(in.)"), diaLeft, rowTop(top, 1) + 30,
+             kFieldWidth)
+        ->setAlignment(Qt::AlignCenter);
+    addLabel(QStringLiteral("Label44"), QStringLiteral("Len(ft.)"), lengthLeft, rowTop(top, 1) + 30,
+             kFieldWidth)
+        ->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < grid::kFeedRows; ++i) {
+        const double y = rowTop(top, i + 2);
+        addLabel(QStringLiteral("Label%1").arg(50 + i), QString::number(i + 1), left + 120, y + 30,
+                 420);
+        addField(qs(grid::feedDiaName(i)), QStringLiteral("0"), diaLeft, y, kFieldWidth,
+                 kFieldHeight)
+            ->setAlignment(Qt::AlignCenter);
+        addField(qs(grid::feedLengthName(i)), QStringLiteral("0"), lengthLeft, y, kFieldWidth,
+                 kFieldHeight)
+            ->setAlignment(Qt::AlignCenter);
+    }
+}
+
+void GridCalc::createPipeFrame() {
+    const double top = kPipeTop;
+    const double left = kColumnB + kInset;
+    const double fieldLeft = left + 1320;
+    addFrame(QStringLiteral("Frame5"), QStringLiteral("Pipe Data"), kColumnB, top, kFrameWidth,
+             frameHeight(3));
+    addLabel(QStringLiteral("Label13"), QStringLiteral("Schedule"), left, rowTop(top, 0) + 30,
+             1200);
+    const struct {
+        const char* name;
+        const char* caption;
+        PipeConversion conversion;
+        double left;
+        double width;
+    } buttons[] = {{"Nominal", "Nominal", PipeConversion::Nominal, fieldLeft, 1080},
+                   {"Forty", "40", PipeConversion::Schedule40, fieldLeft + 1140, 780},
+                   {"Ten", "10", PipeConversion::Schedule10, fieldLeft + 1980, 780}};
+    for (const auto& b : buttons) {
+        const PipeConversion conversion = b.conversion;
+        connect(addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.left,
+                          rowTop(top, 0) - 15, b.width, kButtonHeight),
+                &QPushButton::clicked, this, [this, conversion] { scheduleCommand(conversion); });
+    }
+    addRow(QStringLiteral("Label14"), QStringLiteral("C factor"), QStringLiteral("Cfactor"),
+           QStringLiteral("120"), left, rowTop(top, 1), 1260, 1080);
+    addLabel(QStringLiteral("Label15"), QStringLiteral(">/="), left + 720, rowTop(top, 2) + 30,
+             540);
+    addField(QStringLiteral("Thresh"), QStringLiteral("0"), fieldLeft, rowTop(top, 2), 1080,
+             kFieldHeight)
+        ->setAlignment(Qt::AlignCenter);
+    addLabel(QStringLiteral("Label12"), QStringLiteral("in."), fieldLeft + 1140,
+             rowTop(top, 2) + 30, 780);
+}
+
+void GridCalc::createAreaFrame() {
+    const double top = kAreaTop;
+    const double left = kColumnB + kInset;
+    addFrame(QStringLiteral("Frame7"), QStringLiteral("Demand Area"), kColumnB, top, kFrameWidth,
+             frameHeight(5));
+    addLabel(QStringLiteral("Label18"), QStringLiteral("Shape Factor"), left, rowTop(top, 0) + 30,
+             1260);
+    auto* shapes = new QButtonGroup(this);
+    const char* captions[] = {"1.0", "1.2", "1.4", "2.0"};
+    for (int i = 0; i < 4; ++i) {
+        shapes->addButton(addOption(qs(grid::kShapeOptions[i]), QString::fromUtf8(captions[i]),
+                                    left + 1440 + i * 780, rowTop(top, 0) + 30, 760));
+    }
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } rows[] = {{"Label19", "Full Lines Flowing", "FL"},
+                {"Label20", "Heads per Full Line", "HL"},
+                {"Label21", "Heads on Odd Line", "OH"},
+                {"Label22", "Skew Calculation", "Skew"}};
+    int row = 1;
+    for (const auto& r : rows) {
+        addRow(QString::fromUtf8(r.label), QString::fromUtf8(r.caption), QString::fromUtf8(r.field),
+               QStringLiteral("0"), left, rowTop(top, row++), kLabelWidth, kFieldWidth);
+    }
+}
+
+void GridCalc::createDebugFrame() {
+    const double top = kDebugTop;
+    const double left = kColumnB + kInset;
+    addFrame(QStringLiteral("Frame8"), QStringLiteral("Debug Options"), kColumnB, top, kFrameWidth,
+             frameHeight(3));
+    auto* options = new QButtonGroup(this);
+    const char* captions[] = {"Final Calc", "Data Input", "Data Output"};
+    const double optionLeft[] = {0, 1440, 2940};
+    for (int i = 0; i < 3; ++i) {
+        options->addButton(addOption(qs(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
+                                     left + optionLeft[i], rowTop(top, 0) + 30, 1560));
+    }
+    addRow(QStringLiteral("Label23"), QStringLiteral("Iterations"), QStringLiteral("Iterations"),
+           QStringLiteral("15"), left, rowTop(top, 1), 960, 720);
+    addRow(QStringLiteral("Label24"), QStringLiteral("Tuning"), QStringLiteral("Factor"),
+           QStringLiteral("20"), left + 2280, rowTop(top, 1), 900, 720);
+    addLabel(QStringLiteral("Label25"), QStringLiteral("  ITER"), left, rowTop(top, 2) + 30, 900);
+    addRow(QStringLiteral("Label26"), QStringLiteral("K"), QStringLiteral("IITER"),
+           QStringLiteral("3"), left + 1020, rowTop(top, 2), 240, 720);
+    addRow(QStringLiteral("Label27"), QStringLiteral("HF"), QStringLiteral("FITER"),
+           QStringLiteral("4"), left + 2280, rowTop(top, 2), 900, 720);
+}
+
+void GridCalc::createControlsFrame() {
+    const double top = kControlsTop;
+    const double left = kColumnC + kInset;
+    addFrame(QStringLiteral("Frame9"), QStringLiteral("Controls"), kColumnC, top, kNarrowFrameWidth,
+             frameHeight(6));
+    const struct {
+        const char* name;
+        const char* caption;
+        void (GridCalc::*command)();
+    } buttons[] = {
+        {"cmdCalcArea", "Calc&Area", &GridCalc::calcAreaCommand},
+        {"Calc", "Calc&Dem", &GridCalc::calcCommand},
+        {"Paste", "&Paste", &GridCalc::pasteCommand},
+        {"Print", "Prin&t", &GridCalc::printCommand},
+        {"cmdOpen", "&Open", &GridCalc::openCommand},
+        {"cmdSave", "&Save", &GridCalc::saveCommand},
+        {"Clear", "Clea&r", &GridCalc::clearCommand},
+        {"Exit", "E&xit", &GridCalc::exitCommand},
+    };
+    constexpr double kButtonWidth = 1620;
+    constexpr double kButtonPitch = 420;
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const double x = left + static_cast<double>(i % 2) * (kButtonWidth + 120);
+        const double y = top + kFrameHeading + static_cast<double>(i / 2) * kButtonPitch;
+        QPushButton* button =
+            addButton(QString::fromUtf8(buttons[i].name), QString::fromUtf8(buttons[i].caption), x,
+                      y, kButtonWidth, kButtonHeight + 30);
+        connect(button, &QPushButton::clicked, this, buttons[i].command);
+    }
+    control(QStringLiteral("cmdCalcArea"))
+        ->setStyleSheet(QStringLiteral("background-color: #00C000;"));
+    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left,
+             top + kFrameHeading + 4 * kButtonPitch + 60, 2400);
+}
+
+void GridCalc::createOutputFrames() {
+    const double left = kColumnC + kInset;
+    const struct Output {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } demand[] = {{"Label28", "Min Flow", "Flow"},
+                  {"Label29", "Min Pres", "Pres"},
+                  {"Label30", "Avg Flow", "AFlow"},
+                  {"Label33", "Avg Pres", "APres"}},
+      loss[] = {{"Label34", "Head", "HPres"},
+                {"Label37", "Line", "LPres"},
+                {"Label38", "Main", "GPres"},
+                {"Label39", "Feed", "FeedPres"},
+                {"Label40", "Elevation", "EPres"}};
+    const auto addOutputs = [&](const char* frame, const char* caption, double top,
+                                const Output* rows, int count) {
+        addFrame(QString::fromUtf8(frame), QString::fromUtf8(caption), kColumnC, top,
+                 kNarrowFrameWidth, frameHeight(count));
+        for (int i = 0; i < count; ++i) {
+            addLabel(QString::fromUtf8(rows[i].label), QString::fromUtf8(rows[i].caption), left,
+                     rowTop(top, i) + 30, 1500);
+            OutputField* output = addOutput(QString::fromUtf8(rows[i].field), QString(),
+                                            left + 1560, rowTop(top, i), 1680, kFieldHeight);
+            output->setAlignment(Qt::AlignCenter);
+            // Results are read, not typed: black on grey rather than the pale disabled text.
+            output->setStyleSheet(
+                QStringLiteral("QLineEdit:disabled { color: black; background: #EEEEEE; }"));
+            output->setText(QStringLiteral("0"));
+        }
+    };
+    addOutputs("Frame6", "Demand (gpm/psi)", kDemandTop, demand, 4);
+    balance_ = addLabel(QStringLiteral("Balance"), QString(), kColumnC, kBalanceTop,
+                        kNarrowFrameWidth, kBalanceHeight);
+    balance_->setWordWrap(true);
+    balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addOutputs("Frame4", "Loss Detail (psi)", kLossTop, loss, 5);
+}
+
+void GridCalc::connectChecks() {
+    for (EntryField* field : findChildren<EntryField*>()) {
+        const QString name = field->objectName();
+        if (name.startsWith(QLatin1String("txtFeed"))) {
+            const QString base = name.left(name.indexOf('('));
+            connect(field, &EntryField::left, this, [this, base] { checkFeedColumn(base); });
+            // Entering a feed field selects its whole column.
+            connect(field, &EntryField::entered, this, [this, base] {
+                for (int row = 0; row < grid::kFeedRows; ++row) {
+                    lineEdit(QStringLiteral("%1(%2)").arg(base).arg(row).toStdString())
+                        ->selectAll();
+                }
+            });
+        } else {
+            connect(field, &EntryField::left, this, [this, name] { checkSingleField(name); });
+        }
+    }
+    for (const std::string& name : grid::gridOutputNames()) {
+        const QString output = qs(name);
+        connect(lineEdit(name), &QLineEdit::textChanged, this,
+                [this, output] { reformatOutput(output); });
+    }
+}
+
+// ---- Fields -------------------------------------------------------------------------------
+
+QLineEdit* GridCalc::lineEdit(std::string_view name) const {
+    return findChild<QLineEdit*>(qs(name));
+}
+
+void GridCalc::setText(std::string_view name, const std::string& text) {
+    if (QLineEdit* field = lineEdit(name)) {
+        field->setText(QString::fromStdString(text));
+    }
+}
+
+UnitSystem GridCalc::windowUnits() const {
+    return captionOf(QStringLiteral("Label1")) == qs(grid::kEnglishDensityCaption)
+               ? UnitSystem::English
+               : UnitSystem::International;
+}
+
+GridFieldTexts GridCalc::fields() const {
+    GridFieldTexts texts;
+    for (const QLineEdit* field : findChildren<QLineEdit*>()) {
+        if (!field->objectName().isEmpty()) {
+            texts[field->objectName().toStdString()] = field->text().toStdString();
+        }
+    }
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isCheckable() && !button->objectName().isEmpty()) {
+            texts[button->objectName().toStdString()] =
+                std::string(button->isChecked() ? grid::kChecked : grid::kUnchecked);
+        }
+    }
+    return texts;
+}
+
+void GridCalc::setFields(const GridFieldTexts& texts) {
+    for (const auto& [name, text] : texts) {
+        QWidget* w = control(qs(name));
+        if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            field->setText(QString::fromStdString(text));
+        } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+            if (text == grid::kChecked) {
+                option->setChecked(true);
+            }
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            box->setChecked(text == grid::kChecked);
+        }
+    }
+    const bool headsPressure = findChild<QRadioButton*>(QStringLiteral("HeadsMEHP"))->isChecked();
+    for (const char* name : {"Den", "Area"}) {
+        lineEdit(name)->setEnabled(!headsPressure);
+    }
+    for (const char* name : {"Heads", "MEHP"}) {
+        lineEdit(name)->setEnabled(headsPressure);
+    }
+}
+
+// ---- Field checks -------------------------------------------------------------------------
+
+bool GridCalc::checkBox(QLineEdit* field) {
+    const std::string text = field->text().toStdString();
+    const grid::GridFieldCheck check =
+        grid::checkGridField(field->objectName().toStdString(), text, windowUnits());
+    if (check.message) {
+        showError(qs(*check.message), qs(grid::kGridErrorTitle));
+    }
+    if (check.text != text) {
+        field->setText(QString::fromStdString(check.text));
+    }
+    if (check.message) {
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void GridCalc::checkSingleField(const QString& name) {
+    if (checking_) {
+        return;
+    }
+    checking_ = true;
+    checkBox(lineEdit(name.toStdString()));
+    checking_ = false;
+}
+
+void GridCalc::checkFeedColumn(const QString& base) {
+    if (checking_) {
+        return;
+    }
+    checking_ = true;
+    for (int row = 0; row < grid::kFeedRows; ++row) {
+        checkBox(lineEdit(QStringLiteral("%1(%2)").arg(base).arg(row).toStdString()));
+    }
+    checking_ = false;
+}
+
+void GridCalc::reformatOutput(const QString& name) {
+    if (reformatting_) {
+        return;
+    }
+    reformatting_ = true;
+    QLineEdit* field = lineEdit(name.toStdString());
+    const std::string text = field->text().toStdString();
+    const std::string shown = grid::gridOutputText(name.toStdString(), text, windowUnits());
+    if (shown != text) {
+        field->setText(QString::fromStdString(shown));
+    }
+    reformatting_ = false;
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+void GridCalc::showMessages(const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        showError(qs(message), qs(grid::kGridErrorTitle));
+    }
+}
+
+void GridCalc::focusField(const std::string& name) {
+    if (QLineEdit* field = lineEdit(name)) {
+        field->setFocus();
+    }
+}
+
+void GridCalc::applyCommand(const grid::GridCommandResult& result) {
+    for (const auto& [name, text] : result.changed) {
+        setText(name, text);
+    }
+    showMessages(result.messages);
+    if (!result.messages.empty()) {
+        focusField(result.focusField);
+    }
+}
+
+void GridCalc::selectDesignMode(bool headsPressure) {
+    findChild<QRadioButton*>(headsPressure ? QStringLiteral("HeadsMEHP")
+                                           : QStringLiteral("DenArea"))
+        ->setChecked(true);
+    setFields({{"Heads", "0"}, {"Kfactor", "0"}, {"MEHP", "0"}, {"Den", "0"}, {"Area", "0"}});
+}
+
+void GridCalc::convertCommand() {
+    applyCommand(grid::convertDesign(windowUnits(), fields()));
+}
+
+void GridCalc::calcAreaCommand() {
+    applyCommand(grid::calcArea(windowUnits(), fields()));
+}
+
+void GridCalc::scheduleCommand(PipeConversion conversion) {
+    applyCommand(grid::convertSchedule(windowUnits(), fields(), conversion));
+}
+
+void GridCalc::calcCommand() {
+    const GridFieldTexts texts = fields();
+    if (const auto unreadable = grid::firstUnreadableField(texts, {"Skew", "IITER", "FITER"})) {
+        showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
+        focusField(unreadable->name);
+        return;
+    }
+    grid::GridDemandResult result;
+    {
+        const BusyPointer busy;
+        result = calculation_(windowUnits(), texts);
+    }
+    showMessages(result.messages);
+    for (const auto& [name, text] : result.changed) {
+        setText(name, text);
+    }
+    if (!result.focusField.empty()) {
+        focusField(result.focusField);
+    }
+    using Status = grid::GridDemandStatus;
+    if (result.status == Status::Completed || result.status == Status::StoppedDataIn ||
+        result.status == Status::StoppedDataOut) {
+        fillTables(result);
+    }
+    if (result.status == Status::Completed) {
+        setBalanceLine(result.balance ? qs(result.balance->text) : QString(),
+                       !result.balance || result.balance->settled);
+    }
+}
+
+void GridCalc::setBalanceLine(const QString& text, bool settled) {
+    balance_->setText(text);
+    balance_->setStyleSheet(settled ? QString() : QStringLiteral("color: #C00000;"));
+}
+
+void GridCalc::fillTables(const grid::GridDemandResult& result) {
+    segments_ = result.segments;
+    auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"));
+    if (!tables) {
+        return;
+    }
+    const bool show = findChild<QCheckBox*>(QStringLiteral("Table"))->isChecked();
+    tables->fill(windowUnits(), result.segments, result.matrix, show);
+    if (show) {
+        hide();
+    }
+}
+
+void GridCalc::pasteCommand() {
+    ToolWindow* demand = program().window(QStringLiteral("Demand"));
+    if (!demand) {
+        return;
+    }
+    for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
+        const QString field = QString::fromUtf8(name);
+        demand->setCaption(field, captionOf(field));
+    }
+    hide();
+    demand->showAndFocus();
+    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
+        average->setChecked(false);
+        average->show();
+    }
+}
+
+grid::GridReportInput GridCalc::reportInput() const {
+    grid::GridReportInput input;
+    input.units = windowUnits();
+    input.fields = fields();
+    input.fileTitle = fileTitle_.toStdString();
+    input.segments = segments_;
+    input.balanceLine = balance_->text().toStdString();
+    return input;
+}
+
+void GridCalc::printCommand() {
+    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
+    ReportPrinter::print(program().platform(), this, grid::buildGridReport(reportInput()),
+                         pictures);
+}
+
+void GridCalc::openCommand() {
+    setEnabled(false);
+    const QString path = program().platform().openFileName(this, QStringLiteral("Open Grid"),
+                                                           qs(grid::kGridFileFilter));
+    setEnabled(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const grid::GridFileReadResult file = grid::readGridFile(toPath(path), windowUnits());
+    if (!file.ok()) {
+        showError(QString::fromStdString(*file.error) +
+                      QStringLiteral("\n\nThe file was not opened; no field was changed."),
+                  qs(grid::kGridErrorTitle));
+        return;
+    }
+    // Selecting a design mode resets the design fields, which the file's values then set.
+    if (grid::isChecked(file.fields, "DenArea")) {
+        selectDesignMode(false);
+    } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
+        selectDesignMode(true);
+    }
+    setFields(file.fields);
+    setBalanceLine(QString(), true);
+    fileTitle_ = QFileInfo(path).fileName();
+    setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") +
+                   QFileInfo(path).absoluteFilePath());
+}
+
+void GridCalc::saveCommand() {
+    if (const auto unreadable = grid::firstUnreadableField(fields(), {"Skew"})) {
+        showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
+        focusField(unreadable->name);
+        return;
+    }
+    setEnabled(false);
+    const QString path = program().platform().saveFileName(this, QStringLiteral("Save Grid"),
+                                                           qs(grid::kGridFileFilter));
+    setEnabled(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (const std::optional<std::string> error =
+            grid::writeGridFile(toPath(path), windowUnits(), fields())) {
+        showError(QString::fromStdString(*error) +
+                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
+                          .arg(fullPath),
+                  qs(grid::kGridErrorTitle));
+        return;
+    }
+    fileTitle_ = QFileInfo(path).fileName();
+    setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") + fullPath);
+}
+
+void GridCalc::clearCommand() {
+    setFields(grid::clearedGridFields(fields()));
+    setBalanceLine(QString(), true);
+}
+
+void GridCalc::resetDesignState() {
+    const GridFieldTexts design = grid::designGridFields();
+    setFields(design);
+    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    setCaption(QStringLiteral("Label36"), QStringLiteral("Riser Nipple Dia. (in.)"));
+    setCaption(QStringLiteral("Label35"), QStringLiteral("Riser Nipple Len. (ft.)"));
+    setWindowTitle(designCaption());
+    setBalanceLine(QString(), true);
+    segments_.clear();
+    fileTitle_.clear();
+}
+
+void GridCalc::exitCommand() {
+    hide();
+    // The tables and the layout describe the calculation being discarded.
+    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+        tables->closeTables();
+    }
+    if (ToolWindow* layout = program().window(QStringLiteral("Gridlay"))) {
+        layout->hide();
+    }
+    resetDesignState();
+    if (ToolWindow* demand = program().window(QStringLiteral("Demand"))) {
+        for (const char* button : {"Tree", "cmdHead"}) {
+            if (QWidget* b = demand->control(QString::fromUtf8(button))) {
+                b->setEnabled(true);
+            }
+        }
+        demand->showAndFocus();
+    }
+}
+
+// ---- Hand-offs ----------------------------------------------------------------------------
+
+void GridCalc::lengthCalcCommand() {
+    if (auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"))) {
+        friction->openForFeedMains(kWindowName, windowUnits(), captionOf(QStringLiteral("Cfactor")),
+                                   captionOf(QStringLiteral("Flow")));
+    }
+}
+
+void GridCalc::openKFactorWorksheet() {
+    QObject* worksheet = program().window(QStringLiteral("Head"));
+    hide();
+    const QString units = windowUnits() == UnitSystem::English ? QStringLiteral("English")
+                                                               : QStringLiteral("International");
+    const bool opened =
+        worksheet &&
+        QMetaObject::invokeMethod(worksheet, "openForKFactor",
+                                  Q_ARG(QString, QStringLiteral("Grid")), Q_ARG(QString, units),
+                                  Q_ARG(QString, captionOf(QStringLiteral("Kfactor"))));
+    if (!opened) {
+        showAndFocus();
+    }
+}
+
+bool GridCalc::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit("Kfactor")) {
+        openKFactorWorksheet();
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+}  // namespace floquist

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/PipeTable.h"
+#include "core/Units.h"
+#include "ui/ToolWindow.h"
+#include "grid/GridArea.h"
+#include "grid/GridDemand.h"
+#include "grid/GridReport.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace floquist {
+
+// The grid calculator `GridCalc` ("Grid Calculator"): the design and pipe data of a gridded
+// sprinkler system, the demand area (Calc&Area), the network solution (Calc&Dem) and its nine
+// demand outputs, the grid file, the report and the hand-offs to the demand, friction and
+// head-by-head windows. The Demand window's Grid button sets its unit captions and opens it.
+class GridCalc : public ToolWindow {
+    Q_OBJECT
+  public:
+    GridCalc(Program& program, QWidget* owner);
+
+    // The window's unit system: English exactly when `Label1` reads "Density (gpm/sq. ft.)".
+    UnitSystem windowUnits() const;
+
+    // Every field, option and check box by control name; options and boxes as "1" or "0".
+    grid::GridFieldTexts fields() const;
+    // Sets the named fields, options and boxes; an output reformats by its display pattern.
+    void setFields(const grid::GridFieldTexts& texts);
+
+    // The commands of the buttons.
+    void convertCommand();
+    void calcAreaCommand();
+    void calcCommand();
+    void pasteCommand();
+    void printCommand();
+    void openCommand();
+    void saveCommand();
+    void clearCommand() override;
+    void exitCommand() override;
+    void scheduleCommand(PipeConversion conversion);
+    void selectDesignMode(bool headsPressure);
+    // "&Length Calc": the friction window opens for the feed main rows and this window hides.
+    void lengthCalcCommand();
+    // A double-click on `Kfactor`: the head-by-head worksheet opens as a K factor calculator.
+    void openKFactorWorksheet();
+
+    // The demand calculation Calc&Dem runs: grid::runGridDemand unless a test replaces it.
+    using DemandCalculation =
+        std::function<grid::GridDemandResult(UnitSystem, const grid::GridFieldTexts&)>;
+    void setDemandCalculation(DemandCalculation calculation) {
+        calculation_ = std::move(calculation);
+    }
+
+    // What the report prints: the fields, the file name, the rows and the balance check of
+    // the last calculation.
+    grid::GridReportInput reportInput() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createControls();
+    void createDesignFrame();
+    void createGridFrame();
+    void createFeedFrame();
+    void createPipeFrame();
+    void createAreaFrame();
+    void createDebugFrame();
+    void createControlsFrame();
+    void createOutputFrames();
+    void connectChecks();
+    // A label and its field on one row of a frame, in twips.
+    EntryField* addRow(const QString& labelName, const QString& caption, const QString& field,
+                       const QString& defaultText, double left, double top, double labelWidth,
+                       double fieldWidth);
+
+    QLineEdit* lineEdit(std::string_view name) const;
+    void setText(std::string_view name, const std::string& text);
+    void checkSingleField(const QString& name);
+    void checkFeedColumn(const QString& base);
+    bool checkBox(QLineEdit* field);
+    void reformatOutput(const QString& name);
+    // Shows the messages of a command, writes its texts and focuses its field.
+    void applyCommand(const grid::GridCommandResult& result);
+    void showMessages(const std::vector<std::string>& messages);
+    void focusField(const std::string& name);
+    void setBalanceLine(const QString& text, bool settled);
+    void fillTables(const grid::GridDemandResult& result);
+    void resetDesignState();
+
+    DemandCalculation calculation_ = grid::runGridDemand;
+    std::vector<grid::GridSegmentResult> segments_;
+    QString fileTitle_;  // name of the file last opened or saved, without folder
+    QLabel* balance_ = nullptr;
+    bool checking_ = false;      // a field check is running (its message box moves the focus)
+    bool reformatting_ = false;  // an output is being rewritten in its display pattern
+};
+
+}  // namespace floquist

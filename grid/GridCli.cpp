@@ -1,0 +1,263 @@
+#include "grid/GridCli.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "grid/GridArea.h"
+#include "grid/GridDemand.h"
+#include "grid/GridFields.h"
+#include "grid/GridFile.h"
+#include "grid/GridReport.h"
+
+namespace floquist::grid {
+
+namespace {
+
+std::string_view unitSystemName(UnitSystem units) {
+    return units == UnitSystem::English ? "English" : "International";
+}
+
+std::string_view statusName(GridDemandStatus status) {
+    switch (status) {
+        case GridDemandStatus::Completed:
+            return "completed";
+        case GridDemandStatus::StoppedDataIn:
+            return "stopped-data-in";
+        case GridDemandStatus::StoppedDataOut:
+            return "stopped-data-out";
+        case GridDemandStatus::Refused:
+            return "refused";
+        case GridDemandStatus::Overflow:
+            return "overflow";
+    }
+    return "";
+}
+
+// Length of the valid UTF-8 sequence at text[i] (a lead byte of 0x80 or more), or 0.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned int code = 0;
+    unsigned int minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1Fu, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0Fu, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07u, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < minimum || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// A JSON string; bytes that are not UTF-8 (a path in another encoding) become U+FFFD, so the
+// output stays valid JSON whatever the file is called.
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(c));
+            out += escaped;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::size_t length = utf8Length(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+// The window's controls in the order a reader meets them.
+std::vector<std::string> controlOrder(const GridFieldTexts& fields) {
+    std::vector<std::string> order;
+    const auto add = [&](std::string_view name) {
+        if (fields.count(std::string(name)) != 0) {
+            order.emplace_back(name);
+        }
+    };
+    for (std::string_view name : kDesignModes) {
+        add(name);
+    }
+    for (const std::string& name : gridDesignEntryNames()) {
+        add(name);
+    }
+    for (const char* name : {"Location", "Cfactor", "Outrigger", "SlopeDirection"}) {
+        add(name);
+    }
+    for (std::string_view name : kShapeOptions) {
+        add(name);
+    }
+    for (const std::string& name : gridOutputNames()) {
+        add(name);
+    }
+    for (const char* name : {"Iterations", "Factor", "IITER", "FITER", "Table"}) {
+        add(name);
+    }
+    for (std::string_view name : kDebugOptions) {
+        add(name);
+    }
+    return order;
+}
+
+std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
+                       const GridFieldTexts& fields, GridDemandStatus status,
+                       const std::vector<std::string>& messages,
+                       const std::vector<std::vector<std::string>>& table,
+                       const std::string& balance) {
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"file\": " << jsonString(path.string()) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(units)) << ",\n";
+    out << "  \"status\": " << jsonString(statusName(status)) << ",\n";
+    out << "  \"messages\": [";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << jsonString(messages[i]);
+    }
+    out << "],\n  \"fields\": {";
+    const std::vector<std::string> order = controlOrder(fields);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(order[i]) << ": "
+            << jsonString(fields.at(order[i]));
+    }
+    out << "\n  },\n  \"table\": [";
+    static constexpr std::array<const char*, 6> keys = {"label", "flow",     "velocity",
+                                                        "loss",  "pressure", "head_flow"};
+    for (std::size_t row = 1; row < table.size(); ++row) {
+        out << (row == 1 ? "\n" : ",\n") << "    {";
+        for (std::size_t c = 0; c < keys.size() && c < table[row].size(); ++c) {
+            out << (c == 0 ? "" : ", ") << jsonString(keys[c]) << ": " << jsonString(table[row][c]);
+        }
+        out << "}";
+    }
+    out << (table.size() > 1 ? "\n  ],\n" : "],\n");
+    out << "  \"balance\": " << jsonString(balance) << "\n}\n";
+    return out.str();
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string out;
+    if (text.size() < width) {
+        out.assign(width - text.size(), ' ');
+    }
+    out += text;
+    return out;
+}
+
+std::string tableOutput(const std::filesystem::path& path, UnitSystem units,
+                        const GridFieldTexts& fields,
+                        const std::vector<std::vector<std::string>>& table,
+                        const std::string& balance) {
+    std::ostringstream out;
+    out << "Grid Calculator: " << path.string() << " (" << unitSystemName(units) << ")\n";
+    for (const std::string& name : controlOrder(fields)) {
+        out << padLeft(name, 16) << "  " << fields.at(name) << "\n";
+    }
+    if (table.size() > 1) {
+        out << "\n";
+        for (const std::vector<std::string>& row : table) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                out << padLeft(row[c], c == 0 ? 8 : 12);
+            }
+            out << "\n";
+        }
+    }
+    if (!balance.empty()) {
+        out << "\n" << balance << "\n";
+    }
+    return out.str();
+}
+
+std::string messagesText(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const std::string& message : messages) {
+        text += std::string(kGridErrorTitle) + ": " + message + "\n";
+    }
+    return text;
+}
+
+void apply(GridFieldTexts& fields, const GridFieldTexts& changed, UnitSystem units) {
+    for (const auto& [name, text] : changed) {
+        fields[name] = isGridOutput(name) ? gridOutputText(name, text, units) : text;
+    }
+}
+
+}  // namespace
+
+GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
+                                     std::optional<int> iterations, GridOutputFormat format) {
+    GridFileReadResult file = readGridFile(path, UnitSystem::English);
+    if (file.ok() && file.fileUnits != UnitSystem::English) {
+        file = readGridFile(path, file.fileUnits);
+    }
+    if (!file.ok()) {
+        return {kGridCommandFileRefused, "", *file.error + "\n"};
+    }
+    const UnitSystem units = file.fileUnits;
+    GridFieldTexts fields = designGridFields();
+    for (const auto& [name, text] : file.fields) {
+        fields[name] = text;
+    }
+    if (iterations) {
+        fields["Iterations"] = std::to_string(*iterations);
+    }
+
+    std::vector<std::string> messages;
+    GridDemandStatus status = GridDemandStatus::Refused;
+    std::vector<std::vector<std::string>> table;
+    std::string balance;
+    bool areaRefused = false;
+    if (fieldNumber(fields, "HL") == 0) {
+        const GridCommandResult area = calcArea(units, fields);
+        apply(fields, area.changed, units);
+        messages = area.messages;
+        areaRefused = !area.messages.empty();
+    }
+    if (!areaRefused) {
+        const GridDemandResult demand = runGridDemand(units, fields);
+        apply(fields, demand.changed, units);
+        messages.insert(messages.end(), demand.messages.begin(), demand.messages.end());
+        status = demand.status;
+        if (status == GridDemandStatus::Completed || status == GridDemandStatus::StoppedDataIn ||
+            status == GridDemandStatus::StoppedDataOut) {
+            table = gridResultsCells(units, demand.segments);
+        }
+        if (demand.balance) {
+            balance = demand.balance->text;
+        }
+    }
+
+    GridCommandOutput command;
+    command.exitStatus = messages.empty() ? kGridCommandOk : kGridCommandCalcMessage;
+    command.error = messagesText(messages);
+    command.output = format == GridOutputFormat::Json
+                         ? jsonOutput(path, units, fields, status, messages, table, balance)
+                         : tableOutput(path, units, fields, table, balance);
+    return command;
+}
+
+}  // namespace floquist::grid

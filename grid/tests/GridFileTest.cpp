@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grid/GridFields.h"
+#include "grid/GridFile.h"
+
+namespace floquist::grid {
+namespace {
+
+std::vector<std::string> lines(const std::string& contents) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = contents.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+        out.push_back(contents.substr(start, end - start));
+    }
+    EXPECT_EQ(start, contents.size()) << "every line ends with CR LF";
+    return out;
+}
+
+std::string joinLines(const std::vector<std::string>& records) {
+    std::string out;
+    for (const std::string& record : records) {
+        out += record + "\r\n";
+    }
+    return out;
+}
+
+GridFieldTexts exampleFields() {
+    GridFieldTexts fields = designGridFields();
+    for (const auto& [name, text] : GridFieldTexts{{"Den", "0.20"},
+                                                   {"Area", "1500"},
+                                                   {"Kfactor", "5.6"},
+                                                   {"BL", "12"},
+                                                   {"HBL", "10"},
+                                                   {"HdSp", "12"},
+                                                   {"LineSp", "10"},
+                                                   {"BLDia", "1.25"},
+                                                   {"txtFeedDia(0)", "4.026"},
+                                                   {"txtFeedLength(0)", "120"},
+                                                   {"Flow", "412.6"},
+                                                   {"Pres", "43.17"},
+                                                   {"Skew", "1"},
+                                                   {"SlopeDirection", "1"}}) {
+        fields[name] = text;
+    }
+    return fields;
+}
+
+TEST(GridFile, SavesFiftyOneRecordsAsTheWindowShowsThem) {
+    const GridFileContents file = gridFileContents(UnitSystem::English, exampleFields());
+    ASSERT_FALSE(file.error);
+    const std::vector<std::string> records = lines(file.contents);
+    ASSERT_EQ(records.size(), 51u);
+    EXPECT_EQ(records[0], "\"English\"");
+    EXPECT_EQ(records[1], "#TRUE#");
+    EXPECT_EQ(records[2], "#FALSE#");
+    EXPECT_EQ(records[3], ".2");
+    EXPECT_EQ(records[4], "1500");
+    EXPECT_EQ(records[12], "1.25");
+    EXPECT_EQ(records[19], "1");       // Outrigger
+    EXPECT_EQ(records[32], "#TRUE#");  // SquareArea
+    EXPECT_EQ(records[39], "412.6");
+    EXPECT_EQ(records[48], "#FALSE#");  // LongestArea
+    EXPECT_EQ(records[50], "1");        // SlopeDirection
+}
+
+TEST(GridFile, ClearedWindowSavesZerosButLocationAndCFactor) {
+    const std::vector<std::string> records =
+        lines(gridFileContents(UnitSystem::English, clearedGridFields(exampleFields())).contents);
+    ASSERT_EQ(records.size(), 51u);
+    for (std::size_t i = 3; i < records.size(); ++i) {
+        const std::size_t record = i + 1;
+        if (records[i].starts_with('#')) {
+            const bool selected = record == 2 || record == 33;
+            EXPECT_EQ(records[i], selected ? "#TRUE#" : "#FALSE#") << "record " << record;
+        } else if (record == 18) {
+            EXPECT_EQ(records[i], "1");
+        } else if (record == 31) {
+            EXPECT_EQ(records[i], "120");
+        } else if (record != 20) {
+            EXPECT_EQ(records[i], "0") << "record " << record;
+        }
+    }
+}
+
+TEST(GridFile, RoundTripInTheSameUnitSystem) {
+    const GridFieldTexts saved = exampleFields();
+    const GridFileReadResult read = readGridFileBytes(
+        gridFileContents(UnitSystem::English, saved).contents, UnitSystem::English);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(read.fields.at("Den"), "0.20");
+    EXPECT_EQ(read.fields.at("BLDia"), "1.250");
+    EXPECT_EQ(read.fields.at("txtFeedLength(0)"), "120.00");
+    EXPECT_EQ(read.fields.at("txtFeedLength(1)"), "0");
+    EXPECT_EQ(read.fields.at("Pres"), "43.17");
+    EXPECT_EQ(read.fields.at("SlopeDirection"), "1");
+    EXPECT_EQ(read.fields.count("Iterations"), 0u) << "debug options are not stored";
+    EXPECT_EQ(read.fields.count("Table"), 0u);
+}
+
+TEST(GridFile, OpensInTheOtherUnitSystemConverted) {
+    const GridFileReadResult metric = readGridFileBytes(
+        gridFileContents(UnitSystem::English, exampleFields()).contents, UnitSystem::International);
+    ASSERT_TRUE(metric.ok()) << *metric.error;
+    EXPECT_EQ(metric.fileUnits, UnitSystem::English);
+    const GridFieldTexts expected = {
+        {"Den", "8.1"},    {"Area", "139.4"},  {"BLDia", "31.75"},         {"Kfactor", "81"},
+        {"HdSp", "3.658"}, {"BL", "12"},       {"Flow", "1561.9"},         {"Pres", "2.976"},
+        {"Skew", "1"},     {"Cfactor", "120"}, {"txtFeedDia(0)", "102.26"}};
+    for (const auto& [name, text] : expected) {
+        EXPECT_EQ(metric.fields.at(name), text) << name;
+    }
+
+    GridFieldTexts fields = designGridFields();
+    fields["BLDia"] = "50";
+    const GridFileReadResult english = readGridFileBytes(
+        gridFileContents(UnitSystem::International, fields).contents, UnitSystem::English);
+    ASSERT_TRUE(english.ok()) << *english.error;
+    EXPECT_EQ(english.fields.at("BLDia"), "1.969");
+}
+
+TEST(GridFile, ReferenceGridOpensAsTheWindowShowsIt) {
+    const GridFileReadResult read =
+        readGridFile(std::filesystem::path(GRID_TEST_DATA) / "largest.grd", UnitSystem::English);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    const GridFieldTexts expected = {
+        {"Den", "0.16"},
+        {"Area", "10000"},
+        {"Heads", "100"},
+        {"MEHP", "8.16"},
+        {"Kfactor", "5.6"},
+        {"BL", "40"},
+        {"HBL", "40"},
+        {"HdSp", "10.00"},
+        {"LineSp", "10.00"},
+        {"BLDia", "2.157"},
+        {"NMDia", "6.357"},
+        {"FMDia", "4.260"},
+        {"NipDia", "0.000"},
+        {"NipLength", "0.00"},
+        {"Location", "8"},
+        {"Elev", "15.00"},
+        {"Slope", "0.0"},
+        {"Cfactor", "120"},
+        {"Thresh", "0"},
+        {"FL", "5"},
+        {"HL", "20"},
+        {"OH", "0"},
+        {"Skew", "1"},
+        {"Flow", "1763.5"},
+        {"Pres", "85.42"},
+        {"AFlow", "1600.0"},
+        {"APres", "72.13"},
+        {"HPres", "8.16"},
+        {"LPres", "35.91"},
+        {"GPres", "12.43"},
+        {"FeedPres", "22.42"},
+        {"EPres", "6.50"},
+        {"txtFeedDia(0)", "8.249"},
+        {"txtFeedDia(1)", "6.357"},
+        {"txtFeedDia(2)", "0"},
+        {"txtFeedLength(0)", "500.00"},
+        {"txtFeedLength(1)", "80.00"},
+        {"txtFeedLength(4)", "0"},
+        {"DenArea", "1"},
+        {"HeadsMEHP", "0"},
+        {"Outrigger", "1"},
+        {"SlopeDirection", "0"},
+        {"SquareArea", "0"},
+        {"LongestArea", "1"},
+    };
+    for (const auto& [name, text] : expected) {
+        EXPECT_EQ(read.fields.at(name), text) << name;
+    }
+}
+
+// Files that are refused whole, with the line the message names.
+TEST(GridFile, RefusedFilesNameTheLineAndGiveNoFields) {
+    std::vector<std::string> good =
+        lines(gridFileContents(UnitSystem::English, exampleFields()).contents);
+    const auto with = [&](std::size_t record, const std::string& text) {
+        std::vector<std::string> changed = good;
+        changed[record - 1] = text;
+        return joinLines(changed);
+    };
+    std::vector<std::string> shortFile(good.begin(), good.begin() + 30);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"unknown unit system", with(1, "\"Metric\""), "Line 1: the unit system"},
+        {"number with a comma", with(5, "1,500"), "Line 5: a number was expected"},
+        {"logical where a number is", with(9, "#TRUE#"), "Line 9"},
+        {"number where a logical is", with(33, "1"), "Line 33"},
+        {"check box state 2", with(20, "2"), "Line 20: a check box state of 0 or 1"},
+        {"short file", joinLines(shortFile), "ends at line 30; 51 lines were expected"},
+        {"empty file", "", "The file is empty."},
+        {"too large to convert", with(40, "1E308"), ""},
+    };
+    for (const auto& c : cases) {
+        const GridFileReadResult read = readGridFileBytes(
+            c.bytes, std::string(c.name) == "too large to convert" ? UnitSystem::International
+                                                                   : UnitSystem::English);
+        ASSERT_FALSE(read.ok()) << c.name;
+        EXPECT_NE(read.error->find(c.expected), std::string::npos) << c.name << ": " << *read.error;
+        EXPECT_TRUE(read.fields.empty()) << c.name;
+    }
+}
+
+TEST(GridFile, ASkewThatIsNotANumberWritesNothing) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "grid-file-test-skew.grd";
+    std::ofstream(path, std::ios::binary) << "old contents";
+    GridFieldTexts fields = exampleFields();
+    fields["Skew"] = "one";
+    const std::optional<std::string> error = writeGridFile(path, UnitSystem::English, fields);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("\"one\" in Skew"), std::string::npos) << *error;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "old contents");
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace floquist::grid
