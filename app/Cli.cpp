@@ -8,6 +8,7 @@
 
 #include "core/Product.h"
 #include "pump/PumpCli.h"
+#include "tree/TreeCli.h"
 
 namespace floquist {
 
@@ -39,12 +40,23 @@ int runCalc(const std::vector<std::string>& args) {
         }
     }
     if (!file) {
-        std::cerr << "Usage: floquist calc FILE.pmp [--json]\n";
+        std::cerr << "Usage: floquist calc FILE.pmp|FILE.tre [--json]\n";
         return kUsageError;
+    }
+    if (lowerExtension(*file) == ".tre") {
+        // A tree file, like a pump rating file, is calculated in its own unit system.
+        const tree::TreeCommandOutput result = tree::runTreeCalcCommand(
+            *file, std::nullopt, json ? tree::TreeOutputFormat::Json : tree::TreeOutputFormat::Table);
+        std::cout << result.output;
+        if (!result.error.empty()) {
+            std::cerr << "floquist calc: " << result.error;
+        }
+        return result.exitStatus;
     }
     if (lowerExtension(*file) != ".pmp") {
         std::cerr << "floquist calc: \"" << *file
-                  << "\" is not a file this command calculates (a pump rating file *.pmp)\n";
+                  << "\" is not a file this command calculates (a pump rating file *.pmp or a "
+                     "tree file *.tre)\n";
         return kUsageError;
     }
     const pump::PumpCommandOutput result = pump::runPumpCalcCommand(

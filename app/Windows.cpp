@@ -12,6 +12,7 @@
 #include "flowtest/GradientWindow.h"
 #include "friction/FrictionWindow.h"
 #include "pump/MPumpWindow.h"
+#include "tree/TreeCalcWindow.h"
 
 namespace floquist {
 
@@ -63,7 +64,7 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new Discharge(program, owner));
     program.addWindow(new Gradient(program, owner));
     program.addWindow(new CalculatorShell(program, "Head", "Head by Head Worksheet", owner));
-    program.addWindow(new CalculatorShell(program, "TreeCalc", "Tree Calculator", owner));
+    program.addWindow(new TreeCalc(program, owner));
     program.addWindow(new CalculatorShell(program, "GridCalc", "Grid Calculator", owner));
     program.addWindow(shell(program, "CTable", "Tables", owner));
     program.addWindow(shell(program, "Gridlay", "Grid Layout", owner));
