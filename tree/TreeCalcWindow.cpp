@@ -366,6 +366,7 @@ void TreeCalc::setFields(const TreeFields& record) {
 }
 
 void TreeCalc::setModeEnables(bool headsMode) {
+    headsMode_ = headsMode;
     for (const char* name : {"Den", "Area"}) {
         lineEdit(name)->setEnabled(!headsMode);
     }
@@ -391,6 +392,10 @@ void TreeCalc::checkFieldLeft(std::string_view name) {
     }
     checking_ = true;
     const std::size_t rows = tree::arrayRows(base);
+    // The column was selected as a whole on entering; leaving it ends that selection.
+    for (std::size_t i = 0; i < rows; ++i) {
+        lineEdit(tree::indexedName(base, i))->deselect();
+    }
     for (std::size_t i = 0; i < (rows > 0 ? rows : 1); ++i) {
         QLineEdit* field = lineEdit(rows > 0 ? tree::indexedName(base, i) : std::string(name));
         const std::string text = field->text().toStdString();
@@ -436,6 +441,9 @@ bool TreeCalc::apply(const tree::TreeCommandResult& result) {
 // ---- Commands -----------------------------------------------------------------------------
 
 void TreeCalc::selectMode(bool headsMode) {
+    if (headsMode == headsMode_) {
+        return;  // the option was already selected: nothing typed is discarded
+    }
     setModeEnables(headsMode);
     apply(tree::switchMode(fields(), headsMode));
 }
@@ -564,8 +572,11 @@ void TreeCalc::openKFactorWorksheet() {
     QObject* worksheet = program().window(kWorksheetWindow);
     const QString units = windowUnits() == UnitSystem::English ? QStringLiteral("English")
                                                                : QStringLiteral("International");
+    const bool available =
+        worksheet && worksheet->metaObject()->indexOfMethod(
+                         "openForKFactor(QString,QString,QString)") >= 0;
     const bool opened =
-        worksheet && QMetaObject::invokeMethod(worksheet, "openForKFactor", Q_ARG(QString, "Tree"),
+        available && QMetaObject::invokeMethod(worksheet, "openForKFactor", Q_ARG(QString, "Tree"),
                                                Q_ARG(QString, units),
                                                Q_ARG(QString, lineEdit("Kfactor")->text()));
     if (!opened) {

@@ -72,6 +72,7 @@ class TreeCalc : public ToolWindow {
     bool apply(const tree::TreeCommandResult& result);
     void resetDesignState();
 
+    bool headsMode_ = false;     // the mode whose design pair is enabled
     QString fileTitle_;          // the file name (without folder) last opened or saved
     bool checking_ = false;      // a field check is running (its message moves the focus)
     bool reformatting_ = false;  // output fields are being written as they are to be shown

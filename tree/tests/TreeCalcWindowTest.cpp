@@ -207,6 +207,15 @@ TEST_F(TreeCalcWindowTest, ConvertAndPrintTheReport) {
         {"set":"TreeCalc.Kfactor","text":"5.6"},{"set":"TreeCalc.HdSp","text":"10"},
         {"set":"TreeCalc.LineSp","text":"12"},{"click":"TreeCalc.Command1"}])js");
     expectTexts({{"TreeCalc.Heads", "13"}, {"TreeCalc.MEHP", "18.37"}});
+    // Choosing the mode already selected keeps the design; the other mode clears it.
+    run(R"js([{"click":"TreeCalc.DenArea"}])js");
+    expectTexts({{"TreeCalc.Den", "0.2"}, {"TreeCalc.Kfactor", "5.6"}});
+    run(R"js([{"click":"TreeCalc.HeadsMEHP"}])js");
+    expectTexts({{"TreeCalc.Den", "0"}, {"TreeCalc.Heads", "0"}, {"TreeCalc.Kfactor", "0"}});
+    EXPECT_TRUE(enabled("TreeCalc.Heads"));
+    EXPECT_FALSE(enabled("TreeCalc.Area"));
+    run(R"js([{"click":"TreeCalc.DenArea"},{"set":"TreeCalc.Den","text":"0.2"},
+        {"set":"TreeCalc.Area","text":"1500"},{"set":"TreeCalc.Kfactor","text":"5.6"}])js");
     run(R"js([{"set":"TreeCalc.HdSp","text":"4"},{"set":"TreeCalc.LineSp","text":"5"},
         {"click":"TreeCalc.Command1"}])js");
     EXPECT_EQ(messages().back(), "Tree Calculator Error: Inadequate sprinkler head spacing");
