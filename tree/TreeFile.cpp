@@ -176,7 +176,9 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 
 }  // namespace
 
-std::string treeFileContents(const TreeFields& fields) {
+namespace {
+
+RecordWriter treeFileWriter(const TreeFields& fields) {
     RecordWriter writer;
     writer.text(fields.units == UnitSystem::English ? kEnglishName : kInternationalName);
     writer.logical(!fields.headsMode);
@@ -193,12 +195,18 @@ std::string treeFileContents(const TreeFields& fields) {
     writer.logical(fields.shape == AreaShape::Longest);
     writer.number(fields.value("Slope"));
     writer.number(fields.slopeAlongBranch ? 1 : 0);
-    return writer.contents();
+    return writer;
+}
+
+}  // namespace
+
+std::string treeFileContents(const TreeFields& fields) {
+    return treeFileWriter(fields).contents();
 }
 
 std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
                                          const TreeFields& fields) {
-    return writeTextFileAtomically(path, treeFileContents(fields));
+    return treeFileWriter(fields).commitTo(path);
 }
 
 TreeFileReadResult readTreeFile(const std::filesystem::path& path,
