@@ -176,6 +176,14 @@ TEST_F(TreeCalcWindowTest, SavedFileOpensConvertedInTheOtherUnitSystem) {
     EXPECT_TRUE(flag("TreeCalc.HeadsMEHP", "checked"));
     EXPECT_TRUE(flag("TreeCalc.LongestArea", "checked"));
     EXPECT_TRUE(flag("TreeCalc.SlopeDirection", "checked"));
+
+    // The converted design calculates in International units.
+    run(R"js([{"click":"TreeCalc.cmdCalcArea"},{"click":"TreeCalc.cmdCalc"}])js");
+    expectTexts({{"TreeCalc.Den", "5.0"},     {"TreeCalc.Area", "66.9"},
+                 {"TreeCalc.HL", "3"},        {"TreeCalc.LPres", "0.716"},
+                 {"TreeCalc.CPres", "0.246"}, {"TreeCalc.FPres", "0.263"},
+                 {"TreeCalc.Flow", "371.2"},  {"TreeCalc.Pres", "1.708"},
+                 {"TreeCalc.AFlow", "334.5"}, {"TreeCalc.APres", "1.408"}});
 }
 
 TEST_F(TreeCalcWindowTest, LengthCalcAndKFactorHandOffsReturnHere) {
