@@ -14,15 +14,15 @@
 #include <optional>
 
 #include "core/FieldRule.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
 #include "tree/TreeReport.h"
-#include "ui/Platform.h"
-#include "ui/Program.h"
-#include "ui/ReportPrinter.h"
-#include "ui/UnitCaptions.h"
 
 namespace floquist {
 
@@ -89,15 +89,17 @@ void TreeCalc::createControls() {
 }
 
 void TreeCalc::createDesignFrame() {
-    QGroupBox* frame = addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), 120, 120,
-                                3600, 2900);
+    QGroupBox* frame =
+        addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), 120, 120, 3600, 2900);
     addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"), 120, 270, 1560, 255, frame)
         ->setChecked(true);
     addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
               frame);
     const LabelledField rows[] = {
-        {"Label46", "Density (gpm/sq. ft.)", "Den"}, {"Label45", "Area (sq. ft.)", "Area"},
-        {"Label44", "# of Heads", "Heads"},          {"Label43", "MEHP Pres (psi)", "MEHP"},
+        {"Label46", "Density (gpm/sq. ft.)", "Den"},
+        {"Label45", "Area (sq. ft.)", "Area"},
+        {"Label44", "# of Heads", "Heads"},
+        {"Label43", "MEHP Pres (psi)", "MEHP"},
         {"Label42", "Kfactor (gpm/psi^.5)", "Kfactor"},
     };
     double top = 720;
@@ -116,9 +118,9 @@ void TreeCalc::createDesignFrame() {
 void TreeCalc::createTreeFrame() {
     addFrame(QStringLiteral("Frame2"), QStringLiteral("Tree Data"), 120, 3120, 3600, 3780);
     const LabelledField rows[] = {
-        {"Label5", "Head Spacing (ft.)", "HdSp"},   {"Label6", "Line Spacing (ft.)", "LineSp"},
-        {"Label40", "Riser Dia (in.)", "NipDia"},   {"Label41", "Riser Len (ft.)", "NipLength"},
-        {"Label16", "Elevation (ft.)", "Elev"},     {"Label160(1)", "Roof Slope (deg.)", "Slope"},
+        {"Label5", "Head Spacing (ft.)", "HdSp"}, {"Label6", "Line Spacing (ft.)", "LineSp"},
+        {"Label40", "Riser Dia (in.)", "NipDia"}, {"Label41", "Riser Len (ft.)", "NipLength"},
+        {"Label16", "Elevation (ft.)", "Elev"},   {"Label160(1)", "Roof Slope (deg.)", "Slope"},
     };
     double top = 3420;
     for (const LabelledField& row : rows) {
@@ -261,8 +263,8 @@ void TreeCalc::createOutputFrames() {
          4},
     };
     for (const auto& f : frames) {
-        addFrame(qs(f.frame), qs(f.caption), 9600, f.top,
-                 3480, 300 + static_cast<double>(f.count) * kColumnPitch + 180);
+        addFrame(qs(f.frame), qs(f.caption), 9600, f.top, 3480,
+                 300 + static_cast<double>(f.count) * kColumnPitch + 180);
         for (std::size_t i = 0; i < f.count; ++i) {
             const double top = f.top + 300 + static_cast<double>(i) * kColumnPitch;
             addLabel(qs(f.rows[i].label), qs(f.rows[i].caption), 9720, top + 30, 1800);
@@ -572,9 +574,8 @@ void TreeCalc::openKFactorWorksheet() {
     QObject* worksheet = program().window(kWorksheetWindow);
     const QString units = windowUnits() == UnitSystem::English ? QStringLiteral("English")
                                                                : QStringLiteral("International");
-    const bool available =
-        worksheet && worksheet->metaObject()->indexOfMethod(
-                         "openForKFactor(QString,QString,QString)") >= 0;
+    const bool available = worksheet && worksheet->metaObject()->indexOfMethod(
+                                            "openForKFactor(QString,QString,QString)") >= 0;
     const bool opened =
         available && QMetaObject::invokeMethod(worksheet, "openForKFactor", Q_ARG(QString, "Tree"),
                                                Q_ARG(QString, units),

@@ -6,8 +6,8 @@
 
 #include "core/PipeTable.h"
 #include "core/Units.h"
-#include "tree/TreeData.h"
 #include "ui/ToolWindow.h"
+#include "tree/TreeData.h"
 
 class QLineEdit;
 

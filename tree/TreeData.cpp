@@ -66,8 +66,9 @@ const std::array<RuleRow, 22> kRules = {{
     {"txtShortBranchDia", "0", 0, 10,
      "Short Branch Diameter must be greater than zero and less than 10 in.", 0, 254,
      "Short Branch Diameter must be greater than zero and less than 254 mm"},
-    {"txtCrossDia", "0", 0, 10, "Cross Main Diameter must be greater than zero and less than 10 in.",
-     0, 254, "Cross Main Diameter must be greater than zero and less than 254 mm",
+    {"txtCrossDia", "0", 0, 10,
+     "Cross Main Diameter must be greater than zero and less than 10 in.", 0, 254,
+     "Cross Main Diameter must be greater than zero and less than 254 mm",
      kCrossDiameterErrorTitle},
     {"txtCrossNo", "0", 0, kNoLimit, "No. of Cross Main segments must be greater than zero", 0,
      kNoLimit, "No. of Cross Main segments must be greater than zero"},
@@ -139,9 +140,9 @@ void TreeFields::set(std::string_view name, std::string newText) {
 
 const std::vector<std::string>& treeEntryNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> out = {"Den",    "Area",      "Heads", "MEHP",  "Kfactor",
-                                        "HdSp",   "LineSp",    "NipDia", "NipLength", "Elev",
-                                        "Slope",  "Cfactor",   "Thresh"};
+        std::vector<std::string> out = {"Den",   "Area",    "Heads",  "MEHP",      "Kfactor",
+                                        "HdSp",  "LineSp",  "NipDia", "NipLength", "Elev",
+                                        "Slope", "Cfactor", "Thresh"};
         for (const std::string& base : columnBases()) {
             for (std::size_t i = 0; i < arrayRows(base); ++i) {
                 out.push_back(indexedName(base, i));

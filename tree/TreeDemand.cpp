@@ -51,9 +51,8 @@ struct Design {
     double discharge(double p) const { return K * std::sqrt(p); }
     bool hasNipple() const { return nippleDia != 0 && nippleLength != 0; }
     double nippleFitting() const {
-        return nippleDia > 0 && nippleLength > 0
-                   ? joiningFittingLength(nippleDia, true, C, units)
-                   : 0.0;
+        return nippleDia > 0 && nippleLength > 0 ? joiningFittingLength(nippleDia, true, C, units)
+                                                 : 0.0;
     }
 };
 
@@ -182,8 +181,9 @@ std::optional<std::string> checkCrossRows(const TreeFields& f) {
                    " segment(s) but no diameter: enter its diameter.";
         }
         if (emptyRow) {
-            return "Cross Data row " + std::to_string(*emptyRow + 1) + " has no segments, but row " +
-                   std::to_string(i + 1) + " below it has: fill the rows from the top.";
+            return "Cross Data row " + std::to_string(*emptyRow + 1) +
+                   " has no segments, but row " + std::to_string(i + 1) +
+                   " below it has: fill the rows from the top.";
         }
     }
     return std::nullopt;

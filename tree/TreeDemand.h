@@ -18,10 +18,10 @@ namespace floquist::tree {
 // Hazen-Williams coefficient, elevation pressure and the factors of the fitting table in one
 // unit system.
 struct TreeConstants {
-    double hazenWilliams;       // 4.52 | 605000
-    double elevationPressure;   // 0.433 psi per ft | 0.0978 bar per m
-    double fittingLength;       // table feet to the window's length unit: 1 | 0.3048
-    double diameterToInches;    // 1 | 1 / 25.4
+    double hazenWilliams;      // 4.52 | 605000
+    double elevationPressure;  // 0.433 psi per ft | 0.0978 bar per m
+    double fittingLength;      // table feet to the window's length unit: 1 | 0.3048
+    double diameterToInches;   // 1 | 1 / 25.4
 };
 TreeConstants treeConstants(UnitSystem units);
 

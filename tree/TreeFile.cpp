@@ -48,10 +48,9 @@ struct FieldLine {
 // The number fields of lines 4 to 63.
 std::vector<FieldLine> designLines() {
     std::vector<FieldLine> lines = {
-        {"Den", kDensity},    {"Area", kArea},         {"Heads", kCount},
-        {"MEHP", kPressure},  {"Kfactor", kKFactor},   {"HdSp", kLength},
-        {"LineSp", kLength},  {"NipDia", kDiameter},   {"NipLength", kLength},
-        {"Elev", kLength},
+        {"Den", kDensity},      {"Area", kArea},   {"Heads", kCount},   {"MEHP", kPressure},
+        {"Kfactor", kKFactor},  {"HdSp", kLength}, {"LineSp", kLength}, {"NipDia", kDiameter},
+        {"NipLength", kLength}, {"Elev", kLength},
     };
     const std::array<std::pair<const char*, NumberLine>, 6> columns = {{
         {"txtLongBranchDia", rowLine(kDiameter)},
@@ -71,10 +70,10 @@ std::vector<FieldLine> designLines() {
 
 // The number fields of lines 67 to 80.
 std::vector<FieldLine> resultLines() {
-    return {{"HL", kCount},     {"FL", kCount},        {"OH", kCount},
-            {"Cfactor", kCount}, {"Thresh", kThreshold}, {"Flow", kFlow},
-            {"Pres", kPressure}, {"AFlow", kFlow},     {"APres", kPressure},
-            {"HPres", kPressure}, {"LPres", kPressure}, {"CPres", kPressure},
+    return {{"HL", kCount},       {"FL", kCount},         {"OH", kCount},
+            {"Cfactor", kCount},  {"Thresh", kThreshold}, {"Flow", kFlow},
+            {"Pres", kPressure},  {"AFlow", kFlow},       {"APres", kPressure},
+            {"HPres", kPressure}, {"LPres", kPressure},   {"CPres", kPressure},
             {"FPres", kPressure}, {"EPres", kPressure}};
 }
 

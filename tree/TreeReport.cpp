@@ -204,8 +204,8 @@ class TreeReportWriter {
             if (row.wide) {
                 line({"", unit(row.english, row.international), "", num(row.field, "#,##0.00")});
             } else {
-                line({"", unit(row.english, row.international), "", "",
-                      num(row.field, "#,##0.00")});
+                line(
+                    {"", unit(row.english, row.international), "", "", num(row.field, "#,##0.00")});
             }
         }
     }

@@ -12,11 +12,9 @@ namespace {
 
 // English, 10 × 12 ft spacing, density 0.2 over 1500 sq. ft., K 5.6, long and short pipes.
 TreeFields warehouse(int longPipes, int shortPipes, AreaShape shape) {
-    TreeFields fields = treeDesign(UnitSystem::English, {{"Den", "0.2"},
-                                                         {"Area", "1500"},
-                                                         {"Kfactor", "5.6"},
-                                                         {"HdSp", "10"},
-                                                         {"LineSp", "12"}});
+    TreeFields fields = treeDesign(
+        UnitSystem::English,
+        {{"Den", "0.2"}, {"Area", "1500"}, {"Kfactor", "5.6"}, {"HdSp", "10"}, {"LineSp", "12"}});
     for (int i = 0; i < longPipes; ++i) {
         fields.set(indexedName("txtLongBranchDia", i), "1");
     }
@@ -33,7 +31,7 @@ struct AreaCase {
     int shortPipes;
     AreaShape shape;
     const char* area;
-    const char* heads, *HL, *FL, *OH;
+    const char *heads, *HL, *FL, *OH;
 };
 
 class TreeAreaLayout : public ::testing::TestWithParam<AreaCase> {};
@@ -61,8 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TreeArea, OneHeadFlowsAsOneFullLine) {
     TreeFields fields = treeDesign(UnitSystem::English,
-                                   {{"Heads", "1"}, {"MEHP", "10"}, {"Kfactor", "5.6"},
-                                    {"HdSp", "10"}, {"LineSp", "12"},
+                                   {{"Heads", "1"},
+                                    {"MEHP", "10"},
+                                    {"Kfactor", "5.6"},
+                                    {"HdSp", "10"},
+                                    {"LineSp", "12"},
                                     {"txtLongBranchDia(0)", "1"}},
                                    true);
     const TreeFields out = afterCommand(fields, calculateArea(fields));
@@ -83,7 +84,8 @@ TEST(TreeArea, RefusalsStopBeforeAnyFieldIsWritten) {
         {"HdSp", "2", "Inadequate sprinkler head spacing"},  // 24 sq. ft.
         {"Kfactor", "31", "Kfactor must be positive number less than 30 gpm/psi^.5"},
         {"Area", "100", "Design Area too small"},
-        {"txtCrossDia(3)", "12.5", "Long Branch Diameter must be a positive number less than 12 in."},
+        {"txtCrossDia(3)", "12.5",
+         "Long Branch Diameter must be a positive number less than 12 in."},
     };
     for (const auto& c : cases) {
         TreeFields fields = warehouse(4, 0, AreaShape::Square);

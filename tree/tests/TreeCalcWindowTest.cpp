@@ -57,13 +57,20 @@ TEST_F(TreeCalcWindowTest, ExampleDesignThroughAreaDemandAndPaste) {
     EXPECT_FALSE(enabled("TreeCalc.Den"));
 
     run(R"js([{"click":"TreeCalc.cmdCalcArea"}])js");
-    expectTexts({{"TreeCalc.Den", "0.12"}, {"TreeCalc.Area", "720"}, {"TreeCalc.HL", "3"},
-                 {"TreeCalc.FL", "2"}, {"TreeCalc.OH", "0"}});
+    expectTexts({{"TreeCalc.Den", "0.12"},
+                 {"TreeCalc.Area", "720"},
+                 {"TreeCalc.HL", "3"},
+                 {"TreeCalc.FL", "2"},
+                 {"TreeCalc.OH", "0"}});
     run(R"js([{"click":"TreeCalc.cmdCalc"}])js");
-    expectTexts({{"TreeCalc.HPres", "7.00"}, {"TreeCalc.LPres", "10.30"},
-                 {"TreeCalc.CPres", "3.54"}, {"TreeCalc.FPres", "3.78"},
-                 {"TreeCalc.EPres", "0.00"}, {"TreeCalc.Flow", "97.6"},
-                 {"TreeCalc.Pres", "24.62"}, {"TreeCalc.AFlow", "86.4"},
+    expectTexts({{"TreeCalc.HPres", "7.00"},
+                 {"TreeCalc.LPres", "10.30"},
+                 {"TreeCalc.CPres", "3.54"},
+                 {"TreeCalc.FPres", "3.78"},
+                 {"TreeCalc.EPres", "0.00"},
+                 {"TreeCalc.Flow", "97.6"},
+                 {"TreeCalc.Pres", "24.62"},
+                 {"TreeCalc.AFlow", "86.4"},
                  {"TreeCalc.APres", "19.59"}});
     EXPECT_TRUE(messages().empty());
 
@@ -72,7 +79,9 @@ TEST_F(TreeCalcWindowTest, ExampleDesignThroughAreaDemandAndPaste) {
     EXPECT_TRUE(windowVisible("Demand"));
     EXPECT_TRUE(visible("Demand.Avg"));
     EXPECT_FALSE(flag("Demand.Avg", "checked"));
-    expectTexts({{"Demand.Den", "0.12"}, {"Demand.Area", "720"}, {"Demand.Flow", "97.6"},
+    expectTexts({{"Demand.Den", "0.12"},
+                 {"Demand.Area", "720"},
+                 {"Demand.Flow", "97.6"},
                  {"Demand.Pres", "24.62"}});
     EXPECT_FALSE(enabled("Demand.Grid"));  // Paste leaves the calculator loaded
 
@@ -103,7 +112,8 @@ TEST_F(TreeCalcWindowTest, FieldsLeftAreCheckedWithTheirMessagesAndTitles) {
                   "and 24.1 bar",
                   "Tree Calcuation Error: Cross Main Diameter must be greater than zero and less "
                   "than 254 mm"}));
-    expectTexts({{"TreeCalc.MEHP", "0.069"}, {"TreeCalc.Cfactor", "120"},
+    expectTexts({{"TreeCalc.MEHP", "0.069"},
+                 {"TreeCalc.Cfactor", "120"},
                  {"TreeCalc.txtCrossDia(2)", "0"}});
 
     // Calc&Dem refuses a cross main with a count but no diameter, naming the row, and changes
@@ -160,15 +170,15 @@ TEST_F(TreeCalcWindowTest, SavedFileOpensConvertedInTheOtherUnitSystem) {
     openTree();
     platform().queueReply(path);
     run(R"js([{"click":"TreeCalc.cmdOpen"}])js");
-    expectTexts({{"TreeCalc.Den", "4.9"},        // 0.12 × 40.74583351
-                 {"TreeCalc.Area", "66.9"},      // 720 × 0.092903
-                 {"TreeCalc.MEHP", "0.483"},     // 7 psi
-                 {"TreeCalc.Kfactor", "81"},     // 5.6 × 14.41629442
+    expectTexts({{"TreeCalc.Den", "4.9"},     // 0.12 × 40.74583351
+                 {"TreeCalc.Area", "66.9"},   // 720 × 0.092903
+                 {"TreeCalc.MEHP", "0.483"},  // 7 psi
+                 {"TreeCalc.Kfactor", "81"},  // 5.6 × 14.41629442
                  {"TreeCalc.HdSp", "3.048"},
                  {"TreeCalc.txtLongBranchDia(0)", "26.64"},
                  {"TreeCalc.txtLongBranchDia(3)", "0"},
                  {"TreeCalc.txtFeedLength(0)", "30.480"},
-                 {"TreeCalc.Flow", "369.5"},     // 97.6 × 3.785412
+                 {"TreeCalc.Flow", "369.5"},  // 97.6 × 3.785412
                  {"TreeCalc.Pres", "1.697"},
                  {"TreeCalc.HL", "3"},
                  {"TreeCalc.Cfactor", "120"},
@@ -179,11 +189,16 @@ TEST_F(TreeCalcWindowTest, SavedFileOpensConvertedInTheOtherUnitSystem) {
 
     // The converted design calculates in International units.
     run(R"js([{"click":"TreeCalc.cmdCalcArea"},{"click":"TreeCalc.cmdCalc"}])js");
-    expectTexts({{"TreeCalc.Den", "5.0"},     {"TreeCalc.Area", "66.9"},
-                 {"TreeCalc.HL", "3"},        {"TreeCalc.LPres", "0.716"},
-                 {"TreeCalc.CPres", "0.246"}, {"TreeCalc.FPres", "0.263"},
-                 {"TreeCalc.Flow", "371.2"},  {"TreeCalc.Pres", "1.708"},
-                 {"TreeCalc.AFlow", "334.5"}, {"TreeCalc.APres", "1.408"}});
+    expectTexts({{"TreeCalc.Den", "5.0"},
+                 {"TreeCalc.Area", "66.9"},
+                 {"TreeCalc.HL", "3"},
+                 {"TreeCalc.LPres", "0.716"},
+                 {"TreeCalc.CPres", "0.246"},
+                 {"TreeCalc.FPres", "0.263"},
+                 {"TreeCalc.Flow", "371.2"},
+                 {"TreeCalc.Pres", "1.708"},
+                 {"TreeCalc.AFlow", "334.5"},
+                 {"TreeCalc.APres", "1.408"}});
 }
 
 TEST_F(TreeCalcWindowTest, LengthCalcAndKFactorHandOffsReturnHere) {

@@ -10,24 +10,19 @@ namespace floquist::tree {
 namespace {
 
 TEST(TreeConvert, DensityAreaGivesHeadsAndEndHeadPressure) {
-    const TreeFields fields = treeDesign(UnitSystem::English, {{"Den", "0.2"},
-                                                               {"Area", "1500"},
-                                                               {"Kfactor", "5.6"},
-                                                               {"HdSp", "10"},
-                                                               {"LineSp", "12"}});
+    const TreeFields fields = treeDesign(
+        UnitSystem::English,
+        {{"Den", "0.2"}, {"Area", "1500"}, {"Kfactor", "5.6"}, {"HdSp", "10"}, {"LineSp", "12"}});
     const TreeFields out = afterCommand(fields, convertDesign(fields));
     EXPECT_EQ(out.text("Heads"), "13");
     EXPECT_EQ(out.text("MEHP"), "18.37");
 }
 
 TEST(TreeConvert, HeadsPressureGivesDensityAndArea) {
-    const TreeFields fields = treeDesign(UnitSystem::International,
-                                         {{"Heads", "12"},
-                                          {"MEHP", "1"},
-                                          {"Kfactor", "80"},
-                                          {"HdSp", "3"},
-                                          {"LineSp", "3.5"}},
-                                         true);
+    const TreeFields fields = treeDesign(
+        UnitSystem::International,
+        {{"Heads", "12"}, {"MEHP", "1"}, {"Kfactor", "80"}, {"HdSp", "3"}, {"LineSp", "3.5"}},
+        true);
     const TreeFields out = afterCommand(fields, convertDesign(fields));
     EXPECT_EQ(out.text("Den"), "7.6");
     EXPECT_EQ(out.text("Area"), "126.0");
@@ -51,8 +46,12 @@ TEST(TreeConvert, ChecksInOrderAndWritesNothingOnRefusal) {
     };
     for (const auto& c : cases) {
         TreeFields fields = treeDesign(UnitSystem::English,
-                                       {{"Den", "0.2"}, {"Area", "1500"}, {"Heads", "10"},
-                                        {"MEHP", "7"}, {"Kfactor", "5.6"}, {"HdSp", "10"},
+                                       {{"Den", "0.2"},
+                                        {"Area", "1500"},
+                                        {"Heads", "10"},
+                                        {"MEHP", "7"},
+                                        {"Kfactor", "5.6"},
+                                        {"HdSp", "10"},
                                         {"LineSp", "5"}},
                                        c.headsMode);
         fields.set(c.field, c.text);
@@ -74,7 +73,7 @@ TEST(TreeSchedule, RewritesEveryRecognisedDiameterOnItsTradeSize) {
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Schedule40));
     EXPECT_EQ(fields.text("txtLongBranchDia(0)"), "1.049");
     EXPECT_EQ(fields.text("txtFeedLength(0)"), "1");  // a length is never touched
-    EXPECT_EQ(fields.text("NipDia"), "0.625");       // no band
+    EXPECT_EQ(fields.text("NipDia"), "0.625");        // no band
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Nominal));
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Schedule10));
     EXPECT_EQ(fields.text("txtLongBranchDia(0)"), "1");  // below the threshold

@@ -52,10 +52,9 @@ TEST(TreeFile, WritesEightyThreeLinesInTheirOrder) {
     const std::vector<std::string> file = lines(treeFileContents(englishDesign()));
     ASSERT_EQ(file.size(), 83u);
     const std::vector<std::pair<int, const char*>> expected = {
-        {1, "\"English\""}, {2, "#TRUE#"}, {3, "#FALSE#"}, {4, ".2"},   {5, "1500"},
-        {9, "10"},          {14, "1.049"}, {15, "0"},      {64, "#FALSE#"}, {70, "120"},
-        {71, "2.5"},        {72, "97.6"},  {73, "24.62"},  {81, "#TRUE#"},  {82, "12"},
-        {83, "1"}};
+        {1, "\"English\""}, {2, "#TRUE#"},  {3, "#FALSE#"},  {4, ".2"},   {5, "1500"}, {9, "10"},
+        {14, "1.049"},      {15, "0"},      {64, "#FALSE#"}, {70, "120"}, {71, "2.5"}, {72, "97.6"},
+        {73, "24.62"},      {81, "#TRUE#"}, {82, "12"},      {83, "1"}};
     for (const auto& [line, text] : expected) {
         EXPECT_EQ(file[line - 1], text) << "line " << line;
     }
@@ -67,10 +66,19 @@ TEST(TreeFile, OpensInTheOtherUnitSystemConvertedAndFormatted) {
     ASSERT_TRUE(read.ok()) << *read.error;
     EXPECT_EQ(read.fileUnits, UnitSystem::English);
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"Den", "8.1"},   {"Area", "139.4"},   {"txtLongBranchDia(0)", "26.64"},
-        {"txtLongBranchDia(1)", "0"}, {"HdSp", "3.048"}, {"LineSp", "0.000"},
-        {"Thresh", "63.5"}, {"Slope", "12.0"}, {"Cfactor", "120"}, {"Flow", "369.5"},
-        {"Pres", "1.697"}, {"HPres", "0.000"}, {"Heads", "0"}};
+        {"Den", "8.1"},
+        {"Area", "139.4"},
+        {"txtLongBranchDia(0)", "26.64"},
+        {"txtLongBranchDia(1)", "0"},
+        {"HdSp", "3.048"},
+        {"LineSp", "0.000"},
+        {"Thresh", "63.5"},
+        {"Slope", "12.0"},
+        {"Cfactor", "120"},
+        {"Flow", "369.5"},
+        {"Pres", "1.697"},
+        {"HPres", "0.000"},
+        {"Heads", "0"}};
     for (const auto& [name, text] : expected) {
         EXPECT_EQ(read.fields.text(name), text) << name;
     }

@@ -83,9 +83,11 @@ TEST(TreeReport, HeadsPressureDesignBranchRowsAndSkippedCrossRows) {
 }
 
 TEST(TreeReport, InternationalPressuresPrintWithTwoDecimals) {
-    TreeFields fields = treeDesign(UnitSystem::International,
-                                   {{"Den", "8.1"}, {"Area", "139.4"}, {"NipDia", "26.64"},
-                                    {"Pres", "1.234"}, {"HPres", "0.483"}});
+    TreeFields fields = treeDesign(UnitSystem::International, {{"Den", "8.1"},
+                                                               {"Area", "139.4"},
+                                                               {"NipDia", "26.64"},
+                                                               {"Pres", "1.234"},
+                                                               {"HPres", "0.483"}});
     fields.slopeAlongBranch = true;
     const std::vector<std::string> lines = reportLines(buildTreeReport(fields, "warehouse.tre"));
     for (const std::string& line : {
@@ -95,7 +97,8 @@ TEST(TreeReport, InternationalPressuresPrintWithTwoDecimals) {
              zones({"", "Riser Nipple Diameter (mm)", "26.640"}),
              zones({"", "Min. Density Pressure (bar)", "1.23"}),
              zones({"", "Head (bar)", "", "", "0.48"}),
-             zones({"", "Roof Slope (deg.)", "", "0.00", "Roof slope in direction of branch lines."}),
+             zones(
+                 {"", "Roof Slope (deg.)", "", "0.00", "Roof slope in direction of branch lines."}),
          }) {
         EXPECT_TRUE(contains(lines, line)) << line;
     }
