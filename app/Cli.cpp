@@ -46,7 +46,8 @@ int runCalc(const std::vector<std::string>& args) {
     if (lowerExtension(*file) == ".tre") {
         // A tree file, like a pump rating file, is calculated in its own unit system.
         const tree::TreeCommandOutput result = tree::runTreeCalcCommand(
-            *file, std::nullopt, json ? tree::TreeOutputFormat::Json : tree::TreeOutputFormat::Table);
+            *file, std::nullopt,
+            json ? tree::TreeOutputFormat::Json : tree::TreeOutputFormat::Table);
         std::cout << result.output;
         if (!result.error.empty()) {
             std::cerr << "floquist calc: " << result.error;
