@@ -107,7 +107,8 @@ TreeCommandResult calculateArea(const TreeFields& fields) {
     const std::size_t headsPerLine = consecutiveRows(fields, "txtLongBranchDia", kBranchRows) +
                                      consecutiveRows(fields, "txtShortBranchDia", kBranchRows);
     if (headsPerLine == 0) {
-        return sheet.fail("Enter Branch Line Data");
+        const TreeCommandResult result = refuseOverflow(fields, sheet.done());
+        return result.ok() ? sheet.fail("Enter Branch Line Data") : result;
     }
     const double heads = sheet.value("Heads");
     double HL = 1;
@@ -122,7 +123,7 @@ TreeCommandResult calculateArea(const TreeFields& fields) {
     sheet.write("HL", fieldText(HL));
     sheet.write("FL", fieldText(FL));
     sheet.write("OH", fieldText(OH));
-    return sheet.done();
+    return refuseOverflow(fields, sheet.done());
 }
 
 }  // namespace floquist::tree

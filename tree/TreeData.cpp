@@ -273,6 +273,16 @@ TreeCommandResult TreeSheet::done() {
     return TreeCommandResult{writes_, std::nullopt};
 }
 
+TreeCommandResult refuseOverflow(const TreeFields& fields, TreeCommandResult result) {
+    for (const auto& [name, text] : result.writes) {
+        if (!parseNumber(text)) {
+            return TreeSheet(fields).fail(
+                "The design cannot be calculated: its values are too large.");
+        }
+    }
+    return result;
+}
+
 TreeCommandResult switchMode(const TreeFields& fields, bool headsMode) {
     TreeFields switched = fields;
     switched.headsMode = headsMode;
@@ -329,7 +339,7 @@ TreeCommandResult convertDesign(const TreeFields& fields) {
         return sheet.fail("Inadequate sprinkler head spacing");
     }
     writeDesignPair(sheet);
-    return sheet.done();
+    return refuseOverflow(fields, sheet.done());
 }
 
 TreeCommandResult convertSchedule(const TreeFields& fields, PipeConversion conversion) {

@@ -136,6 +136,10 @@ class TreeSheet {
     std::vector<std::pair<std::string, std::string>> writes_;
 };
 
+// Values far beyond any pipe system (a file may hold them) can overflow a calculation: such a
+// result writes nothing and says so, rather than showing "Infinity" in a field.
+TreeCommandResult refuseOverflow(const TreeFields& fields, TreeCommandResult result);
+
 // The mode switch: the five design fields become "0" (the window enables the pair of the mode).
 TreeCommandResult switchMode(const TreeFields& fields, bool headsMode);
 

@@ -419,7 +419,7 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     const double averagePressure =
         sheet.writeOutput("APres", std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
     sheet.writeOutput("APres", averagePressure + elevation);
-    return sheet.done();
+    return refuseOverflow(fields, sheet.done());
 }
 
 }  // namespace floquist::tree

@@ -86,6 +86,7 @@ TEST(TreeArea, RefusalsStopBeforeAnyFieldIsWritten) {
         {"Area", "100", "Design Area too small"},
         {"txtCrossDia(3)", "12.5",
          "Long Branch Diameter must be a positive number less than 12 in."},
+        {"Den", "1e200", "The design cannot be calculated: its values are too large."},
     };
     for (const auto& c : cases) {
         TreeFields fields = warehouse(4, 0, AreaShape::Square);

@@ -291,6 +291,8 @@ TEST(TreeDemand, RefusalsNameTheFaultAndChangeNoOutput) {
          "Number of heads on odd line must be less than number of heads on full line"},
         {{{"txtCrossNo(0)", "2"}, {"HL", "1"}, {"FL", "6"}},
          "Flow area is too large for cross main data entered."},
+        {{{"txtFeedDia(0)", "1e-70"}},
+         "The design cannot be calculated: its values are too large."},
         {{{"Cfactor", "30"}}, "C factor must be a positive number between 35 and 200"},
         {{{"Elev", "151"}}, "Elevation must be a positive number less than 150 ft."},
         {{{"txtShortBranchDia(0)", "1"},
