@@ -256,16 +256,16 @@ SideFlow walkLongSide(const Design& d, int start, double p0) {
     SideFlow s{p0, d.discharge(p0)};
     const double spacing = d.sb * d.headSpacing;
     for (int k = start; k <= m; ++k) {
-        s.P += spacing * d.HW(s.Q, d.longDia[k]);
+        s.P += spacing * d.HW(s.Q, d.longDia.at(k));
         s.Q += d.discharge(s.P);
     }
     if (HL < nL) {
         for (int k = HL - 1; k <= nL - 2; ++k) {
-            s.P += spacing * d.HW(s.Q, d.longDia[k]);
+            s.P += spacing * d.HW(s.Q, d.longDia.at(k));
         }
     }
     const bool elbow = d.hasNipple() && d.nS() == 0;
-    const double joining = d.longDia[nL - 1];
+    const double joining = d.longDia.at(nL - 1);
     s.P += (joiningFittingLength(joining, !elbow, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
     return s;
 }
@@ -276,10 +276,10 @@ SideFlow walkShortSide(const Design& d, int flowing, double p0) {
     SideFlow s{p0, d.discharge(p0)};
     const double spacing = d.sb * d.headSpacing;
     for (int k = nS - flowing; k <= nS - 2; ++k) {
-        s.P += spacing * d.HW(s.Q, d.shortDia[k]);
+        s.P += spacing * d.HW(s.Q, d.shortDia.at(k));
         s.Q += d.discharge(s.P);
     }
-    const double joining = d.shortDia[nS - 1];
+    const double joining = d.shortDia.at(nS - 1);
     s.P += (joiningFittingLength(joining, true, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
     return s;
 }
@@ -385,7 +385,7 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     double cross = sheet.writeOutput("CPres", P);
     double flow = sheet.writeOutput("Flow", remote.KLine * std::sqrt(P));
     const auto passSegment = [&](std::size_t j) {
-        cross = sheet.writeOutput("CPres", cross + crossStep * d.HW(flow, d.crossSegments[j]));
+        cross = sheet.writeOutput("CPres", cross + crossStep * d.HW(flow, d.crossSegments.at(j)));
     };
     const std::size_t fullLines = static_cast<std::size_t>(d.FL);
     for (std::size_t v = 0; v + 1 < fullLines; ++v) {

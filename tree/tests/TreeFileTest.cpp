@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
+#include "tree/TreeArea.h"
+#include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
 #include "tree/tests/TreeTestSupport.h"
 
@@ -143,6 +146,61 @@ TEST(TreeFile, AFailedSaveLeavesTheEarlierFileWhole) {
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error->find("none.tre"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// Any line of a good file mistyped: the file is refused with a message, or it opens and both
+// calculations end with numbers in every field they write or with a message.
+TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
+    // A design that calculates: short side, odd line, riser nipple, two cross sizes.
+    const TreeFields design = treeDesign(UnitSystem::English, {{"Den", "0.2"},
+                                                               {"Area", "1500"},
+                                                               {"Heads", "13"},
+                                                               {"MEHP", "18.37"},
+                                                               {"Kfactor", "5.6"},
+                                                               {"HdSp", "10"},
+                                                               {"LineSp", "12"},
+                                                               {"NipDia", "1.049"},
+                                                               {"NipLength", "1"},
+                                                               {"Elev", "20"},
+                                                               {"Slope", "10"},
+                                                               {"txtLongBranchDia(0)", "1.049"},
+                                                               {"txtLongBranchDia(1)", "1.38"},
+                                                               {"txtLongBranchDia(2)", "1.38"},
+                                                               {"txtLongBranchDia(3)", "1.61"},
+                                                               {"txtShortBranchDia(0)", "1.38"},
+                                                               {"txtShortBranchDia(1)", "1.61"},
+                                                               {"txtCrossDia(0)", "2.067"},
+                                                               {"txtCrossNo(0)", "3"},
+                                                               {"txtCrossDia(1)", "2.469"},
+                                                               {"txtCrossNo(1)", "3"},
+                                                               {"txtFeedDia(0)", "4.026"},
+                                                               {"txtFeedLength(0)", "200"},
+                                                               {"HL", "5"},
+                                                               {"FL", "2"},
+                                                               {"OH", "3"}});
+    ASSERT_TRUE(calculateDemand(design).ok());
+    const std::vector<std::string> good = lines(treeFileContents(design));
+    const char* variants[] = {"", "-1", "0", "7", "1e308", "1e-308", "abc", "#TRUE#", "\"x\""};
+    for (std::size_t line = 0; line < good.size(); ++line) {
+        for (const char* variant : variants) {
+            std::vector<std::string> file = good;
+            file[line] = variant;
+            for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
+                const TreeFileReadResult read = readTreeFileBytes(joined(file), units);
+                if (!read.ok()) {
+                    EXPECT_FALSE(read.error->empty());
+                    continue;
+                }
+                for (const auto& command : {calculateArea, calculateDemand}) {
+                    const TreeCommandResult result = command(read.fields);
+                    for (const auto& [name, text] : result.writes) {
+                        EXPECT_TRUE(parseNumber(text))
+                            << "line " << line + 1 << " " << variant << ": " << name << " " << text;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
