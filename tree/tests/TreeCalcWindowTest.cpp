@@ -116,6 +116,18 @@ TEST_F(TreeCalcWindowTest, FieldsLeftAreCheckedWithTheirMessagesAndTitles) {
                  {"TreeCalc.Cfactor", "120"},
                  {"TreeCalc.txtCrossDia(2)", "0"}});
 
+    // Entering a field of a column selects the whole column; leaving it ends the selection.
+    ToolWindow* tree = program().window("TreeCalc");
+    auto* entered = tree->findChild<EntryField*>("txtFeedLength(3)");
+    emit entered->entered();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(tree->findChild<QLineEdit*>(QStringLiteral("txtFeedLength(%1)").arg(i))
+                        ->hasSelectedText());
+    }
+    EXPECT_FALSE(tree->findChild<QLineEdit*>("txtFeedDia(3)")->hasSelectedText());
+    entered->leave();
+    EXPECT_FALSE(tree->findChild<QLineEdit*>("txtFeedLength(0)")->hasSelectedText());
+
     // Calc&Dem refuses a cross main with a count but no diameter, naming the row, and changes
     // no output.
     run(R"js([{"set":"TreeCalc.Kfactor","text":"80"},{"set":"TreeCalc.HdSp","text":"3"},
