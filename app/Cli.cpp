@@ -11,6 +11,7 @@
 #include "grid/GridCli.h"
 #include "headcalc/HeadCli.h"
 #include "pump/PumpCli.h"
+#include "tree/TreeCli.h"
 
 namespace floquist {
 
@@ -70,8 +71,8 @@ int runCalc(const std::vector<std::string>& args) {
         }
     }
     if (!file) {
-        std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh [--json] | floquist calc FILE.grd "
-                     "[--json] [--iterations N]\n";
+        std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh|FILE.tre [--json] | floquist calc "
+                     "FILE.grd [--json] [--iterations N]\n";
         return kUsageError;
     }
     const std::string extension = lowerExtension(*file);
@@ -87,6 +88,11 @@ int runCalc(const std::vector<std::string>& args) {
         return printed(head::runHeadCalcCommand(
             *file, json ? head::HeadOutputFormat::Json : head::HeadOutputFormat::Table));
     }
+    if (extension == ".tre") {
+        return printed(tree::runTreeCalcCommand(
+            *file, std::nullopt,
+            json ? tree::TreeOutputFormat::Json : tree::TreeOutputFormat::Table));
+    }
     if (extension == ".pmp") {
         return printed(pump::runPumpCalcCommand(
             *file, std::nullopt,
@@ -94,7 +100,7 @@ int runCalc(const std::vector<std::string>& args) {
     }
     std::cerr << "floquist calc: \"" << *file
               << "\" is not a file this command calculates (a pump rating file *.pmp, a worksheet "
-                 "file *.hbh or a grid file *.grd)\n";
+                 "file *.hbh, a tree file *.tre or a grid file *.grd)\n";
     return kUsageError;
 }
 

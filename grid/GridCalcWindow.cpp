@@ -18,6 +18,7 @@
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
+#include "headcalc/HeadWindow.h"
 #include "grid/CTableWindow.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
@@ -742,17 +743,10 @@ void GridCalc::lengthCalcCommand() {
 }
 
 void GridCalc::openKFactorWorksheet() {
-    QObject* worksheet = program().window(QStringLiteral("Head"));
-    hide();
-    const QString units = windowUnits() == UnitSystem::English ? QStringLiteral("English")
-                                                               : QStringLiteral("International");
-    const bool opened =
-        worksheet &&
-        QMetaObject::invokeMethod(worksheet, "openForKFactor",
-                                  Q_ARG(QString, QStringLiteral("Grid")), Q_ARG(QString, units),
-                                  Q_ARG(QString, captionOf(QStringLiteral("Kfactor"))));
-    if (!opened) {
-        showAndFocus();
+    if (auto* worksheet = program().windowAs<Head>(QStringLiteral("Head"))) {
+        hide();
+        worksheet->openForKFactor(QStringLiteral("Grid"), windowUnits(),
+                                  captionOf(QStringLiteral("Kfactor")));
     }
 }
 

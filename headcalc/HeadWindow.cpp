@@ -597,9 +597,8 @@ void Head::resetDesignState() {
     busy_ = false;
 }
 
-void Head::openForKFactor(const QString& mode, const QString& units, const QString& kFactor) {
-    const UnitSystem calculatorUnits =
-        units == QLatin1String("English") ? UnitSystem::English : UnitSystem::International;
+void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
+                          const QString& kFactor) {
     resetDesignState();
     setText("Logic", mode.toStdString());
     setWindowTitle(kKFactorCaption);

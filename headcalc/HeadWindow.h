@@ -28,8 +28,7 @@ class Head : public ToolWindow {
     // Opens the worksheet for the grid or tree calculator, which has hidden itself: `mode` is
     // "Grid" or "Tree", `units` "English" or "International" (the calculator's), `kFactor` the
     // calculator's `Kfactor` text. The worksheet starts from its design texts.
-    Q_INVOKABLE void openForKFactor(const QString& mode, const QString& units,
-                                    const QString& kFactor);
+    void openForKFactor(const QString& mode, UnitSystem calculatorUnits, const QString& kFactor);
 
     // The window's unit system: English exactly when `Label1` reads "Elevation (ft.)".
     UnitSystem windowUnits() const;

@@ -189,14 +189,12 @@ TEST_F(HeadWindowTest, ASaveThatFailsSaysSoAndKeepsTheCaption) {
     EXPECT_EQ(caption("Head"), "Head by Head Worksheet");
 }
 
-// The grid or tree calculator opens the worksheet for a K factor; this test gives the
-// stand-in calculator a `Kfactor` box to receive it.
+// The tree and grid calculators open the worksheet for a K factor by a double-click on their
+// `Kfactor` box; the worksheet's Paste writes `Keq` back into that box.
 TEST_F(HeadWindowTest, KFactorModesForTheCalculators) {
-    ToolWindow* tree = program().window(QStringLiteral("TreeCalc"));
-    auto* kFactor = new EntryField(QStringLiteral("Kfactor"), QStringLiteral("5.6"), tree);
-    tree->hide();
-    window().openForKFactor(QStringLiteral("Tree"), QStringLiteral("International"),
-                            QStringLiteral("80"));
+    steps({menuStep("mnuUK"), menuStep("mnuDemand"), clickStep("Demand.Tree"),
+           setStep("TreeCalc.Kfactor", "80"), QJsonObject{{"dblclick", "TreeCalc.Kfactor"}}});
+    EXPECT_FALSE(visible("TreeCalc"));
     EXPECT_EQ(caption("Head"), "K factor Calculation");
     EXPECT_EQ(text("Head.Logic"), "Tree");
     EXPECT_EQ(text("Head.K(0)"), "80");
@@ -219,22 +217,26 @@ TEST_F(HeadWindowTest, KFactorModesForTheCalculators) {
     const QString keq = text("Head.Keq");
     EXPECT_NE(keq, "0");
     steps({clickStep("Head.Paste")});
-    EXPECT_EQ(kFactor->text(), keq);
+    EXPECT_EQ(text("TreeCalc.Kfactor"), keq);
     EXPECT_FALSE(visible("Head"));
     EXPECT_TRUE(visible("TreeCalc"));
     EXPECT_EQ(text("Head.Logic"), "Head");  // discarded
     EXPECT_TRUE(visible("Head.Elev"));
     EXPECT_TRUE(enabled("Head.Save"));
 
-    // English Grid mode: the schedule stays; Exit shows the grid stand-in, which has no
-    // Kfactor box, and nothing breaks.
-    window().openForKFactor(QStringLiteral("Grid"), QStringLiteral("English"),
-                            QStringLiteral("5.6"));
+    // English Grid mode: the schedule stays; Paste returns to the grid calculator.
+    steps({clickStep("TreeCalc.Exit"), menuStep("mnuUS"), menuStep("mnuDemand"),
+           clickStep("Demand.Grid"), setStep("GridCalc.Kfactor", "5.6"),
+           QJsonObject{{"dblclick", "GridCalc.Kfactor"}}});
+    EXPECT_EQ(text("Head.Logic"), "Grid");
     EXPECT_EQ(text("Head.P(0)"), "30");
     EXPECT_TRUE(visible("Head.Forty"));
-    steps({clickStep("Head.Recalc"), clickStep("Head.cmdCalcArea"), clickStep("Head.Paste")});
+    steps({clickStep("Head.Recalc"), clickStep("Head.cmdCalcArea")});
+    const QString gridKeq = text("Head.Keq");
+    steps({clickStep("Head.Paste")});
     EXPECT_FALSE(visible("Head"));
     EXPECT_TRUE(visible("GridCalc"));
+    EXPECT_EQ(text("GridCalc.Kfactor"), gridKeq);
 }
 
 TEST_F(HeadWindowTest, FitOpensTheFrictionWindowAndItsPasteWritesTheLength) {

@@ -1,0 +1,589 @@
+#include "tree/TreeCalcWindow.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <optional>
+
+#include "core/FieldRule.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "ui/UnitCaptions.h"
+#include "friction/FrictionWindow.h"
+#include "headcalc/HeadWindow.h"
+#include "tree/TreeArea.h"
+#include "tree/TreeDemand.h"
+#include "tree/TreeFile.h"
+#include "tree/TreeReport.h"
+
+namespace floquist {
+
+namespace {
+
+using tree::TreeFields;
+
+const QString kWindowName = QStringLiteral("TreeCalc");
+const QString kDemandWindow = QStringLiteral("Demand");
+const QString kWorksheetWindow = QStringLiteral("Head");
+const QString kFrictionWindow = QStringLiteral("Friction");
+const QString kPaleRed = QStringLiteral("background-color: rgb(255, 192, 192);");
+const QString kGreen = QStringLiteral("background-color: rgb(128, 255, 128);");
+
+// ---- Layout, in twips ---------------------------------------------------------------------
+
+constexpr double kFieldHeight = 285;
+constexpr double kRowPitch = 360;     // a labelled field
+constexpr double kColumnPitch = 330;  // a row of the pipe columns
+constexpr double kDesignWidth = 13200;
+constexpr double kDesignHeight = 7860;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The caption of row i of a pipe column: "1" to "9", then "0".
+QString rowCaption(std::size_t i) {
+    return QString::number((i + 1) % 10);
+}
+
+// A labelled entry field of a frame: label name and caption, field name, design text.
+struct LabelledField {
+    const char* label;
+    const char* caption;
+    const char* field;
+};
+
+}  // namespace
+
+TreeCalc::TreeCalc(Program& program, QWidget* owner)
+    : ToolWindow(program, kWindowName, QStringLiteral("Tree Calculator"), owner) {
+    createControls();
+    connectChecks();
+    setDesignSize(kDesignWidth, kDesignHeight);
+}
+
+// ---- Controls -----------------------------------------------------------------------------
+
+void TreeCalc::createControls() {
+    createDesignFrame();
+    createTreeFrame();
+    createBranchFrames();
+    createFeedFrame();
+    createPipeFrame();
+    createAreaFrame();
+    createOutputFrames();
+    createButtons();
+    setModeEnables(false);
+}
+
+void TreeCalc::createDesignFrame() {
+    QGroupBox* frame =
+        addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), 120, 120, 3600, 2900);
+    addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"), 120, 270, 1560, 255, frame)
+        ->setChecked(true);
+    addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
+              frame);
+    const LabelledField rows[] = {
+        {"Label46", "Density (gpm/sq. ft.)", "Den"},
+        {"Label45", "Area (sq. ft.)", "Area"},
+        {"Label44", "# of Heads", "Heads"},
+        {"Label43", "MEHP Pres (psi)", "MEHP"},
+        {"Label42", "Kfactor (gpm/psi^.5)", "Kfactor"},
+    };
+    double top = 720;
+    for (const LabelledField& row : rows) {
+        addLabel(qs(row.label), qs(row.caption), 240, top + 30, 2100);
+        addField(qs(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
+        top += kRowPitch;
+    }
+    lineEdit("Kfactor")->setStyleSheet(kPaleRed);
+    lineEdit("Kfactor")->installEventFilter(this);
+    connect(addButton(QStringLiteral("Command1"), QStringLiteral("Con&vert"), 2400, top + 30, 1080,
+                      345),
+            &QPushButton::clicked, this, &TreeCalc::convertCommand);
+}
+
+void TreeCalc::createTreeFrame() {
+    addFrame(QStringLiteral("Frame2"), QStringLiteral("Tree Data"), 120, 3120, 3600, 3780);
+    const LabelledField rows[] = {
+        {"Label5", "Head Spacing (ft.)", "HdSp"}, {"Label6", "Line Spacing (ft.)", "LineSp"},
+        {"Label40", "Riser Dia (in.)", "NipDia"}, {"Label41", "Riser Len (ft.)", "NipLength"},
+        {"Label16", "Elevation (ft.)", "Elev"},   {"Label160(1)", "Roof Slope (deg.)", "Slope"},
+    };
+    double top = 3420;
+    for (const LabelledField& row : rows) {
+        addLabel(qs(row.label), qs(row.caption), 240, top + 30, 2100);
+        addField(qs(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
+        top += kRowPitch;
+    }
+    addCheck(QStringLiteral("SlopeDirection"), QStringLiteral("Slope along Branch Line"), 240,
+             top + 60, 3300);
+}
+
+void TreeCalc::createBranchFrames() {
+    struct Column {
+        const char* label;
+        const char* caption;
+        const char* base;
+        double left;
+        double width;
+    };
+    const struct {
+        const char* frame;
+        const char* caption;
+        double left;
+        Column columns[2];
+    } frames[] = {
+        {"Frame3",
+         "Branch Data",
+         3840,
+         {{"Label3", "Long   (in.)", "txtLongBranchDia", 4200, 1080},
+          {"Label34", "Short   (in.)", "txtShortBranchDia", 5400, 1080}}},
+        {"Frame5",
+         "Cross Data",
+         6720,
+         {{"Label25", "Dia    (in.)", "txtCrossDia", 7080, 1080},
+          {"Label35", "#", "txtCrossNo", 8280, 780}}},
+    };
+    for (const auto& f : frames) {
+        addFrame(qs(f.frame), qs(f.caption), f.left, 120, 2760, 4080);
+        for (std::size_t i = 0; i < tree::kBranchRows; ++i) {
+            addLabel(QStringLiteral("%1Row(%2)").arg(qs(f.frame)).arg(i), rowCaption(i),
+                     f.left + 120, 690 + static_cast<double>(i) * kColumnPitch, 240);
+        }
+        for (const Column& c : f.columns) {
+            addLabel(qs(c.label), qs(c.caption), c.left, 360, c.width);
+            for (std::size_t i = 0; i < tree::kBranchRows; ++i) {
+                addField(qs(tree::indexedName(c.base, i)), QStringLiteral("0"), c.left,
+                         660 + static_cast<double>(i) * kColumnPitch, c.width, 300);
+            }
+        }
+    }
+}
+
+void TreeCalc::createFeedFrame() {
+    addFrame(QStringLiteral("Frame8"), QStringLiteral("Feed Main Data"), 3840, 4320, 2760, 2580);
+    addLabel(QStringLiteral("Label48"), QStringLiteral("Dia(in.)"), 4200, 4560, 1080);
+    addLabel(QStringLiteral("Label49"), QStringLiteral("Len(ft.)"), 5400, 4560, 1080);
+    for (std::size_t i = 0; i < tree::kFeedRows; ++i) {
+        const double top = 4860 + static_cast<double>(i) * kColumnPitch;
+        addLabel(QStringLiteral("Frame8Row(%1)").arg(i), QString::number(i + 1), 3960, top + 30,
+                 240);
+        addField(qs(tree::indexedName("txtFeedDia", i)), QStringLiteral("0"), 4200, top, 1080, 300);
+        addField(qs(tree::indexedName("txtFeedLength", i)), QStringLiteral("0"), 5400, top, 1080,
+                 300);
+    }
+    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6450,
+                      2280, 345),
+            &QPushButton::clicked, this, &TreeCalc::lengthCalcCommand);
+}
+
+void TreeCalc::createPipeFrame() {
+    addFrame(QStringLiteral("Frame9"), QStringLiteral("Pipe Data"), 6720, 4320, 2760, 2580);
+    addLabel(QStringLiteral("Label1"), QStringLiteral("C factor"), 6840, 4650, 1200);
+    addField(QStringLiteral("Cfactor"), QStringLiteral("120"), 8160, 4620, 1080, kFieldHeight);
+    addLabel(QStringLiteral("Label2"), QStringLiteral("Schedule"), 6840, 5070, 2400);
+    const struct {
+        const char* name;
+        const char* caption;
+        double left;
+        double width;
+        PipeConversion conversion;
+    } buttons[] = {{"Nominal", "Nominal", 6840, 1020, PipeConversion::Nominal},
+                   {"Forty", "40", 7920, 600, PipeConversion::Schedule40},
+                   {"Ten", "10", 8580, 600, PipeConversion::Schedule10}};
+    for (const auto& b : buttons) {
+        const PipeConversion conversion = b.conversion;
+        connect(addButton(qs(b.name), qs(b.caption), b.left, 5370, b.width, 345),
+                &QPushButton::clicked, this, [this, conversion] { scheduleCommand(conversion); });
+    }
+    addLabel(QStringLiteral("Label4"), QStringLiteral(">/="), 6840, 5970, 480);
+    addField(QStringLiteral("Thresh"), QStringLiteral("0"), 7380, 5940, 900, kFieldHeight);
+    addLabel(QStringLiteral("Label31"), QStringLiteral("in."), 8400, 5970, 600);
+}
+
+void TreeCalc::createAreaFrame() {
+    QGroupBox* frame = addFrame(QStringLiteral("Frame7"), QStringLiteral("Demand Area Detail"),
+                                9600, 120, 3480, 2280);
+    addLabel(QStringLiteral("Label28"), QStringLiteral("Shape Factor"), 9720, 390, 3000);
+    const char* captions[] = {"1.0", "1.2", "1.4", "2.0"};
+    for (std::size_t i = 0; i < tree::kShapeOptionNames.size(); ++i) {
+        addOption(qs(tree::kShapeOptionNames[i]), qs(captions[i]),
+                  120 + static_cast<double>(i) * 810, 600, 780, 255, frame);
+    }
+    findChild<QRadioButton*>(QStringLiteral("SquareArea"))->setChecked(true);
+    const LabelledField rows[] = {{"Label37", "Full Lines Flowing", "FL"},
+                                  {"Label26", "Heads per Full Line", "HL"},
+                                  {"Label27", "Heads on Odd Line", "OH"}};
+    double top = 1140;
+    for (const LabelledField& row : rows) {
+        addLabel(qs(row.label), qs(row.caption), 9720, top + 30, 2160);
+        addField(qs(row.field), QStringLiteral("0"), 11880, top, 1080, kFieldHeight)
+            ->setStyleSheet(kPaleRed);
+        top += kRowPitch;
+    }
+}
+
+void TreeCalc::createOutputFrames() {
+    const struct {
+        const char* frame;
+        const char* caption;
+        double top;
+        LabelledField rows[5];
+        std::size_t count;
+    } frames[] = {
+        {"Frame4",
+         "Loss Detail (psi)",
+         2520,
+         {{"HPresLabel", "Head", "HPres"},
+          {"LPresLabel", "Line", "LPres"},
+          {"CPresLabel", "Cross", "CPres"},
+          {"FPresLabel", "Feed", "FPres"},
+          {"EPresLabel", "Elev", "EPres"}},
+         5},
+        {"Frame6",
+         "Demand (gpm/psi)",
+         4620,
+         {{"FlowLabel", "Min Flow", "Flow"},
+          {"PresLabel", "Min Pres", "Pres"},
+          {"AFlowLabel", "Avg Flow", "AFlow"},
+          {"APresLabel", "Avg Pres", "APres"}},
+         4},
+    };
+    for (const auto& f : frames) {
+        addFrame(qs(f.frame), qs(f.caption), 9600, f.top, 3480,
+                 300 + static_cast<double>(f.count) * kColumnPitch + 180);
+        for (std::size_t i = 0; i < f.count; ++i) {
+            const double top = f.top + 300 + static_cast<double>(i) * kColumnPitch;
+            addLabel(qs(f.rows[i].label), qs(f.rows[i].caption), 9720, top + 30, 1800);
+            addOutput(qs(f.rows[i].field), QString(), 11880, top, 1080, 300)
+                ->setText(QStringLiteral("0"));
+        }
+    }
+}
+
+void TreeCalc::createButtons() {
+    addFrame(QStringLiteral("Frame10"), QStringLiteral("Controls"), 120, 7020, 12960, 720);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TreeCalc::*command)();
+    } buttons[] = {
+        {"cmdCalcArea", "Calc&Area", &TreeCalc::calcAreaCommand},
+        {"cmdCalc", "Calc&Dem", &TreeCalc::calcDemandCommand},
+        {"Paste", "&Paste", &TreeCalc::pasteCommand},
+        {"cmdPrint", "Prin&t", &TreeCalc::printCommand},
+        {"cmdOpen", "&Open", &TreeCalc::openCommand},
+        {"cmdSave", "&Save", &TreeCalc::saveCommand},
+        {"cmdClear", "Clea&r", &TreeCalc::clearCommand},
+        {"Exit", "E&xit", &TreeCalc::exitCommand},
+    };
+    double left = 300;
+    for (const auto& b : buttons) {
+        QPushButton* button = addButton(qs(b.name), qs(b.caption), left, 7260, 1440, 375);
+        connect(button, &QPushButton::clicked, this, b.command);
+        left += 1590;
+    }
+    control(QStringLiteral("cmdCalcArea"))->setStyleSheet(kGreen);
+}
+
+void TreeCalc::connectChecks() {
+    for (const std::string& name : tree::treeEntryNames()) {
+        auto* field = findChild<EntryField*>(qs(name));
+        const std::string_view base = tree::arrayBase(name);
+        connect(field, &EntryField::left, this, [this, name] { checkFieldLeft(name); });
+        if (tree::arrayRows(base) > 0) {
+            connect(field, &EntryField::entered, this, [this, base] { selectColumn(base); });
+        }
+    }
+    for (const std::string& name : tree::treeOutputNames()) {
+        connect(lineEdit(name), &QLineEdit::textChanged, this,
+                [this, name] { reformatOutput(name); });
+    }
+    connect(findChild<QRadioButton*>(QStringLiteral("DenArea")), &QRadioButton::clicked, this,
+            [this] { selectMode(false); });
+    connect(findChild<QRadioButton*>(QStringLiteral("HeadsMEHP")), &QRadioButton::clicked, this,
+            [this] { selectMode(true); });
+}
+
+// ---- Fields -------------------------------------------------------------------------------
+
+QLineEdit* TreeCalc::lineEdit(std::string_view name) const {
+    return findChild<QLineEdit*>(qs(name));
+}
+
+void TreeCalc::setText(std::string_view name, const std::string& text) {
+    if (QLineEdit* field = lineEdit(name)) {
+        field->setText(QString::fromStdString(text));
+    }
+}
+
+UnitSystem TreeCalc::windowUnits() const {
+    return tree::treeUnits(captionOf(QStringLiteral("Label46")).toStdString());
+}
+
+TreeFields TreeCalc::fields() const {
+    TreeFields record;
+    record.units = windowUnits();
+    for (const auto* names : {&tree::treeEntryNames(), &tree::treeOutputNames()}) {
+        for (const std::string& name : *names) {
+            record.texts[name] = lineEdit(name)->text().toStdString();
+        }
+    }
+    record.headsMode = findChild<QRadioButton*>(QStringLiteral("HeadsMEHP"))->isChecked();
+    for (std::size_t i = 0; i < tree::kShapeOptionNames.size(); ++i) {
+        if (findChild<QRadioButton*>(qs(tree::kShapeOptionNames[i]))->isChecked()) {
+            record.shape = static_cast<tree::AreaShape>(i);
+        }
+    }
+    record.slopeAlongBranch = findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->isChecked();
+    return record;
+}
+
+// The record's texts are already as the fields show them: outputs are not reformatted again.
+void TreeCalc::setFields(const TreeFields& record) {
+    reformatting_ = true;
+    for (const auto& [name, text] : record.texts) {
+        setText(name, text);
+    }
+    reformatting_ = false;
+    findChild<QRadioButton*>(QString::fromUtf8(record.headsMode ? "HeadsMEHP" : "DenArea"))
+        ->setChecked(true);
+    setModeEnables(record.headsMode);
+    findChild<QRadioButton*>(qs(tree::kShapeOptionNames[static_cast<std::size_t>(record.shape)]))
+        ->setChecked(true);
+    findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->setChecked(record.slopeAlongBranch);
+}
+
+void TreeCalc::setModeEnables(bool headsMode) {
+    headsMode_ = headsMode;
+    for (const char* name : {"Den", "Area"}) {
+        lineEdit(name)->setEnabled(!headsMode);
+    }
+    for (const char* name : {"Heads", "MEHP"}) {
+        lineEdit(name)->setEnabled(headsMode);
+    }
+}
+
+void TreeCalc::selectColumn(std::string_view base) {
+    for (std::size_t i = 0; i < tree::arrayRows(base); ++i) {
+        lineEdit(tree::indexedName(base, i))->selectAll();
+    }
+}
+
+void TreeCalc::checkFieldLeft(std::string_view name) {
+    if (checking_) {
+        return;
+    }
+    const std::string_view base = tree::arrayBase(name);
+    const std::optional<tree::TreeFieldRule> rule = tree::treeFieldRule(base, windowUnits());
+    if (!rule) {
+        return;
+    }
+    checking_ = true;
+    const std::size_t rows = tree::arrayRows(base);
+    // The column was selected as a whole on entering; leaving it ends that selection.
+    for (std::size_t i = 0; i < rows; ++i) {
+        lineEdit(tree::indexedName(base, i))->deselect();
+    }
+    for (std::size_t i = 0; i < (rows > 0 ? rows : 1); ++i) {
+        QLineEdit* field = lineEdit(rows > 0 ? tree::indexedName(base, i) : std::string(name));
+        const std::string text = field->text().toStdString();
+        const FieldCheck check = checkField(rule->rule, text);
+        if (check.verdict == FieldVerdict::Refused) {
+            showError(qs(rule->rule.message), qs(rule->title));
+        }
+        if (check.text != text) {
+            field->setText(QString::fromStdString(check.text));
+        }
+        if (check.verdict == FieldVerdict::Refused) {
+            field->setFocus();
+        }
+    }
+    checking_ = false;
+}
+
+void TreeCalc::reformatOutput(std::string_view name) {
+    if (reformatting_) {
+        return;
+    }
+    reformatting_ = true;
+    QLineEdit* field = lineEdit(name);
+    const std::string text = field->text().toStdString();
+    const std::string shown = tree::shownOutput(name, text, windowUnits());
+    if (shown != text) {
+        field->setText(QString::fromStdString(shown));
+    }
+    reformatting_ = false;
+}
+
+bool TreeCalc::apply(const tree::TreeCommandResult& result) {
+    for (const auto& [name, text] : result.writes) {
+        setText(name, text);
+    }
+    if (result.message) {
+        showError(QString::fromStdString(result.message->text),
+                  QString::fromStdString(result.message->title));
+    }
+    return result.ok();
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+void TreeCalc::selectMode(bool headsMode) {
+    if (headsMode == headsMode_) {
+        return;  // the option was already selected: nothing typed is discarded
+    }
+    setModeEnables(headsMode);
+    apply(tree::switchMode(fields(), headsMode));
+}
+
+void TreeCalc::convertCommand() {
+    apply(tree::convertDesign(fields()));
+}
+
+void TreeCalc::scheduleCommand(PipeConversion conversion) {
+    apply(tree::convertSchedule(fields(), conversion));
+}
+
+void TreeCalc::calcAreaCommand() {
+    apply(tree::calculateArea(fields()));
+}
+
+void TreeCalc::calcDemandCommand() {
+    apply(tree::calculateDemand(fields()));
+}
+
+void TreeCalc::pasteCommand() {
+    hide();
+    ToolWindow* demand = program().window(kDemandWindow);
+    if (!demand) {
+        return;
+    }
+    demand->showAndFocus();
+    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
+        average->setChecked(false);
+        average->show();
+    }
+    for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
+        if (auto* target = demand->findChild<QLineEdit*>(QString::fromUtf8(name))) {
+            target->setText(lineEdit(name)->text());
+        }
+    }
+}
+
+void TreeCalc::printCommand() {
+    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
+    ReportPrinter::print(program().platform(), this,
+                         tree::buildTreeReport(fields(), fileTitle_.toStdString()), pictures);
+}
+
+void TreeCalc::openCommand() {
+    setEnabled(false);
+    const QString path = program().platform().openFileName(this, QStringLiteral("Open Tree File"),
+                                                           qs(tree::kTreeFileFilter));
+    setEnabled(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const tree::TreeFileReadResult file = tree::readTreeFile(toPath(path), windowUnits());
+    if (!file.ok()) {
+        showError(QString::fromStdString(*file.error) +
+                      QStringLiteral("\n\nThe file was not opened; no field was changed."),
+                  qs(tree::kTreeErrorTitle));
+        return;
+    }
+    setFields(file.fields);
+    fileTitle_ = QFileInfo(path).fileName();
+    setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
+}
+
+void TreeCalc::saveCommand() {
+    setEnabled(false);
+    const QString path = program().platform().saveFileName(this, QStringLiteral("Save Tree File"),
+                                                           qs(tree::kTreeFileFilter));
+    setEnabled(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (const std::optional<std::string> error = tree::writeTreeFile(toPath(path), fields())) {
+        showError(QString::fromStdString(*error) +
+                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
+                          .arg(fullPath),
+                  qs(tree::kTreeErrorTitle));
+        return;
+    }
+    fileTitle_ = QFileInfo(path).fileName();
+    setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
+}
+
+void TreeCalc::clearCommand() {
+    setFields(tree::clearedFields(fields()));
+}
+
+void TreeCalc::resetDesignState() {
+    setFields(tree::designTreeFields(UnitSystem::English));
+    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    setCaption(QStringLiteral("Label40"), QStringLiteral("Riser Dia (in.)"));
+    setCaption(QStringLiteral("Label41"), QStringLiteral("Riser Len (ft.)"));
+    setWindowTitle(designCaption());
+    fileTitle_.clear();
+}
+
+void TreeCalc::exitCommand() {
+    hide();
+    ToolWindow* demand = program().window(kDemandWindow);
+    if (demand) {
+        demand->showAndFocus();
+    }
+    resetDesignState();
+    if (demand) {
+        for (const char* button : {"Grid", "cmdHead"}) {
+            if (QWidget* b = demand->control(QString::fromUtf8(button))) {
+                b->setEnabled(true);
+            }
+        }
+    }
+}
+
+void TreeCalc::lengthCalcCommand() {
+    auto* friction = program().windowAs<Friction>(kFrictionWindow);
+    if (!friction) {
+        return;
+    }
+    friction->openForFeedMains(kWindowName, windowUnits(), lineEdit("Cfactor")->text(),
+                               lineEdit("Flow")->text());
+}
+
+// The worksheet does the rest of the hand-off and shows this window again on Paste or Exit.
+void TreeCalc::openKFactorWorksheet() {
+    if (auto* worksheet = program().windowAs<Head>(kWorksheetWindow)) {
+        hide();
+        worksheet->openForKFactor(QStringLiteral("Tree"), windowUnits(),
+                                  lineEdit("Kfactor")->text());
+    }
+}
+
+bool TreeCalc::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit("Kfactor")) {
+        openKFactorWorksheet();
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+}  // namespace floquist

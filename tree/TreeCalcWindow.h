@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "core/PipeTable.h"
+#include "core/Units.h"
+#include "ui/ToolWindow.h"
+#include "tree/TreeData.h"
+
+class QLineEdit;
+
+namespace floquist {
+
+// The tree calculator `TreeCalc` ("Tree Calculator"): the design of a tree sprinkler system
+// (density and area, or number of heads and end-head pressure), its branch lines, cross main
+// and feed main; Calc&Area lays the demand area over the branch lines and Calc&Dem computes
+// the demand, which Paste hands to the Demand window. The Demand window's "&Tree" opens it and
+// sets its unit captions; Exit returns there.
+class TreeCalc : public ToolWindow {
+    Q_OBJECT
+  public:
+    TreeCalc(Program& program, QWidget* owner);
+
+    // English exactly when `Label46` reads "Density (gpm/sq. ft.)".
+    UnitSystem windowUnits() const;
+
+    // The commands of the buttons.
+    void convertCommand();
+    void scheduleCommand(PipeConversion conversion);
+    void calcAreaCommand();
+    void calcDemandCommand();
+    void pasteCommand();
+    void printCommand();
+    void openCommand();
+    void saveCommand();
+    void clearCommand() override;
+    void exitCommand() override;
+    void lengthCalcCommand();
+    // A double-click on `Kfactor`: the worksheet computes an equivalent K factor.
+    void openKFactorWorksheet();
+    // The mode options `DenArea` and `HeadsMEHP`.
+    void selectMode(bool headsMode);
+
+    // Every field as the window shows it.
+    tree::TreeFields fields() const;
+    void setFields(const tree::TreeFields& fields);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createControls();
+    void createDesignFrame();
+    void createTreeFrame();
+    void createBranchFrames();
+    void createFeedFrame();
+    void createPipeFrame();
+    void createAreaFrame();
+    void createOutputFrames();
+    void createButtons();
+    void connectChecks();
+
+    QLineEdit* lineEdit(std::string_view name) const;
+    void setText(std::string_view name, const std::string& text);
+    void setModeEnables(bool headsMode);
+    void selectColumn(std::string_view base);
+    void checkFieldLeft(std::string_view name);
+    void reformatOutput(std::string_view name);
+    // Applies a command's writes and shows its message; true when it ended without one.
+    bool apply(const tree::TreeCommandResult& result);
+    void resetDesignState();
+
+    bool headsMode_ = false;     // the mode whose design pair is enabled
+    QString fileTitle_;          // the file name (without folder) last opened or saved
+    bool checking_ = false;      // a field check is running (its message moves the focus)
+    bool reformatting_ = false;  // output fields are being written as they are to be shown
+};
+
+}  // namespace floquist

@@ -1,0 +1,140 @@
+#include "tree/TreeCli.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tree/TreeArea.h"
+#include "tree/TreeData.h"
+#include "tree/TreeDemand.h"
+#include "tree/TreeFile.h"
+
+namespace floquist::tree {
+
+namespace {
+
+std::string_view unitSystemName(UnitSystem units) {
+    return units == UnitSystem::English ? "English" : "International";
+}
+
+// A JSON string; control bytes are escaped, other bytes kept as they are.
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(c));
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// Every field in the window's order: entries, then outputs.
+std::vector<std::pair<std::string, std::string>> fieldTexts(const TreeFields& fields) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& name : treeEntryNames()) {
+        out.emplace_back(name, fields.text(name));
+    }
+    for (const std::string& name : treeOutputNames()) {
+        out.emplace_back(name, fields.text(name));
+    }
+    return out;
+}
+
+// Option buttons and the check box with their state.
+std::vector<std::pair<std::string, bool>> optionStates(const TreeFields& fields) {
+    std::vector<std::pair<std::string, bool>> out = {{"DenArea", !fields.headsMode},
+                                                     {"HeadsMEHP", fields.headsMode}};
+    for (std::size_t i = 0; i < kShapeOptionNames.size(); ++i) {
+        out.emplace_back(kShapeOptionNames[i], fields.shape == static_cast<AreaShape>(i));
+    }
+    out.emplace_back("SlopeDirection", fields.slopeAlongBranch);
+    return out;
+}
+
+std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
+                       const TreeFields& fields, const std::vector<TreeMessage>& messages) {
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"file\": " << jsonString(path.string()) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(fields.units)) << ",\n";
+    out << "  \"fileUnits\": " << jsonString(unitSystemName(fileUnits)) << ",\n";
+    out << "  \"status\": " << (messages.empty() ? "\"ok\"" : "\"message\"") << ",\n";
+    out << "  \"messages\": [";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    {\"title\": " << jsonString(messages[i].title)
+            << ", \"text\": " << jsonString(messages[i].text) << "}";
+    }
+    out << (messages.empty() ? "],\n" : "\n  ],\n");
+    out << "  \"options\": {";
+    const auto options = optionStates(fields);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
+            << (options[i].second ? "true" : "false");
+    }
+    out << "\n  },\n  \"fields\": {";
+    const auto texts = fieldTexts(fields);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(texts[i].first) << ": "
+            << jsonString(texts[i].second);
+    }
+    out << "\n  }\n}\n";
+    return out.str();
+}
+
+std::string tableOutput(const std::filesystem::path& path, const TreeFields& fields) {
+    std::ostringstream out;
+    out << "Tree Calculator: " << path.string() << " (" << unitSystemName(fields.units) << ")\n";
+    for (const auto& [name, checked] : optionStates(fields)) {
+        out << name << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ')
+            << (checked ? "selected" : "-") << "\n";
+    }
+    for (const auto& [name, text] : fieldTexts(fields)) {
+        out << name << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') << text << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
+                                     std::optional<UnitSystem> units, TreeOutputFormat format) {
+    TreeCommandOutput result;
+    const TreeFileReadResult file = readTreeFile(path, units);
+    if (!file.ok()) {
+        result.exitStatus = kTreeCommandFileRefused;
+        result.error = *file.error + "\n";
+        return result;
+    }
+    TreeFields fields = file.fields;
+    std::vector<TreeMessage> messages;
+    const auto run = [&](const TreeCommandResult& command) {
+        applyWrites(command, fields);
+        if (command.message) {
+            messages.push_back(*command.message);
+        }
+        return command.ok();
+    };
+    if (fields.value("HL") != 0 || run(calculateArea(fields))) {
+        run(calculateDemand(fields));
+    }
+    for (const TreeMessage& message : messages) {
+        result.error += message.title + ": " + message.text + "\n";
+    }
+    result.exitStatus = messages.empty() ? kTreeCommandOk : kTreeCommandCalcMessage;
+    result.output = format == TreeOutputFormat::Json
+                        ? jsonOutput(path, file.fileUnits, fields, messages)
+                        : tableOutput(path, fields);
+    return result;
+}
+
+}  // namespace floquist::tree

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/Units.h"
+
+// `floquist calc FILE.tre [--json]`: opens a tree file as the tree calculator does, runs
+// Calc&Area when the file holds no demand area (`HL` 0), then Calc&Dem, and prints every
+// field keyed by its control name ("Den", "txtCrossDia(0)", "Flow", ...) with the options.
+
+namespace floquist::tree {
+
+enum class TreeOutputFormat { Table, Json };
+
+inline constexpr int kTreeCommandOk = 0;
+inline constexpr int kTreeCommandFileRefused = 1;  // nothing on standard output
+inline constexpr int kTreeCommandCalcMessage = 2;  // output holds the fields as then shown
+
+struct TreeCommandOutput {
+    int exitStatus = kTreeCommandOk;
+    std::string output;  // for standard output
+    std::string error;   // for standard error: the file's error or the commands' messages
+};
+
+// `units` is the system the window works in; nullopt takes the file's own (no conversion).
+TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
+                                     std::optional<UnitSystem> units, TreeOutputFormat format);
+
+}  // namespace floquist::tree

@@ -1,0 +1,227 @@
+#include "tree/TreeFile.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/NumberFormat.h"
+#include "core/RecordFile.h"
+
+namespace floquist::tree {
+
+namespace {
+
+constexpr std::string_view kEnglishName = "English";
+constexpr std::string_view kInternationalName = "International";
+
+using Quantity = calcfile::Quantity;
+
+// How a number line is converted and shown.
+struct NumberLine {
+    std::optional<Quantity> quantity;  // nullopt: never converted
+    std::string_view englishPattern;
+    std::string_view internationalPattern;
+    bool zeroReadsZero = false;  // a value of 0 is shown as "0" (empty rows, the threshold)
+};
+
+constexpr NumberLine kDensity{Quantity::Density, "###0.00", "###0.0"};
+constexpr NumberLine kArea{Quantity::Area, "###0", "###0.0"};
+constexpr NumberLine kCount{std::nullopt, "###0", "###0"};
+constexpr NumberLine kPressure{Quantity::Pressure, "###0.00", "###0.000"};
+constexpr NumberLine kKFactor{Quantity::KFactor, "###0.0", "###0"};
+constexpr NumberLine kLength{Quantity::Length, "###0.00", "###0.000"};
+constexpr NumberLine kDiameter{Quantity::Diameter, "###0.000", "###0.00"};
+constexpr NumberLine kFlow{Quantity::Flow, "###0.0", "###0.0"};
+constexpr NumberLine kSlope{std::nullopt, "###0.0", "###0.0"};
+constexpr NumberLine kThreshold{Quantity::Diameter, "###0.0", "###0.0", true};
+
+NumberLine rowLine(NumberLine line) {
+    line.zeroReadsZero = true;
+    return line;
+}
+
+struct FieldLine {
+    std::string name;
+    NumberLine line;
+};
+
+// The number fields of lines 4 to 63.
+std::vector<FieldLine> designLines() {
+    std::vector<FieldLine> lines = {
+        {"Den", kDensity},      {"Area", kArea},   {"Heads", kCount},   {"MEHP", kPressure},
+        {"Kfactor", kKFactor},  {"HdSp", kLength}, {"LineSp", kLength}, {"NipDia", kDiameter},
+        {"NipLength", kLength}, {"Elev", kLength},
+    };
+    const std::array<std::pair<const char*, NumberLine>, 6> columns = {{
+        {"txtLongBranchDia", rowLine(kDiameter)},
+        {"txtShortBranchDia", rowLine(kDiameter)},
+        {"txtCrossDia", rowLine(kDiameter)},
+        {"txtCrossNo", rowLine(kCount)},
+        {"txtFeedDia", rowLine(kDiameter)},
+        {"txtFeedLength", rowLine(kLength)},
+    }};
+    for (const auto& [base, line] : columns) {
+        for (std::size_t i = 0; i < arrayRows(base); ++i) {
+            lines.push_back({indexedName(base, i), line});
+        }
+    }
+    return lines;
+}
+
+// The number fields of lines 67 to 80.
+std::vector<FieldLine> resultLines() {
+    return {{"HL", kCount},       {"FL", kCount},         {"OH", kCount},
+            {"Cfactor", kCount},  {"Thresh", kThreshold}, {"Flow", kFlow},
+            {"Pres", kPressure},  {"AFlow", kFlow},       {"APres", kPressure},
+            {"HPres", kPressure}, {"LPres", kPressure},   {"CPres", kPressure},
+            {"FPres", kPressure}, {"EPres", kPressure}};
+}
+
+class Opening {
+  public:
+    Opening(RecordReader& reader, UnitSystem from, UnitSystem to)
+        : reader_(reader), from_(from), to_(to) {}
+
+    void field(TreeFields& fields, const FieldLine& f) {
+        const std::optional<double> stored = reader_.number();
+        if (!stored) {
+            return;
+        }
+        const double value =
+            f.line.quantity ? calcfile::convert(*stored, *f.line.quantity, from_, to_) : *stored;
+        const std::string_view pattern =
+            to_ == UnitSystem::English ? f.line.englishPattern : f.line.internationalPattern;
+        fields.set(f.name, f.line.zeroReadsZero && value == 0 ? std::string("0")
+                                                              : formatNumber(value, pattern));
+    }
+
+  private:
+    RecordReader& reader_;
+    UnitSystem from_;
+    UnitSystem to_;
+};
+
+std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
+    if (name == kEnglishName) {
+        return UnitSystem::English;
+    }
+    if (name == kInternationalName) {
+        return UnitSystem::International;
+    }
+    return std::nullopt;
+}
+
+// Reads `count` logical lines; exactly one of them must be true.
+std::optional<std::size_t> readChoice(RecordReader& reader, int count, std::string_view what) {
+    std::optional<std::size_t> chosen;
+    int chosenCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (reader.logical().value_or(false)) {
+            chosen = static_cast<std::size_t>(i);
+            ++chosenCount;
+        }
+    }
+    if (reader.ok() && chosenCount != 1) {
+        reader.fail(std::string("exactly one ") + std::string(what) + " should be #TRUE#.");
+    }
+    return chosen;
+}
+
+TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted) {
+    TreeFileReadResult result;
+    reader.requireLines(kTreeFileLines);
+    if (const std::optional<std::string> unitName = reader.text()) {
+        if (const std::optional<UnitSystem> units = unitSystemNamed(*unitName)) {
+            result.fileUnits = *units;
+        } else {
+            reader.fail("the unit system should be \"English\" or \"International\".");
+        }
+    }
+    const UnitSystem current = wanted.value_or(result.fileUnits);
+    TreeFields& fields = result.fields;
+    fields = designTreeFields(current);
+    Opening numbers(reader, result.fileUnits, current);
+
+    const std::optional<std::size_t> mode = readChoice(reader, 2, "design mode of lines 2 and 3");
+    fields.headsMode = mode == 1u;
+    for (const FieldLine& line : designLines()) {
+        numbers.field(fields, line);
+    }
+    std::array<bool, 4> shapes{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        shapes[i] = reader.logical().value_or(false);
+    }
+    for (const FieldLine& line : resultLines()) {
+        numbers.field(fields, line);
+    }
+    shapes[3] = reader.logical().value_or(false);
+    if (reader.ok() && std::count(shapes.begin(), shapes.end(), true) != 1) {
+        reader.fail("exactly one shape factor of lines 64 to 66 and 81 should be #TRUE#.");
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i]) {
+            fields.shape = static_cast<AreaShape>(i);
+        }
+    }
+    numbers.field(fields, {"Slope", kSlope});
+    const std::optional<double> direction = reader.number();
+    if (direction && *direction != 0 && *direction != 1) {
+        reader.fail("the slope direction should be 0 or 1.");
+    }
+    fields.slopeAlongBranch = direction == 1.0;
+    result.error = reader.error();
+    return result;
+}
+
+}  // namespace
+
+namespace {
+
+RecordWriter treeFileWriter(const TreeFields& fields) {
+    RecordWriter writer;
+    writer.text(fields.units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.logical(!fields.headsMode);
+    writer.logical(fields.headsMode);
+    for (const FieldLine& line : designLines()) {
+        writer.number(fields.value(line.name));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        writer.logical(fields.shape == static_cast<AreaShape>(i));
+    }
+    for (const FieldLine& line : resultLines()) {
+        writer.number(fields.value(line.name));
+    }
+    writer.logical(fields.shape == AreaShape::Longest);
+    writer.number(fields.value("Slope"));
+    writer.number(fields.slopeAlongBranch ? 1 : 0);
+    return writer;
+}
+
+}  // namespace
+
+std::string treeFileContents(const TreeFields& fields) {
+    return treeFileWriter(fields).contents();
+}
+
+std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
+                                         const TreeFields& fields) {
+    return treeFileWriter(fields).commitTo(path);
+}
+
+TreeFileReadResult readTreeFile(const std::filesystem::path& path,
+                                std::optional<UnitSystem> current) {
+    RecordReader reader = RecordReader::fromFile(path);
+    TreeFileReadResult result = decode(reader, current);
+    const std::string quotedPath = "\"" + path.string() + "\"";
+    if (result.error && result.error->find(quotedPath) == std::string::npos) {
+        result.error = "Tree file " + quotedPath + ": " + *result.error;
+    }
+    return result;
+}
+
+TreeFileReadResult readTreeFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
+    RecordReader reader = RecordReader::fromBytes(bytes);
+    return decode(reader, current);
+}
+
+}  // namespace floquist::tree

@@ -1,0 +1,226 @@
+#include "tree/TreeReport.h"
+
+#include <vector>
+
+#include "core/NumberFormat.h"
+
+namespace floquist::tree {
+
+namespace {
+
+class TreeReportWriter {
+  public:
+    TreeReportWriter(const TreeFields& fields, ReportDocument& report)
+        : f_(fields), r_(report), english_(fields.units == UnitSystem::English) {}
+
+    void write(std::string_view fileTitle) {
+        r_.beginReport();
+        title(fileTitle);
+        designData();
+        treeData();
+        branchLines();
+        crossMain();
+        feedMain();
+        pipeData();
+        demandArea();
+        demand();
+        lossDetail();
+        r_.emptyLines(1);
+    }
+
+  private:
+    std::string num(std::string_view name, std::string_view pattern) const {
+        return formatNumber(f_.value(name), pattern);
+    }
+    const char* unit(const char* english, const char* international) const {
+        return english_ ? english : international;
+    }
+    void line(std::vector<std::string> items) { r_.printLine(items); }
+    void blueBold(const std::string& text) {
+        r_.setBold(true);
+        r_.setColour(ReportColour::Blue);
+        line({"", text});
+    }
+    void plainBlack() {
+        r_.setBold(false);
+        r_.setUnderline(false);
+        r_.setColour(ReportColour::Black);
+    }
+    void headings(std::vector<std::string> items) {
+        r_.setUnderline(true);
+        r_.setColour(ReportColour::Blue);
+        line(std::move(items));
+        plainBlack();
+    }
+
+    void title(std::string_view fileTitle) {
+        r_.setBold(true);
+        r_.setUnderline(true);
+        r_.setColour(ReportColour::Blue);
+        line({"", std::string(kTreeReportTitle)});
+        r_.setUnderline(false);
+        r_.emptyLines(1);
+        r_.setBold(false);
+        r_.setColour(ReportColour::Black);
+        line({"", "FILE TITLE: " + std::string(fileTitle)});
+    }
+
+    void designData() {
+        r_.emptyLines(1);
+        blueBold("Design Data");
+        r_.emptyLines(1);
+        plainBlack();
+        if (!f_.headsMode) {
+            line({"", unit("Density (gpm/sq. ft.)", "Density (mm/sq. m)"), "",
+                  num("Den", english_ ? "#,##0.00" : "#,##0.0")});
+            line({"", unit("Area (sq. ft.)", "Area (sq. m)"), "", "", num("Area", "#,##0")});
+        } else {
+            line({"", "# of Heads", "", "", english_ ? f_.text("Heads") : num("Heads", "#,##0")});
+            line({"", unit("Design Pressure (psi)", "Design Pressure (bar)"), "",
+                  num("MEHP", "#,##0.00")});
+        }
+        line({"", unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"), "",
+              num("Kfactor", "#,##0.0")});
+    }
+
+    void treeData() {
+        r_.setBold(true);
+        r_.emptyLines(1);
+        r_.setColour(ReportColour::Blue);
+        line({"", "Tree Data"});
+        r_.setColour(ReportColour::Black);
+        r_.emptyLines(1);
+        r_.setBold(false);
+        line({"", unit("Head Spacing (ft.)", "Head Spacing (m)"), "", num("HdSp", "#,##0.00")});
+        line({"", unit("Line Spacing (ft.)", "Line Spacing (m)"), "", num("LineSp", "#,##0.00")});
+        if (english_) {
+            line({"", "Riser Nipple Diameter (in.)", "", num("NipDia", "#,##0.000")});
+        } else {
+            line({"", "Riser Nipple Diameter (mm)", num("NipDia", "#,##0.000")});
+        }
+        line({"", unit("Riser Nipple Length (ft.)", "Riser Nipple Length (m)"), "",
+              num("NipLength", "#,##0.00")});
+        line({"", unit("Elevation (ft.)", "Elevation (m)"), "", num("Elev", "#,##0.00")});
+        line({"", "Roof Slope (deg.)", "", num("Slope", "#,##0.00"),
+              f_.slopeAlongBranch ? "Roof slope in direction of branch lines."
+                                  : "Roof slope opposes branch line direction."});
+    }
+
+    void branchLines() {
+        r_.setBold(true);
+        r_.emptyLines(1);
+        r_.setColour(ReportColour::Blue);
+        line({"", unit("Branch Line Segments (in.)", "Branch Line Segments (mm)")});
+        r_.setColour(ReportColour::Black);
+        r_.emptyLines(1);
+        r_.setBold(false);
+        headings({"", "Long Line", "", "Short Line"});
+        const std::size_t nL = consecutiveRows(f_, "txtLongBranchDia", kBranchRows);
+        for (std::size_t i = 0; i < nL; ++i) {
+            line({"", num(indexedName("txtLongBranchDia", i), "#,##0.000"), "",
+                  num(indexedName("txtShortBranchDia", i), "#,##0.000")});
+        }
+    }
+
+    void crossMain() {
+        r_.setBold(true);
+        r_.emptyLines(1);
+        r_.setColour(ReportColour::Blue);
+        line({"", "Cross Main Detail"});
+        r_.emptyLines(1);
+        r_.setBold(false);
+        headings({"", unit("Diameter (in.)", "Diameter (mm)"), "Segments (#)"});
+        for (std::size_t i = 0; i < kBranchRows; ++i) {
+            if (f_.value("txtCrossDia", i) != 0) {
+                line({"", num(indexedName("txtCrossDia", i), "#,##0.000"), "",
+                      num(indexedName("txtCrossNo", i), "#,##0")});
+            }
+        }
+    }
+
+    void feedMain() {
+        r_.emptyLines(1);
+        blueBold("Feed Main Data");
+        r_.setBold(false);
+        r_.emptyLines(1);
+        headings({"", unit("Diameter (in.)", "Diameter (mm)"), unit("Length (ft.)", "Length (m)")});
+        for (std::size_t k = 0; k < kFeedRows; ++k) {
+            if (f_.value("txtFeedDia", k) != 0) {
+                line({"", num(indexedName("txtFeedDia", k), "#,##0.000"), "",
+                      num(indexedName("txtFeedLength", k), "#,##0.00")});
+            }
+        }
+    }
+
+    void pipeData() {
+        r_.emptyLines(1);
+        blueBold("Pipe Data");
+        plainBlack();
+        r_.emptyLines(1);
+        line({"", "C factor", "", num("Cfactor", "#,##0")});
+        r_.emptyLines(2);
+    }
+
+    void demandArea() {
+        blueBold("Demand Area");
+        plainBlack();
+        r_.emptyLines(1);
+        line({"", "Full Lines Flowing", "", num("FL", "#,##0")});
+        line({"", "Heads per Full Line", "", num("HL", "#,##0")});
+        line({"", "Heads on Odd Line", "", num("OH", "#,##0")});
+    }
+
+    void demand() {
+        r_.emptyLines(1);
+        blueBold("Demand");
+        plainBlack();
+        r_.emptyLines(1);
+        line({"", unit("Min. Density Flow (gpm)", "Min. Density Flow (lpm)"), "",
+              num("Flow", "#,##0.0")});
+        line({"", unit("Min. Density Pressure (psi)", "Min. Density Pressure (bar)"),
+              num("Pres", "#,##0.00")});
+        line({"", unit("Avg. Density Flow (gpm)", "Avg. Density Flow (lpm)"), "",
+              num("AFlow", "#,##0.0")});
+        line({"", unit("Avg. Density Pressure (psi)", "Avg. Density Pressure (bar)"),
+              num("APres", "#,##0.00")});
+    }
+
+    void lossDetail() {
+        r_.emptyLines(1);
+        blueBold("Loss Detail");
+        plainBlack();
+        r_.emptyLines(1);
+        const struct {
+            const char* english;
+            const char* international;
+            const char* field;
+            bool wide;  // the label fills its zone and the next
+        } rows[] = {{"Head (psi)", "Head (bar)", "HPres", false},
+                    {"Line (psi)", "Line (bar)", "LPres", false},
+                    {"Cross (psi)", "Cross (bar)", "CPres", false},
+                    {"Feed (psi)", "Feed (bar)", "FPres", false},
+                    {"Elevation (psi)", "Elevation (bar)", "EPres", true}};
+        for (const auto& row : rows) {
+            if (row.wide) {
+                line({"", unit(row.english, row.international), "", num(row.field, "#,##0.00")});
+            } else {
+                line(
+                    {"", unit(row.english, row.international), "", "", num(row.field, "#,##0.00")});
+            }
+        }
+    }
+
+    const TreeFields& f_;
+    ReportDocument& r_;
+    bool english_;
+};
+
+}  // namespace
+
+ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle) {
+    ReportDocument report;
+    TreeReportWriter(fields, report).write(fileTitle);
+    return report;
+}
+
+}  // namespace floquist::tree

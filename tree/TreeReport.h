@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/ReportDocument.h"
+#include "tree/TreeData.h"
+
+// The printed report of the tree calculator: design data, tree data, branch line, cross main
+// and feed main pipes, pipe data, demand area, demand and loss detail, as the fields hold
+// them (nothing is recalculated).
+
+namespace floquist::tree {
+
+inline constexpr std::string_view kTreeReportTitle = "FLOQUIST - TREE CALCULATOR RESULTS";
+
+// `fileTitle` is the name (without folder) last chosen in the window's file dialog, or empty.
+ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle);
+
+}  // namespace floquist::tree
