@@ -1,6 +1,7 @@
-// Arbitrary bytes as a graph file and as a pump rating file, opened in both unit systems: the
-// readers must accept the file whole or refuse it with a message, never crash or hang; and a
-// pump file they accept, calculated as the window would, must not crash either.
+// Arbitrary bytes as every data file the program reads, opened in both unit systems: the
+// readers must accept the file whole or refuse it with a message, never crash or hang; a
+// pump file they accept, calculated as the window would, must not crash either; and a file
+// accepted must write back (in the encoding it was read in) as a file the reader accepts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,7 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto result =
                 floquist::pump::calculatePumps(floquist::pump::pumpInput(pump.data));
             static_cast<void>(result);
+            const auto written = floquist::pump::pumpFileContents(pump.data);
+            if (!written.error) {
+                const auto again = floquist::pump::readPumpFileBytes(written.contents, units);
+                check(again.ok());
+            }
         }
+
+        // The worksheet (.hbh), tree (.tre) and grid (.grd) readers join here, each under the
+        // flag fuzz/CMakeLists.txt sets when its library is built:
+        //   #if defined(FLOQUIST_FUZZ_WORKSHEET) ... #endif
+        //   #if defined(FLOQUIST_FUZZ_TREE) ... #endif
+        //   #if defined(FLOQUIST_FUZZ_GRID) ... #endif
     }
     return 0;
 }
