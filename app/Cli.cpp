@@ -49,9 +49,14 @@ int runCalc(const std::vector<std::string>& args) {
     }
     const pump::PumpCommandOutput result = pump::runPumpCalcCommand(
         *file, std::nullopt, json ? pump::PumpOutputFormat::Json : pump::PumpOutputFormat::Table);
-    std::cout << result.output;
+    std::cout << result.output << std::flush;
     if (!result.error.empty()) {
         std::cerr << "floquist calc: " << result.error;
+    }
+    if (!std::cout) {
+        std::cerr << "floquist calc: the output could not be written (standard output is "
+                     "closed or the disk is full)\n";
+        return 1;
     }
     return result.exitStatus;
 }
@@ -60,8 +65,8 @@ int runCalc(const std::vector<std::string>& args) {
 
 int runCommandLine(const std::vector<std::string>& args) {
     if (args.size() >= 2 && (args[1] == "--version" || args[1] == "-v")) {
-        std::cout << kProductName << ' ' << kProductVersion << '\n';
-        return 0;
+        std::cout << kProductName << ' ' << kProductVersion << '\n' << std::flush;
+        return std::cout ? 0 : 1;
     }
     if (args.size() >= 2 && args[1] == "calc") {
         return runCalc(args);
