@@ -367,6 +367,10 @@ std::optional<QString> openGraphFields(MainWindow& graph, const QString& path,
     return std::nullopt;
 }
 
+void forgetGraphFileEncoding(MainWindow& graph) {
+    graph.setProperty(kEncodingProperty, QVariant());
+}
+
 std::vector<FileProblemMessage> fileProblemMessages(const QString& path,
                                                     const std::vector<FileFieldProblem>& problems,
                                                     std::optional<UnitSystem> fileUnits) {

@@ -32,6 +32,9 @@ std::optional<QString> openGraphFields(MainWindow& graph, const QString& path,
                                        std::vector<FileFieldProblem>* problems = nullptr,
                                        UnitSystem* fileUnits = nullptr);
 
+// Forgets the encoding of the graph file opened last: the next save is a new file, in UTF-8.
+void forgetGraphFileEncoding(MainWindow& graph);
+
 // The messages that tell the user of a file's refused values: one per window, with that
 // window's error title, each listing its fields and why they are refused.
 struct FileProblemMessage {

@@ -413,6 +413,30 @@ TEST_F(GraphCommandsTest, AFileWithRefusedValuesOpensAndListsThemUnderEachWindow
     }
 }
 
+TEST_F(GraphCommandsTest, AWindows1252FileIsSavedBackInItsCodePageAndANewGraphInUtf8) {
+    const QString windows = filePath("windows.grf");
+    answer(windows);
+    run(R"js([{"set": "Supply.psi(0)", "text": "80"}, {"menu": "mnuSave"}])js");
+    QByteArray bytes = readBytes(windows);
+    bytes.replace("\"Title\"", "\"Caf\xE9\"");  // as a Windows machine writes it
+    writeBytes(windows, bytes);
+
+    answer(windows);
+    run(R"js([{"menu": "mnuOpen"}])js");
+    EXPECT_EQ(text("Graph.Title"), QString::fromUtf8("Caf\xC3\xA9"));
+    const QString again = filePath("again.grf");
+    answer(again);
+    run(R"js([{"menu": "mnuSave"}])js");
+    EXPECT_EQ(readBytes(again), bytes);
+
+    // After Clear the graph is a new one: saved as UTF-8.
+    const QString fresh = filePath("fresh.grf");
+    answer(fresh);
+    run(R"js([{"menu": "mnuClear"}, {"set": "Titleblock.Title", "text": "Caf\u00e9"},
+              {"click": "Titleblock.Exit"}, {"menu": "mnuSave"}])js");
+    EXPECT_TRUE(readBytes(fresh).contains("\"Caf\xC3\xA9\"")) << readBytes(fresh).toStdString();
+}
+
 // ---------------------------------------------------------------- print and copy
 
 TEST_F(GraphCommandsTest, PrintAsksThePrinterAndWritesALandscapePage) {
