@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
+# -O1 with line tables: quick to build, fast enough to fuzz, and readable stack traces.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF \
+  -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
 targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data)
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done
