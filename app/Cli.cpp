@@ -40,9 +40,14 @@ std::optional<int> iterationCount(const std::string& text) {
 // error, and its exit status.
 template <class CommandOutput>
 int printed(const CommandOutput& result) {
-    std::cout << result.output;
+    std::cout << result.output << std::flush;
     if (!result.error.empty()) {
         std::cerr << "floquist calc: " << result.error;
+    }
+    if (!std::cout) {
+        std::cerr << "floquist calc: the output could not be written (standard output is "
+                     "closed or the disk is full)\n";
+        return 1;
     }
     return result.exitStatus;
 }
@@ -108,8 +113,8 @@ int runCalc(const std::vector<std::string>& args) {
 
 int runCommandLine(const std::vector<std::string>& args) {
     if (args.size() >= 2 && (args[1] == "--version" || args[1] == "-v")) {
-        std::cout << kProductName << ' ' << kProductVersion << '\n';
-        return 0;
+        std::cout << kProductName << ' ' << kProductVersion << '\n' << std::flush;
+        return std::cout ? 0 : 1;
     }
     if (args.size() >= 2 && args[1] == "calc") {
         return runCalc(args);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <cmath>
 #include <ostream>
 
 #include "ui/Canvas.h"
@@ -206,7 +207,11 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         item->trigger();
     } else if (step.contains("key")) {
         const QKeySequence key(step["key"].toString());
-        if (key.isEmpty()) {
+        bool unknownKey = false;  // a name Qt does not know ("Ctrl+Foo")
+        for (int i = 0; i < key.count(); ++i) {
+            unknownKey = unknownKey || key[i].key() == Qt::Key_unknown;
+        }
+        if (key.isEmpty() || unknownKey) {
             return fail(QStringLiteral("unknown key \"%1\"").arg(step["key"].toString()));
         }
         for (QAction* a : graph_.findChildren<QAction*>()) {
@@ -219,6 +224,10 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         QWidget* control = findControl(step["set"].toString(), &error);
         if (!control) {
             return fail(error);
+        }
+        if (!step["text"].isString()) {
+            return fail(QStringLiteral("\"text\" of \"%1\" is not a string")
+                            .arg(step["set"].toString()));
         }
         const QString text = step["text"].toString();
         if (auto* field = qobject_cast<EntryField*>(control)) {
@@ -278,7 +287,10 @@ QString Driver::runStep(const QJsonObject& step, int index) {
             return fail(QStringLiteral("unknown mouse gesture \"%1\"").arg(kind));
         }
     } else if (step.contains("canvas")) {
-        graph_.canvas().picture().save(step["canvas"].toString());
+        if (!graph_.canvas().picture().save(step["canvas"].toString())) {
+            return fail(QStringLiteral("the canvas picture could not be written to \"%1\"")
+                            .arg(step["canvas"].toString()));
+        }
     } else if (step.contains("grab")) {
         const QString name = step["grab"].toString();
         QWidget* window = name == QLatin1String("Graph")
@@ -287,7 +299,10 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         if (!window) {
             return fail(QStringLiteral("unknown window \"%1\"").arg(name));
         }
-        window->grab().save(step["to"].toString());
+        if (!window->grab().save(step["to"].toString())) {
+            return fail(QStringLiteral("the picture of \"%1\" could not be written to \"%2\"")
+                            .arg(name, step["to"].toString()));
+        }
     } else {
         return fail(QStringLiteral("unknown verb"));
     }
@@ -378,9 +393,21 @@ int Driver::runScriptFile(const QString& path, std::ostream& out, std::ostream& 
     Program program(platform);
     MainWindow graph(program);
     createToolWindows(program, &graph);
-    const QJsonArray area = script["workarea"].toArray();
-    if (area.size() == 2 && area[0].toInt() > 0 && area[1].toInt() > 0) {
-        graph.setWorkAreaOverride(QSize(area[0].toInt(), area[1].toInt()));
+    if (script.contains("workarea")) {
+        // Two whole numbers of pixels, no larger than any real screen.
+        constexpr int kLargestScreenSide = 16384;
+        const QJsonArray area = script["workarea"].toArray();
+        const auto side = [&](int i) {
+            const double v = area.size() == 2 ? area[i].toDouble(-1) : -1;
+            return v >= 1 && v <= kLargestScreenSide && v == std::floor(v) ? int(v) : 0;
+        };
+        if (side(0) == 0 || side(1) == 0) {
+            err << "floquist drive: \"workarea\" must be [width, height] in whole pixels from 1 "
+                   "to "
+                << kLargestScreenSide << '\n';
+            return 2;
+        }
+        graph.setWorkAreaOverride(QSize(side(0), side(1)));
     }
     graph.show();
     graph.startUp();

@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kGraphFileFilter = "Floquist (*.grf)|*.grf";
 constexpr const char* kGraphFileErrorTitle = "Graph File Error";
+// Title of the message naming the curves a plot left out.
+constexpr const char* kGraphErrorTitle = "Graph Error";
 // Time the capture waits for the menu to close and the window to redraw, seconds.
 constexpr double kCaptureWaitSeconds = 2.0;
 
@@ -74,9 +76,24 @@ void MainWindow::plotEverything() {
     if (!limits) {
         return;
     }
-    if (graph::plotGraph(*canvas_, plotInput(), *limits, maxima_)) {
+    plotStops_.clear();
+    if (graph::plotGraph(*canvas_, plotInput(), *limits, maxima_, &plotStops_)) {
         pushSnapshot();
     }
+    reportPlotStops();
+}
+
+void MainWindow::reportPlotStops() {
+    if (plotStops_.empty()) {
+        return;
+    }
+    QString text = QStringLiteral("Part of the graph could not be drawn:\n\n");
+    for (const graph::PlotStop& stop : plotStops_) {
+        text += QString::fromStdString(stop.curve + " was left out: " + stop.reason + ".\n");
+    }
+    text += QStringLiteral("\nThe rest of the graph is drawn.");
+    program_.platform().message(this, text, QString::fromUtf8(kGraphErrorTitle),
+                                Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 
 void MainWindow::plotSupply() {
@@ -123,23 +140,28 @@ void MainWindow::plotPumps() {
 
 // AutoGraph: a first pass at 10,000 and 400 (in either unit system) learns the extremes of
 // every plot; the paper is cleared, the smallest limits that hold the extremes are set, and
-// everything is plotted again. A plot that stops ends the command where it is.
+// everything is plotted again. A curve that cannot be drawn is left out of both passes (the
+// others set the scale) and the user is told once, after the second pass.
 void MainWindow::autoGraph() {
     setFlowLimit(static_cast<int>(graph::kFirstPassFlowLimit));
     setPressureLimit(static_cast<int>(graph::kFirstPassPressureLimit));
     const auto firstPass = plotLimits();
-    if (!firstPass || !graph::plotGraph(*canvas_, plotInput(), *firstPass, maxima_)) {
+    plotStops_.clear();
+    if (!firstPass) {
         return;
     }
+    graph::plotGraph(*canvas_, plotInput(), *firstPass, maxima_, &plotStops_);
     pushSnapshot();
     clearscreen();
     const graph::ScaleChoice scale = graph::chooseScale(maxima_, units(), firstPass->units);
     setPressureLimit(static_cast<int>(scale.pressureLimit));
     setFlowLimit(static_cast<int>(scale.flowLimit));
     const auto chosen = plotLimits();
-    if (chosen && graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_)) {
+    if (chosen) {
+        graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_, &plotStops_);
         pushSnapshot();
     }
+    reportPlotStops();
 }
 
 void MainWindow::openGraphFile() {
@@ -149,12 +171,20 @@ void MainWindow::openGraphFile() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error = openGraphFields(*this, path)) {
+    std::vector<FileFieldProblem> problems;
+    UnitSystem fileUnits = units();
+    if (const auto error = openGraphFields(*this, path, &problems, &fileUnits)) {
         platform.message(this, *error, QString::fromUtf8(kGraphFileErrorTitle),
                          Platform::Buttons::Ok, Platform::Icon::Critical);
         return;
     }
     setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    const std::optional<UnitSystem> statedIn =
+        fileUnits != units() ? std::optional(fileUnits) : std::nullopt;
+    for (const FileProblemMessage& message : fileProblemMessages(path, problems, statedIn)) {
+        platform.message(this, message.text, message.title, Platform::Buttons::Ok,
+                         Platform::Icon::Critical);
+    }
 }
 
 void MainWindow::saveGraphFile() {

@@ -15,6 +15,7 @@
 #include "app/Windows.h"
 #include "core/RecordFile.h"
 #include "graph/GraphFile.h"
+#include "supplydemand/GraphFileCheck.h"
 
 namespace floquist {
 
@@ -132,6 +133,17 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
             << '\n';
         return 1;
     }
+    // A file whose values the windows would refuse is not drawn: its graph could not be trusted.
+    if (const std::vector<FileFieldProblem> problems =
+            data::graphFileProblems(probe.asSaved, probe.fileUnits);
+        !problems.empty()) {
+        err << "floquist graph: " << request->graphFile.toStdString()
+            << ": the file holds values that are refused; nothing was drawn:\n";
+        for (const FileFieldProblem& problem : problems) {
+            err << "  " << problem.title << ": " << describeFileProblems({&problem, 1});
+        }
+        return 1;
+    }
 
     ScriptedPlatform platform;
     Program program(platform);
@@ -152,6 +164,15 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
                                    : QStringLiteral("mnuGraphDemandSupply"))
         ->trigger();
     QApplication::processEvents();
+    // A graph with a curve left out would be taken for the whole graph: nothing is written.
+    if (!graph.plotStops().empty()) {
+        err << "floquist graph: " << request->graphFile.toStdString()
+            << ": part of the graph could not be drawn; nothing was written:\n";
+        for (const graph::PlotStop& stop : graph.plotStops()) {
+            err << "  " << stop.curve << " was left out: " << stop.reason << ".\n";
+        }
+        return 1;
+    }
     reportQuestions(platform, err);
 
     const QImage picture = graphPicture(graph);

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -13,6 +13,7 @@
 #include "app/TitleBlock.h"
 #include "ui/ToolWindow.h"
 #include "graph/GraphFile.h"
+#include "supplydemand/GraphFileCheck.h"
 
 namespace floquist {
 
@@ -179,15 +180,9 @@ std::string toText(const QString& text) {
     return text.toStdString();
 }
 
-// File texts are UTF-8; a text that is not (an older file in a Windows code page) is read
-// as Latin-1 rather than lost.
+// The reader hands out UTF-8 (a file in the Windows-1252 code page is converted as it is read).
 QString fromText(const std::string& text) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (utf8.hasError()) {
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    return decoded;
+    return QString::fromStdString(text);
 }
 
 // The word of the option chosen in a group (the first word when none is).
@@ -318,6 +313,17 @@ void applyData(const GraphControls& c, const graph::GraphFileData& d) {
     fill(c.rowElev, d.mdemand.Elev);
 }
 
+// The main window keeps the encoding of the graph file opened last, so that a save writes
+// the file back as it was read; a graph that came from no file is saved as UTF-8.
+constexpr const char* kEncodingProperty = "graphFileEncoding";
+
+TextEncoding graphFileEncoding(const MainWindow& graph) {
+    return graph.property(kEncodingProperty).toInt() ==
+                   static_cast<int>(TextEncoding::Windows1252)
+               ? TextEncoding::Windows1252
+               : TextEncoding::Utf8;
+}
+
 }  // namespace
 
 std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
@@ -326,7 +332,8 @@ std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
     if (!missing.isEmpty()) {
         return missingMessage(missing);
     }
-    const graph::GraphFileData data = collectData(controls, graph.units());
+    graph::GraphFileData data = collectData(controls, graph.units());
+    data.encoding = graphFileEncoding(graph);
     if (std::optional<std::string> error =
             graph::saveGraphFile(data, std::filesystem::path(path.toStdString()))) {
         return QString::fromStdString(*error);
@@ -334,7 +341,9 @@ std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> openGraphFields(MainWindow& graph, const QString& path) {
+std::optional<QString> openGraphFields(MainWindow& graph, const QString& path,
+                                       std::vector<FileFieldProblem>* problems,
+                                       UnitSystem* fileUnits) {
     QStringList missing;
     const GraphControls controls = findControls(graph, &missing);
     if (!missing.isEmpty()) {
@@ -348,7 +357,47 @@ std::optional<QString> openGraphFields(MainWindow& graph, const QString& path) {
             .arg(path, QString::fromStdString(*read.error));
     }
     applyData(controls, read.data);
+    graph.setProperty(kEncodingProperty, static_cast<int>(read.data.encoding));
+    if (problems) {
+        *problems = data::graphFileProblems(read.asSaved, read.fileUnits);
+    }
+    if (fileUnits) {
+        *fileUnits = read.fileUnits;
+    }
     return std::nullopt;
+}
+
+void forgetGraphFileEncoding(MainWindow& graph) {
+    graph.setProperty(kEncodingProperty, QVariant());
+}
+
+std::vector<FileProblemMessage> fileProblemMessages(const QString& path,
+                                                    const std::vector<FileFieldProblem>& problems,
+                                                    std::optional<UnitSystem> fileUnits) {
+    std::vector<FileProblemMessage> messages;
+    for (const FileFieldProblem& problem : problems) {
+        const QString title = QString::fromUtf8(problem.title.data(),
+                                                static_cast<qsizetype>(problem.title.size()));
+        auto message = std::find_if(messages.begin(), messages.end(),
+                                    [&](const FileProblemMessage& m) { return m.title == title; });
+        if (message == messages.end()) {
+            messages.push_back({title, {}});
+            message = messages.end() - 1;
+        }
+        message->text += QString::fromStdString(describeFileProblems({&problem, 1}));
+    }
+    for (FileProblemMessage& message : messages) {
+        QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n").arg(path) +
+                       message.text;
+        if (fileUnits) {
+            text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
+                        .arg(*fileUnits == UnitSystem::English ? QStringLiteral("English")
+                                                               : QStringLiteral("International"));
+        }
+        text += QStringLiteral("\nThe file was opened so that they can be mended.");
+        message.text = text;
+    }
+    return messages;
 }
 
 }  // namespace floquist

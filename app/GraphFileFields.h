@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
+
+#include "core/FieldRule.h"
+#include "core/Units.h"
 
 namespace floquist {
 
@@ -20,7 +24,25 @@ std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path);
 // file order, each option and check box chosen as a user would choose it, so that the
 // windows' own reactions run (a supply type clears or hides rows, "Add" closes the friction
 // calculator, "&Balance IRAS" shows its column). The title block's labels and the title-block
-// entry window both take the four texts.
-std::optional<QString> openGraphFields(MainWindow& graph, const QString& path);
+// entry window both take the four texts. Values the windows would refuse (a field's range, a
+// Close check) are still filled in, so that the user can mend them, and are listed in
+// `problems` when given, judged as the file states them.
+// `fileUnits`, when given, receives the unit system the file states its values in.
+std::optional<QString> openGraphFields(MainWindow& graph, const QString& path,
+                                       std::vector<FileFieldProblem>* problems = nullptr,
+                                       UnitSystem* fileUnits = nullptr);
+
+// Forgets the encoding of the graph file opened last: the next save is a new file, in UTF-8.
+void forgetGraphFileEncoding(MainWindow& graph);
+
+// The messages that tell the user of a file's refused values: one per window, with that
+// window's error title, each listing its fields and why they are refused.
+struct FileProblemMessage {
+    QString title;
+    QString text;
+};
+std::vector<FileProblemMessage> fileProblemMessages(const QString& path,
+                                                    const std::vector<FileFieldProblem>& problems,
+                                                    std::optional<UnitSystem> fileUnits);
 
 }  // namespace floquist

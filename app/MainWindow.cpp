@@ -14,6 +14,7 @@
 #include "ui/Canvas.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "app/GraphFileFields.h"
 #include "app/Splash.h"
 #include "app/TitleBlock.h"
 #include "ui/ToolWindow.h"
@@ -514,6 +515,7 @@ void MainWindow::clearCommand() {
             w->clearCommand();
         }
     }
+    forgetGraphFileEncoding(*this);
     titleBlock_->label(QStringLiteral("Title"))->setText(QStringLiteral("Title"));
     titleBlock_->label(QStringLiteral("Description"))->setText(QStringLiteral("Description"));
     titleBlock_->label(QStringLiteral("Date1"))->setText(QStringLiteral("Date"));

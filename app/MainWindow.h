@@ -39,6 +39,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     Canvas& canvas() const { return *canvas_; }
     PictureHistory& history() { return history_; }
     graph::PlotMaxima& maxima() { return maxima_; }
+    // The curves the last "&Graph" or AutoGraph left out, and why; empty when all were drawn.
+    const std::vector<graph::PlotStop>& plotStops() const { return plotStops_; }
     // The scale from the captions of Flow(10), Pres(10) and Pres(11); none when a caption is
     // not a number.
     std::optional<graph::PlotLimits> plotLimits() const;
@@ -120,6 +122,9 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     QMap<QString, QMenu*> menus_;
     PictureHistory history_;
     graph::PlotMaxima maxima_;
+    std::vector<graph::PlotStop> plotStops_;
+    // Tells the user which curves the last plot left out (Graph Error).
+    void reportPlotStops();
     std::optional<QSize> workAreaOverride_;
     int helpTopic_ = 0;
 };

@@ -24,6 +24,25 @@ const FieldRule* findFieldRule(std::span<const FieldRule> rules, std::string_vie
     return nullptr;
 }
 
+std::string describeFileProblems(std::span<const FileFieldProblem> problems) {
+    std::string text;
+    for (const FileFieldProblem& problem : problems) {
+        text += problem.field;
+        if (!problem.value.empty()) {
+            text += " " + problem.value;
+        }
+        text += ": " + problem.message + "\n";
+    }
+    return text;
+}
+
+void checkFileField(std::vector<FileFieldProblem>& problems, std::string_view title,
+                    const FieldRule& rule, std::string field, const std::string& value) {
+    if (checkField(rule, value).verdict != FieldVerdict::Accepted) {
+        problems.push_back({title, std::move(field), value, std::string(rule.message)});
+    }
+}
+
 std::optional<std::size_t> firstZeroSlot(std::span<const double> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] == 0) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace floquist {
 
@@ -37,6 +38,23 @@ FieldCheck checkField(const FieldRule& rule, std::string_view text);
 
 // The rule of the field or control array `name`, or nullptr.
 const FieldRule* findFieldRule(std::span<const FieldRule> rules, std::string_view name);
+
+// A value a data file holds that its field would refuse if the user typed it there, or that
+// the window's Close would refuse. A file that holds such values still opens, so that the
+// user can mend them, but the user is told of every one; the command line refuses the file.
+struct FileFieldProblem {
+    std::string_view title;  // the window's error title ("Supply Error")
+    std::string field;       // the control, "psi(3)"
+    std::string value;       // the field's text as the file fills it
+    std::string message;     // the check's message
+};
+
+// One line per problem: "psi(3) 32.500: Pressure should be greater than zero and less than 30".
+std::string describeFileProblems(std::span<const FileFieldProblem> problems);
+
+// The range check of one field for a file's value: adds a problem when `rule` refuses it.
+void checkFileField(std::vector<FileFieldProblem>& problems, std::string_view title,
+                    const FieldRule& rule, std::string field, const std::string& value);
 
 // Index of the first value that is 0: the slot a Paste fills in its target window.
 std::optional<std::size_t> firstZeroSlot(std::span<const double> values);

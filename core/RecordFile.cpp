@@ -1,12 +1,16 @@
 #include "core/RecordFile.h"
 
+#include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/NumberFormat.h"
 
@@ -21,6 +25,65 @@ constexpr std::string_view kFalse = "#FALSE#";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Longest piece of a line quoted back in an error message, in bytes.
 constexpr std::size_t kQuotedLength = 40;
+// How many symbolic links a save follows before it calls the path a loop.
+constexpr int kMaxLinkHops = 40;
+
+// Code points of the Windows-1252 bytes 0x80 to 0x9F; the five undefined bytes map to the C1
+// control of the same number.
+constexpr std::array<char32_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// Decodes the UTF-8 sequence at text[i]: its code point and length, or length 0 when the
+// bytes there are not one.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, code = lead & 0x07u;
+    } else {
+        return {0, 0};
+    }
+    if (i + length > text.size()) {
+        return {0, 0};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) {
+            return {0, 0};
+        }
+        code = (code << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < minimum || code > 0x10FFFF || surrogate) {
+        return {0, 0};
+    }
+    return {code, length};
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -122,75 +185,181 @@ std::string fileName(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-// A temporary name beside target that no file holds yet.
-std::optional<fs::path> temporaryBeside(const fs::path& target) {
-    static std::atomic<unsigned long long> counter{0};
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long long tag = ticks + 7919ULL * counter.fetch_add(1);
-        fs::path candidate = target;
-        candidate += ".tmp-" + std::to_string(tag % 100000000ULL);
+// The file a save replaces: path itself, or the file its symbolic links lead to (which need
+// not exist yet). nullopt for links that cannot be read or that run in a loop.
+std::optional<fs::path> followLinks(fs::path path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) {
-            return candidate;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+            return path;
         }
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> writeAtomically(const fs::path& path, std::string_view contents) {
-    const std::string cannotSave = "The file " + fileName(path) + " could not be saved: ";
-    if (path.empty() || !path.has_filename()) {
+// Permissions of a newly created file under the process's umask.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes a rename in folder last through a power failure. A file system that cannot flush a
+// folder (some network mounts) has already done what it can, so a failure here is not one of
+// the save.
+void flushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::optional<std::string> writeAtomically(const fs::path& requested, std::string_view contents) {
+    const std::string cannotSave = "The file " + fileName(requested) + " could not be saved: ";
+    if (requested.empty() || !requested.has_filename()) {
         return "No file name was given.";
     }
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::is_directory(status)) {
+    const std::optional<fs::path> resolved = followLinks(requested);
+    if (!resolved) {
+        return cannotSave + "its symbolic link cannot be followed (a loop, or unreadable).";
+    }
+    const fs::path& path = *resolved;
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
         return cannotSave + "a folder of that name exists.";
     }
-    if (fs::exists(status)) {
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return cannotSave + "it is not an ordinary file.";
+    }
+    if (exists) {
         // Do not replace a file the user has made read-only; opening to append changes nothing.
-        std::ofstream probe(path, std::ios::binary | std::ios::app);
-        if (!probe) {
+        const int probe = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (probe < 0) {
             return cannotSave + "the file is read-only or cannot be changed.";
         }
+        ::close(probe);
     }
-    const std::optional<fs::path> temporary = temporaryBeside(path);
-    if (!temporary) {
-        return cannotSave + "no temporary file could be made beside it.";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // A short name, so that any legal name of the file itself can be saved.
+    std::string temporary = (folder / ".floquist-XXXXXX").string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return cannotSave + "its folder does not exist or cannot be written.";
     }
     const auto failWith = [&](const std::string& reason) -> std::optional<std::string> {
-        std::error_code ignored;
-        fs::remove(*temporary, ignored);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
         return cannotSave + reason;
     };
-    std::ofstream out(*temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return failWith("its folder does not exist or cannot be written.");
-    }
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.flush();
-    if (!out) {
+    if (!writeAll(fd, contents)) {
         return failWith("writing failed (the disk may be full).");
     }
-    out.close();
-    if (out.fail()) {
+    if (exists) {
+        // Keep the replaced file's owner where allowed (it takes effect only for the
+        // superuser or the owner itself), then its permissions.
+        static_cast<void>(::fchown(fd, existing.st_uid, existing.st_gid));
+    }
+    if (::fchmod(fd, exists ? (existing.st_mode & 07777) : newFileMode()) != 0) {
+        return failWith("its permissions could not be set.");
+    }
+    if (::fsync(fd) != 0) {
+        return failWith("writing failed (the disk may be full).");
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) {
         return failWith("the file could not be closed (the disk may be full).");
     }
-    fs::rename(*temporary, path, ec);
-    if (ec) {
-        return failWith(ec.message() + ".");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return failWith(std::error_code(errno, std::generic_category()).message() + ".");
     }
+    flushFolder(folder);
     return std::nullopt;
 }
 
 }  // namespace
 
-RecordParseResult RecordReader::parse(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = decodeUtf8(bytes, i).second;
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte <= 0x9F) {
+            appendUtf8(out, kWindows1252High[byte - 0x80]);
+        } else {
+            appendUtf8(out, byte);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> utf8ToWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [code, length] = decodeUtf8(text, i);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        i += length;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out.push_back(static_cast<char>(code));
+            continue;
+        }
+        const auto* found = std::find(kWindows1252High.begin(), kWindows1252High.end(), code);
+        if (found == kWindows1252High.end()) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(0x80 + (found - kWindows1252High.begin())));
+    }
+    return out;
+}
+
+RecordParseResult RecordReader::parse(std::string_view original) {
     RecordParseResult result;
+    std::string_view bytes = original;
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
+    }
+    std::string converted;
+    if (!isValidUtf8(bytes)) {
+        converted = windows1252ToUtf8(bytes);
+        bytes = converted;
+        result.encoding = TextEncoding::Windows1252;
     }
     int line = 0;
     std::size_t start = 0;
@@ -266,7 +435,9 @@ RecordParseResult RecordReader::readFile(const fs::path& path) {
 }
 
 RecordReader::RecordReader(RecordParseResult parsed)
-    : fields_(std::move(parsed.fields)), error_(std::move(parsed.error)) {}
+    : fields_(std::move(parsed.fields)),
+      error_(std::move(parsed.error)),
+      encoding_(parsed.encoding) {}
 
 int RecordReader::nextLine() const {
     return static_cast<int>(position_) + 1;
@@ -384,11 +555,20 @@ void RecordWriter::logical(bool value) {
     line(value ? kTrue : kFalse);
 }
 
+std::string RecordWriter::encodedContents() const {
+    if (encoding_ == TextEncoding::Windows1252) {
+        if (std::optional<std::string> bytes = utf8ToWindows1252(contents_)) {
+            return std::move(*bytes);
+        }
+    }
+    return contents_;
+}
+
 std::optional<std::string> RecordWriter::commitTo(const fs::path& path) const {
     if (error_) {
         return error_;
     }
-    return writeTextFileAtomically(path, contents_);
+    return writeTextFileAtomically(path, encodedContents());
 }
 
 std::optional<std::string> writeTextFileAtomically(const fs::path& path,

@@ -21,8 +21,26 @@
 // changes a single field: RecordReader::parse splits the bytes into typed lines (or names
 // the line that is not a field of this encoding), and the reader's cursor then hands out the
 // fields in order. Errors are values: no function here throws.
+//
+// Character encoding: files of this kind often come from Windows machines in the Windows-1252
+// code page. Bytes that are not valid UTF-8 are read as Windows-1252 and handed out as UTF-8;
+// the reader reports which encoding it found, and a writer given that encoding writes the file
+// back in it, so a file keeps its encoding through an open and a save. A new file is UTF-8.
 
 namespace floquist {
+
+enum class TextEncoding {
+    Utf8,
+    Windows1252,
+};
+
+// True when bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view bytes);
+// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) become the control characters of the same number, so nothing is lost.
+std::string windows1252ToUtf8(std::string_view bytes);
+// UTF-8 text as Windows-1252, or nullopt when it holds a character the code page lacks.
+std::optional<std::string> utf8ToWindows1252(std::string_view text);
 
 // One line of a data file as the reader found it.
 struct RecordField {
@@ -39,6 +57,7 @@ struct RecordField {
 struct RecordParseResult {
     std::vector<RecordField> fields;
     std::optional<std::string> error;  // set when the bytes are not a data file of this kind
+    TextEncoding encoding = TextEncoding::Utf8;  // the encoding the bytes were read in
     bool ok() const { return !error.has_value(); }
 };
 
@@ -51,8 +70,8 @@ class RecordReader {
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // Splits bytes into fields. Lines end with CR LF or a plain LF; a missing line end after
-    // the last line and empty lines after the last field are accepted. Text is kept byte for
-    // byte (the caller decides its character encoding). Errors:
+    // the last line and empty lines after the last field are accepted. Bytes that are not
+    // valid UTF-8 are taken as Windows-1252 and converted; every field's text is UTF-8. Errors:
     //   "The file is empty."
     //   "The file is not a data file of this program (line 3 holds binary data)."  (a NUL byte)
     //   "Line 7: the text \"Main St\" has no closing double quote."
@@ -93,6 +112,8 @@ class RecordReader {
     // Line number of the next field to read (1-based).
     int nextLine() const;
     int lineCount() const { return static_cast<int>(fields_.size()); }
+    // The encoding the file was read in; a writer given it writes the file back the same way.
+    TextEncoding encoding() const { return encoding_; }
 
   private:
     const RecordField* next();
@@ -101,6 +122,7 @@ class RecordReader {
     std::vector<RecordField> fields_;
     std::size_t position_ = 0;
     std::optional<std::string> error_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
 // Collects the fields of a data file and writes the whole file at once.
@@ -113,8 +135,16 @@ class RecordWriter {
     void number(double value);  // recordNumberText; a non-finite value is refused
     void logical(bool value);   // #TRUE# / #FALSE#
 
-    // The file's contents as written, every line ended by CR LF.
+    // The encoding the file is written in (UTF-8 unless set): pass the encoding a reader
+    // reported to write a file back as it was read.
+    void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
+    TextEncoding encoding() const { return encoding_; }
+
+    // The file's contents as UTF-8 text, every line ended by CR LF.
     const std::string& contents() const { return contents_; }
+    // The bytes written to the file: contents() in the writer's encoding. A text holding a
+    // character Windows-1252 lacks keeps the whole file in UTF-8, so nothing typed is lost.
+    std::string encodedContents() const;
     // The first refusal, if any.
     const std::optional<std::string>& error() const { return error_; }
 
@@ -129,14 +159,19 @@ class RecordWriter {
     std::string contents_;
     int lines_ = 0;
     std::optional<std::string> error_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
-// Writes contents to a temporary file beside path, flushes and closes it, then renames it
-// over path, so that path holds either its old contents or the new ones whole. On any
-// failure the temporary file is removed, an existing file at path is left untouched, and a
-// message naming the file is returned; nullopt on success. The file is written byte for byte
-// (the caller chooses the line ends). The new file gets the default permissions of a newly
-// created file.
+// Writes contents to a temporary file beside path, flushes it to the disk (and then the
+// folder's entry for it), then renames it over path, so that path holds either its old
+// contents or the new ones whole, also after a power failure. On any failure the temporary
+// file is removed, an existing file at path is left untouched, and a message naming the file
+// is returned; nullopt on success. The file is written byte for byte (the caller chooses the
+// line ends and the encoding).
+//   - A file that is replaced keeps its permissions (and, where allowed, its owner); a new
+//     file gets the default permissions of a newly created file.
+//   - A path that is a symbolic link replaces the link's target; the link stays.
+//   - The temporary name is short, so any legal file name can be saved.
 std::optional<std::string> writeTextFileAtomically(const std::filesystem::path& path,
                                                    std::string_view contents);
 

@@ -1,7 +1,9 @@
 #include "graph/DemandPlot.h"
 
 #include <optional>
+#include <string>
 
+#include "core/NumberFormat.h"
 #include "graph/PlotCanvas.h"
 
 namespace floquist::graph {
@@ -101,6 +103,26 @@ class DemandPlotter {
     std::optional<SystemLine> combined_;
 };
 
+// Why the demand plot stopped: a pressure at or below its elevation pressure, named with its
+// values, or the reason the failure gives.
+PlotStop demandStop(const DemandPlotInput& in, UnitSystem units, const PlotFailure& failure) {
+    const double k = graphWaterColumnPressure(units);
+    const std::string unit = units == UnitSystem::English ? " psi" : " bar";
+    const std::string_view pattern = units == UnitSystem::English ? "###0.00" : "###0.000";
+    const auto belowElevation = [&](double pressure, double elevationPressure) {
+        return "its pressure, " + formatNumber(pressure, pattern) + unit +
+               ", is not above its elevation pressure, " +
+               formatNumber(elevationPressure, pattern) + unit;
+    };
+    if (in.Pres <= k * in.Elev) {
+        return {"The demand", belowElevation(in.Pres, k * in.Elev)};
+    }
+    if (in.Bal && in.Gpm > 0 && in.Psi > 0 && in.Psi <= k * in.Elev2) {
+        return {"The in-rack (IRAS) demand", belowElevation(in.Psi, k * in.Elev2)};
+    }
+    return {"The demand", std::string(failure.reason)};
+}
+
 }  // namespace
 
 DemandPlotResult plotDemand(Surface& surface, const DemandPlotInput& input,
@@ -112,8 +134,9 @@ DemandPlotResult plotDemand(Surface& surface, const DemandPlotInput& input,
     result.plotted = true;
     try {
         DemandPlotter(surface, input, limits, result).run();
-    } catch (const PlotFailure&) {
+    } catch (const PlotFailure& failure) {
         result.completed = false;
+        result.stops.push_back(demandStop(input, limits.units, failure));
     }
     return result;
 }

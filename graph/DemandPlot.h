@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "graph/Paper.h"
 #include "graph/Surface.h"
 
@@ -27,9 +29,10 @@ struct DemandPlotInput {
 };
 
 struct DemandPlotResult {
-    // False when a demand pressure did not lie above its elevation pressure: the plot stopped
-    // there, keeping what it drew, and the callers stop too.
+    // False when a demand pressure did not lie above its elevation pressure, or a value had no
+    // place on the paper: the plot stopped there, keeping what it drew; `stops` says why.
     bool completed = true;
+    std::vector<PlotStop> stops;
     // False when the demand has no flow, pressure or elevation and nothing was drawn;
     // DemandFlow and DemandPres then keep the values of the last run that plotted.
     bool plotted = false;

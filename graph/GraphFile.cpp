@@ -101,6 +101,7 @@ void visitFields(Data& d, Visitor& v) {
 // Writes each field as its line; a number is the value of the field's text.
 class FieldWriter {
   public:
+    explicit FieldWriter(TextEncoding encoding) { writer_.setEncoding(encoding); }
     void units(UnitSystem units) {
         writer_.text(units == UnitSystem::English ? kEnglishWord : kInternationalWord);
     }
@@ -122,7 +123,7 @@ class FieldWriter {
         GraphFileEncoding encoding;
         encoding.error = error_ ? error_ : writer_.error();
         if (!encoding.error) {
-            encoding.contents = writer_.contents();
+            encoding.contents = writer_.encodedContents();
         }
         return encoding;
     }
@@ -206,14 +207,14 @@ class FieldReader {
 }  // namespace
 
 GraphFileEncoding encodeGraphFile(const GraphFileData& data) {
-    FieldWriter writer;
+    FieldWriter writer(data.encoding);
     visitFields(data, writer);
     return writer.result();
 }
 
 std::optional<std::string> saveGraphFile(const GraphFileData& data,
                                          const std::filesystem::path& path) {
-    FieldWriter writer;
+    FieldWriter writer(data.encoding);
     visitFields(data, writer);
     const GraphFileEncoding encoding = writer.result();
     if (!encoding.ok()) {
@@ -225,16 +226,23 @@ std::optional<std::string> saveGraphFile(const GraphFileData& data,
 namespace {
 
 GraphFileRead readRecords(RecordParseResult parsed, UnitSystem current) {
+    const RecordParseResult copy = parsed;
     FieldReader reader(RecordReader(std::move(parsed)), current);
     GraphFileRead read;
     if (reader.reader().ok()) {
         visitFields(read.data, reader);
+    }
+    if (reader.reader().ok()) {
+        FieldReader asSaved(RecordReader(copy), reader.fileUnits());
+        visitFields(read.asSaved, asSaved);
+        read.asSaved.encoding = copy.encoding;
     }
     if (!reader.reader().ok()) {
         read.data = GraphFileData{};
         read.error = reader.reader().error();
     }
     read.fileUnits = reader.fileUnits();
+    read.data.encoding = reader.reader().encoding();
     return read;
 }
 

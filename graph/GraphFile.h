@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "core/Units.h"
 
 // The graph file (*.grf): the inputs behind a graph, 81 lines in the record encoding. It
@@ -91,6 +92,9 @@ struct GraphFileData {
     GraphFileDemand demand;
     GraphFileTitle title;
     GraphFileMDemand mdemand;
+    // The encoding of the file these fields were opened from; a save writes it back the same
+    // way, and fields that came from no file are saved as UTF-8.
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 // The file's contents, or why it cannot be written: a number field whose text is not a
@@ -115,6 +119,10 @@ std::optional<std::string> saveGraphFile(const GraphFileData& data,
 struct GraphFileRead {
     GraphFileData data;  // in the current unit system
     UnitSystem fileUnits = UnitSystem::English;
+    // The same fields in the file's own unit system, as the file states them: what the
+    // windows' checks judge, so that a value converted across the unit systems (30 bar shows
+    // as 435.11 psi) is not refused for the conversion alone.
+    GraphFileData asSaved;
     std::optional<std::string> error;
     bool ok() const { return !error.has_value(); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "graph/DemandPlot.h"
 #include "graph/MDemandPlot.h"
 #include "graph/Paper.h"
@@ -22,9 +24,10 @@ struct GraphPlotInput {
 
 // Plots the demand, the multiple demands, the supply and the pump tests, in this order, over
 // what is on the surface, and stores the extremes each plot leaves in `maxima` (the demand
-// point only when a demand was drawn). Stops at the first plot that does not complete and
-// returns false; what was drawn stays.
+// point only when a demand was drawn). A plot that cannot draw a curve leaves it out and the
+// other plots still draw theirs: returns false when any curve was left out, and lists in
+// `stops` (when given) which curves and why, in drawing order.
 bool plotGraph(Surface& surface, const GraphPlotInput& input, const PlotLimits& limits,
-               PlotMaxima& maxima);
+               PlotMaxima& maxima, std::vector<PlotStop>* stops = nullptr);
 
 }  // namespace floquist::graph

@@ -1,5 +1,8 @@
 #include "graph/MDemandPlot.h"
 
+#include <string>
+
+#include "core/NumberFormat.h"
 #include "graph/DemandPlot.h"
 #include "graph/PlotCanvas.h"
 
@@ -24,6 +27,24 @@ void plotRow(PlotCanvas& canvas, const MDemandRow& row, double waterColumn) {
     drawContinuation(canvas, line, demand, kDemandPen);
 }
 
+// Row i (shown as row i + 1, with its description) and why it was left out.
+PlotStop rowStop(std::size_t i, const MDemandRow& row, UnitSystem units,
+                 const PlotFailure& failure) {
+    std::string curve = "Multi-demand row " + std::to_string(i + 1);
+    if (!row.Description.empty()) {
+        curve += " (" + row.Description + ")";
+    }
+    const double elevationPressure = graphWaterColumnPressure(units) * row.Elev;
+    if (row.Pres > elevationPressure) {
+        return {curve, std::string(failure.reason)};
+    }
+    const std::string unit = units == UnitSystem::English ? " psi" : " bar";
+    const std::string_view pattern = units == UnitSystem::English ? "###0.00" : "###0.000";
+    return {curve, "its pressure, " + formatNumber(row.Pres, pattern) + unit +
+                       ", is not above its elevation pressure, " +
+                       formatNumber(elevationPressure, pattern) + unit};
+}
+
 }  // namespace
 
 MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
@@ -31,21 +52,24 @@ MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
     MDemandPlotResult result;
     PlotCanvas canvas(surface, limits);
     const double waterColumn = graphWaterColumnPressure(limits.units);
-    try {
-        for (const MDemandRow& row : input.rows) {
-            if (!(row.Flow > 0 && row.Pres > 0 && row.Elev > 0)) {
-                continue;
-            }
-            if (row.Flow > result.MaxMDemandFlow) {
-                result.MaxMDemandFlow = row.Flow;
-            }
-            if (row.Pres > result.MaxMDemandPres) {
-                result.MaxMDemandPres = row.Pres;
-            }
-            plotRow(canvas, row, waterColumn);
+    for (std::size_t i = 0; i < input.rows.size(); ++i) {
+        const MDemandRow& row = input.rows[i];
+        if (!(row.Flow > 0 && row.Pres > 0 && row.Elev > 0)) {
+            continue;
         }
-    } catch (const PlotFailure&) {
-        result.completed = false;
+        if (row.Flow > result.MaxMDemandFlow) {
+            result.MaxMDemandFlow = row.Flow;
+        }
+        if (row.Pres > result.MaxMDemandPres) {
+            result.MaxMDemandPres = row.Pres;
+        }
+        try {
+            plotRow(canvas, row, waterColumn);
+        } catch (const PlotFailure& failure) {
+            // The row is left out; the rows after it are still drawn.
+            result.completed = false;
+            result.stops.push_back(rowStop(i, row, limits.units, failure));
+        }
     }
     return result;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include <vector>
+
 #include "graph/Paper.h"
 #include "graph/Surface.h"
 
@@ -27,9 +29,11 @@ struct MDemandPlotInput {
 };
 
 struct MDemandPlotResult {
-    // False when a row's pressure did not lie above its elevation pressure: the plot stopped
-    // at that row, keeping what it drew, and the callers stop too.
+    // False when a row could not be drawn (its pressure not above its elevation pressure, or a
+    // value with no place on the paper): that row is left out, the others are drawn, and
+    // `stops` names each row left out and why.
     bool completed = true;
+    std::vector<PlotStop> stops;
     // Largest flow and largest pressure of the rows drawn; 0 when none.
     double MaxMDemandFlow = 0;
     double MaxMDemandPres = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -39,6 +41,14 @@ struct PlotLimits {
     double flowLimit = 1000.0;
     double pressureLimit = 100.0;
     UnitSystem units = UnitSystem::English;
+};
+
+// A curve a plot left out, and why: "The demand", "its pressure, 10.00 psi, is not above its
+// elevation pressure, 12.99 psi". A plot that stops keeps what it drew; the other plots of the
+// graph are still drawn.
+struct PlotStop {
+    std::string curve;
+    std::string reason;
 };
 
 // A point of the graph: flow (gpm | lpm) and pressure (psi | bar).

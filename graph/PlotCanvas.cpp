@@ -11,7 +11,7 @@ constexpr double kSystemLineFlowExponent = 0.54;
 
 double finite(double value) {
     if (!std::isfinite(value)) {
-        throw PlotFailure{};
+        throw PlotFailure{kOverflowReason};
     }
     return value;
 }
@@ -20,14 +20,14 @@ double finite(double value) {
 
 double power(double base, double exponent) {
     if (base < 0 && exponent != std::trunc(exponent)) {
-        throw PlotFailure{};
+        throw PlotFailure{kNegativeValueReason};
     }
     return finite(std::pow(base, exponent));
 }
 
 double quotient(double numerator, double denominator) {
     if (denominator == 0) {
-        throw PlotFailure{};
+        throw PlotFailure{kDivisionByZeroReason};
     }
     return finite(numerator / denominator);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "graph/Paper.h"
@@ -26,18 +27,29 @@ namespace detail {
 
 // Raised inside a plot where a value has no place on the paper: a power of a negative number,
 // a division by zero, or a result too large for a double. The plot stops there, keeps what it
-// drew, and reports the stop in its result.
-struct PlotFailure {};
+// drew, and reports the stop and its reason in its result.
+struct PlotFailure {
+    std::string_view reason;
+};
+
+// Why a value had no place on the paper, as a plot reports it when it knows no more.
+inline constexpr std::string_view kNegativeValueReason =
+    "a value that must be positive is negative (a negative flow, or a pressure below the "
+    "pressure the curve starts from)";
+inline constexpr std::string_view kDivisionByZeroReason = "a value divides by zero";
+inline constexpr std::string_view kOverflowReason = "a value is too large for the paper";
 
 // Runs a plotter that ends by masking the margins (the supply and the pump plots). A plot that
 // fails stops where it is, keeps what it drew and draws no masks.
 template <class Plotter, class Result, class Input>
-Result runMaskedPlot(Surface& surface, const Input& input, const PlotLimits& limits) {
+Result runMaskedPlot(Surface& surface, const Input& input, const PlotLimits& limits,
+                     std::string_view curve) {
     Result result;
     try {
         Plotter(surface, input, limits, result).run();
-    } catch (const PlotFailure&) {
+    } catch (const PlotFailure& failure) {
         result.completed = false;
+        result.stops.push_back({std::string(curve), std::string(failure.reason)});
         return result;
     }
     drawMasks(surface);

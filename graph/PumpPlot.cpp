@@ -94,7 +94,8 @@ class PumpPlotter {
 
 PumpPlotResult plotPumpTests(Surface& surface, const PumpPlotInput& input,
                              const PlotLimits& limits) {
-    return detail::runMaskedPlot<PumpPlotter, PumpPlotResult>(surface, input, limits);
+    return detail::runMaskedPlot<PumpPlotter, PumpPlotResult>(surface, input, limits,
+                                                              "The pump test curves");
 }
 
 }  // namespace floquist::graph

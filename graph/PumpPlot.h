@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include <vector>
+
 #include "graph/Paper.h"
 #include "graph/Surface.h"
 
@@ -33,8 +35,9 @@ struct PumpPlotInput {
 
 struct PumpPlotResult {
     // False when a point had no place on the paper (a negative flow): the plot stopped there,
-    // keeping what it drew, and the callers stop too.
+    // keeping what it drew; `stops` says why.
     bool completed = true;
+    std::vector<PlotStop> stops;
     // The last curve with a valid row, in drawing order (first test, its 95 % curve, second,
     // third): the flow of its last valid row, and the larger of its row-0 pressure and that
     // row's pressure. 0 when no test has data.

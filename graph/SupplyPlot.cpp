@@ -278,7 +278,8 @@ double churnFactor(PumpKind kind) {
 
 SupplyPlotResult plotSupply(Surface& surface, const SupplyPlotInput& input,
                             const PlotLimits& limits) {
-    return detail::runMaskedPlot<SupplyPlotter, SupplyPlotResult>(surface, input, limits);
+    return detail::runMaskedPlot<SupplyPlotter, SupplyPlotResult>(surface, input, limits,
+                                                                  "The supply");
 }
 
 }  // namespace floquist::graph

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <vector>
+
 #include "graph/Paper.h"
 #include "graph/Surface.h"
 
@@ -35,8 +37,9 @@ struct SupplyPlotInput {
 
 struct SupplyPlotResult {
     // False when a value had no place on the paper (a negative flow, a negative loss to add);
-    // the plot then stopped there, keeping what it drew, and the callers stop too.
+    // the plot then stopped there, keeping what it drew; `stops` says why.
     bool completed = true;
+    std::vector<PlotStop> stops;
     // Largest supply flow and pressure, for AutoGraph; 0 when no supply is drawn.
     double MaxSupplyFlow = 0;
     double MaxSupplyPres = 0;

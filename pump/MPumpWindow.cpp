@@ -274,6 +274,7 @@ UnitSystem MPump::windowUnits() const {
 pump::PumpFileData MPump::fields() const {
     pump::PumpFileData record;
     record.units = windowUnits();
+    record.encoding = fileEncoding_;
     record.ratedRpm = textOf(pump::kRatedRpmName);
     record.suctionDiameter = textOf(pump::kSuctionDiameterName);
     record.dischargeDiameter = textOf(pump::kDischargeDiameterName);
@@ -410,6 +411,7 @@ void MPump::closeCommand() {
 
 void MPump::clearCommand() {
     setFields(pump::designPumpFields(windowUnits()));
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 void MPump::clearTest(std::size_t test) {
@@ -420,6 +422,7 @@ void MPump::clearTest(std::size_t test) {
 
 void MPump::resetDesignState() {
     setFields(pump::designPumpFields(UnitSystem::English));
+    fileEncoding_ = TextEncoding::Utf8;
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setWindowTitle(designCaption());
 }
@@ -446,7 +449,21 @@ void MPump::openCommand() {
         return;
     }
     setFields(file.data);
+    fileEncoding_ = file.data.encoding;
     setWindowTitle(QStringLiteral("MPump - ") + QFileInfo(path).absoluteFilePath());
+    if (!file.problems.empty()) {
+        QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n")
+                           .arg(QFileInfo(path).absoluteFilePath()) +
+                       QString::fromStdString(describeFileProblems(file.problems));
+        if (file.fileUnits != windowUnits()) {
+            text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
+                        .arg(file.fileUnits == UnitSystem::English
+                                 ? QStringLiteral("English")
+                                 : QStringLiteral("International"));
+        }
+        showError(text + QStringLiteral("\nThe file was opened so that they can be mended."),
+                  kErrorTitle);
+    }
 }
 
 void MPump::saveCommand() {

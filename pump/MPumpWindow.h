@@ -71,6 +71,8 @@ class MPump : public ToolWindow {
 
     bool checking_ = false;      // a field check is running (its message boxes move the focus)
     bool reformatting_ = false;  // the adjusted boxes are being rewritten by their display rule
+    // The encoding of the file the fields were opened from, kept for the next save.
+    TextEncoding fileEncoding_ = TextEncoding::Utf8;
 };
 
 }  // namespace floquist

@@ -128,6 +128,31 @@ std::string pointOutOfRangeMessage(std::size_t test, std::size_t row) {
            " give an adjusted flow or pressure out of range";
 }
 
+// Why an adjusted point is beyond the largest scale of the graph, or nullopt when it is not.
+std::optional<std::string> beyondTheGraph(const AdjustedPoint& point, UnitSystem units,
+                                          std::size_t test, std::size_t row) {
+    const bool english = units == UnitSystem::English;
+    const double maxFlow = english ? kMaxAdjustedFlowEnglish : kMaxAdjustedFlowInternational;
+    const double maxPressure =
+        english ? kMaxAdjustedPressureEnglish : kMaxAdjustedPressureInternational;
+    const std::string flowUnit = english ? " gpm" : " lpm";
+    const std::string pressureUnit = english ? " psi" : " bar";
+    std::string what;
+    if (point.flow > maxFlow) {
+        what = "an adjusted flow of " + formatNumber(point.flow, "#,##0") + flowUnit +
+               ", more than the graph's largest scale of " + formatNumber(maxFlow, "#,##0") +
+               flowUnit;
+    } else if (point.pressure > maxPressure) {
+        what = "an adjusted pressure of " + formatNumber(point.pressure, "#,##0.00") +
+               pressureUnit + ", more than the graph's largest scale of " +
+               formatNumber(maxPressure, "#,##0") + pressureUnit;
+    } else {
+        return std::nullopt;
+    }
+    return "The readings of row " + std::to_string(row) + " of test " + std::to_string(test + 1) +
+           " give " + what + "; check the speed and the readings of that row";
+}
+
 void noteFailure(PumpCalcResult& result, PumpCalcStatus status, PumpCalcMessage message) {
     if (result.status == PumpCalcStatus::Ok || status == PumpCalcStatus::DiameterRefused) {
         result.status = status;
@@ -221,7 +246,13 @@ PumpCalcResult calculatePumps(const PumpInput& input) {
                              pointOutOfRangeMessage(test, row), false});
                 continue;
             }
-            result.tests[test][row] = displayedPoint(flow, pressure, input.units);
+            const AdjustedPoint point = displayedPoint(flow, pressure, input.units);
+            if (std::optional<std::string> why = beyondTheGraph(point, input.units, test, row)) {
+                noteFailure(result, PumpCalcStatus::PointOutOfRange,
+                            {controlName(PumpColumn::Speed, test, row), std::move(*why), false});
+                continue;
+            }
+            result.tests[test][row] = point;
         }
     }
     return result;

@@ -27,6 +27,14 @@ inline constexpr double kVelocityPressureConstantInternational = 0.443;
 inline constexpr double kMinRatedSpeed = 1.0;
 inline constexpr double kMaxRatedSpeed = 5000.0;
 
+// The largest adjusted flow and pressure the graph's scales can show (gpm and psi, lpm and
+// bar). A point adjusted beyond them comes from readings that cannot be right (a speed typed
+// as 1 instead of 1780, say) and is refused rather than shown as a result.
+inline constexpr double kMaxAdjustedFlowEnglish = 10000.0;
+inline constexpr double kMaxAdjustedPressureEnglish = 400.0;
+inline constexpr double kMaxAdjustedFlowInternational = 40000.0;
+inline constexpr double kMaxAdjustedPressureInternational = 30.0;
+
 // ---- Field checks -----------------------------------------------------------------------
 
 // The range a field accepts in one unit system; both ends are accepted.
@@ -98,7 +106,8 @@ enum class PumpCalcStatus {
     Ok,
     RatedSpeedRefused,  // the rated speed is out of range; the points were adjusted to speed 0
     DiameterRefused,    // a gauge pipe diameter is not above 0; nothing was adjusted
-    PointOutOfRange,    // a point's readings give no finite adjusted value; it keeps zeros
+    PointOutOfRange,    // a point's readings give no finite adjusted value, or one beyond the
+                        // graph's largest scale; it keeps zeros
 };
 
 // A message Calc shows (title kPumpErrorTitle); afterwards the named field is focused and,

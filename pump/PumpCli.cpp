@@ -200,6 +200,15 @@ PumpCommandOutput runPumpCalcCommand(const std::filesystem::path& path,
     if (!file.ok()) {
         return {kPumpCommandFileRefused, "", *file.error + "\n"};
     }
+    // Values the window would refuse give results no one can trust: nothing is calculated.
+    if (!file.problems.empty()) {
+        std::string error = "Pump rating file \"" + path.string() +
+                            "\" holds values that are refused; nothing was calculated:\n";
+        for (const FileFieldProblem& problem : file.problems) {
+            error += "  " + std::string(problem.title) + ": " + describeFileProblems({&problem, 1});
+        }
+        return {kPumpCommandFileRefused, "", error};
+    }
 
     const PumpCalcResult result = calculatePumps(pumpInput(file.data));
     applyPumpResult(result, file.data);

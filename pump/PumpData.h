@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "core/Units.h"
 
 // The contents of the pump rating window as its fields hold them: the readings of three field
@@ -36,6 +37,9 @@ struct PumpFileData {
     std::string suctionDiameter;             // SucDia, in | mm, at the suction gauge
     std::string dischargeDiameter;           // DisDia, in | mm, at the discharge gauge
     std::array<PumpTestFields, kTestCount> tests;
+    // The encoding of the file these fields were opened from; a save writes it back the same
+    // way, and fields that came from no file are saved as UTF-8.
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 // The columns of a test, in the order the window lays them out and the file stores them.

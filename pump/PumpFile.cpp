@@ -103,6 +103,7 @@ PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     const UnitSystem current = wanted.value_or(from);
     PumpFileData& data = result.data;
     data.units = current;
+    data.encoding = reader.encoding();
 
     OpeningReader numbers(reader, from, current);
     data.ratedRpm = numbers.column(PumpColumn::Speed);
@@ -125,10 +126,52 @@ PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     return result;
 }
 
+// Reads the fields converted into `current`, and judges them as the file states them.
+PumpFileReadResult decodeAndCheck(const RecordParseResult& parsed,
+                                  std::optional<UnitSystem> current) {
+    RecordReader reader(parsed);
+    PumpFileReadResult result = decode(reader, current);
+    if (result.ok()) {
+        RecordReader again(parsed);
+        result.problems = pumpFileProblems(decode(again, std::nullopt).data);
+    }
+    return result;
+}
+
 }  // namespace
+
+std::vector<FileFieldProblem> pumpFileProblems(const PumpFileData& data) {
+    std::vector<FileFieldProblem> problems;
+    const auto check = [&](const PumpFieldCheck& rule, std::string field,
+                           const std::string& value) {
+        const FieldLimits& limits = rule.limits(data.units);
+        checkFileField(problems, kPumpErrorTitle,
+                       {rule.field, rule.defaultText, limits.low, limits.high, limits.message},
+                       std::move(field), value);
+    };
+    check(pumpFieldCheck(kRatedRpmName), std::string(kRatedRpmName), data.ratedRpm);
+    check(pumpFieldCheck(kSuctionDiameterName), std::string(kSuctionDiameterName),
+          data.suctionDiameter);
+    check(pumpFieldCheck(kDischargeDiameterName), std::string(kDischargeDiameterName),
+          data.dischargeDiameter);
+    for (std::size_t test = 0; test < kTestCount; ++test) {
+        for (PumpColumn column : kNumberColumns) {
+            if (column == PumpColumn::AdjustedFlow || column == PumpColumn::AdjustedPressure) {
+                continue;  // results, never typed
+            }
+            const PumpFieldCheck& rule = pumpFieldCheck(column);
+            const PointTexts& texts = columnTexts(data.tests[test], column);
+            for (std::size_t row = rule.firstRow; row <= rule.lastRow; ++row) {
+                check(rule, controlName(column, test, row), texts[row]);
+            }
+        }
+    }
+    return problems;
+}
 
 PumpFileContents pumpFileContents(const PumpFileData& data) {
     RecordWriter writer;
+    writer.setEncoding(data.encoding);
     writer.text(data.units == UnitSystem::English ? kEnglishName : kInternationalName);
     writer.number(fieldValue(data.ratedRpm));
     writer.number(fieldValue(data.suctionDiameter));
@@ -146,7 +189,7 @@ PumpFileContents pumpFileContents(const PumpFileData& data) {
             writer.text(note, "The note");
         }
     }
-    return {writer.contents(), writer.error()};
+    return {writer.encodedContents(), writer.error()};
 }
 
 std::optional<std::string> writePumpFile(const std::filesystem::path& path,
@@ -160,8 +203,7 @@ std::optional<std::string> writePumpFile(const std::filesystem::path& path,
 
 PumpFileReadResult readPumpFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current) {
-    RecordReader reader = RecordReader::fromFile(path);
-    PumpFileReadResult result = decode(reader, current);
+    PumpFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current);
     // Name the file, unless the message already does ("The file "…" cannot be opened.").
     const std::string quotedPath = "\"" + path.string() + "\"";
     if (result.error && result.error->find(quotedPath) == std::string::npos) {
@@ -171,8 +213,7 @@ PumpFileReadResult readPumpFile(const std::filesystem::path& path,
 }
 
 PumpFileReadResult readPumpFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
-    RecordReader reader = RecordReader::fromBytes(bytes);
-    return decode(reader, current);
+    return decodeAndCheck(RecordReader::parse(bytes), current);
 }
 
 }  // namespace floquist::pump

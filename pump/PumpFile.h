@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/FieldRule.h"
 
 #include "core/Units.h"
 #include "pump/PumpData.h"
@@ -23,8 +26,8 @@ namespace floquist::pump {
 inline constexpr int kPumpFileLines = 133;
 inline constexpr std::string_view kPumpFileFilter = "Floquist Pump Rating (*.pmp)|*.pmp";
 
-// The file's contents for `data` (CR LF line ends), or the message refusing a title or note
-// that holds a double quote or a line break.
+// The file's bytes for `data` (CR LF line ends, in data.encoding), or the message refusing a title
+// or note that holds a double quote or a line break.
 struct PumpFileContents {
     std::string contents;
     std::optional<std::string> error;
@@ -40,6 +43,10 @@ struct PumpFileReadResult {
     PumpFileData data;  // in the current unit system, as the window shows it after opening
     UnitSystem fileUnits = UnitSystem::English;  // the system the file was saved in
     std::optional<std::string> error;            // names the file (when read from one) and line
+    // Values the window's field checks would refuse, judged as the file states them (in
+    // fileUnits, so that 25 mm opening as 0.984 in is not refused for the conversion). The
+    // window opens such a file so that the user can mend it; the command line refuses it.
+    std::vector<FileFieldProblem> problems;
     bool ok() const { return !error.has_value(); }
 };
 
@@ -51,6 +58,9 @@ struct PumpFileReadResult {
 // `current` is the window's unit system; nullopt keeps the file's own (no conversion).
 PumpFileReadResult readPumpFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current);
+// Every value of `data` that the window's field checks would refuse, in the window's order.
+std::vector<FileFieldProblem> pumpFileProblems(const PumpFileData& data);
+
 // The same for a file's bytes (the error names the line only).
 PumpFileReadResult readPumpFileBytes(std::string_view bytes, std::optional<UnitSystem> current);
 

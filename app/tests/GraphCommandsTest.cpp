@@ -180,6 +180,24 @@ TEST_F(GraphCommandsTest, AutoGraphLeavesOnlyTheSecondPassOnThePaper) {
     EXPECT_EQ(graph().canvas().picture(), graph().history().picture(0));
 }
 
+TEST_F(GraphCommandsTest, ACurveThatCannotBeDrawnIsNamedOnceAndTheRestIsDrawn) {
+    run(R"js([{"set": "Supply.psi(0)", "text": "80"}, {"set": "Supply.gpm(1)", "text": "1200"},
+            {"set": "Supply.psi(1)", "text": "60"}, {"set": "Demand.Flow", "text": "500"},
+            {"set": "Demand.Pres", "text": "5"}, {"set": "Demand.Elev", "text": "30"}])js");
+    for (const char* command : {"mnuGraphDemandSupply", "mnuAuto"}) {
+        SCOPED_TRACE(command);
+        const std::size_t asked = platform().questions().size();
+        runStep({{"menu", command}});
+        ASSERT_EQ(platform().questions().size(), asked + 1);
+        EXPECT_EQ(lastQuestion().title, "Graph Error");
+        EXPECT_TRUE(lastQuestion().text.contains(
+            "The demand was left out: its pressure, 5.00 psi, is not above its elevation "
+            "pressure, 12.99 psi."))
+            << lastQuestion().text.toStdString();
+        EXPECT_EQ(graphState()["MaxSupplyFlow"].toDouble(), 1200);  // the supply is drawn
+    }
+}
+
 // ---------------------------------------------------------------- graph file
 
 TEST_F(GraphCommandsTest, GraphFileRoundTripRestoresEveryFieldAndNamesTheFile) {
@@ -349,6 +367,74 @@ TEST_F(GraphCommandsTest, FailedOpenChangesNothingAndNamesTheFileAndLine) {
         EXPECT_EQ(text("Graph.Title"), "Mine") << c.name;
         EXPECT_EQ(caption(), MainWindow::productCaption()) << c.name;
     }
+}
+
+TEST_F(GraphCommandsTest, AFileWithRefusedValuesOpensAndListsThemUnderEachWindowsTitle) {
+    const QString path = filePath("impossible.grf");
+    answer(path);
+    run(R"js([{"menu": "mnuSave"}])js");
+    QList<QByteArray> lines = readBytes(path).split('\n');
+    lines[10] = "450\r";  // psi(2): beyond 400 psi, and a pressure without a flow
+    lines[28] = "500\r";  // demand flow
+    lines[29] = "10\r";   // demand pressure, below 0.433 x 30 ft = 12.99 psi
+    lines[30] = "30\r";   // demand elevation
+    lines[62] = "5\r";    // MDemand Pres(1) ...
+    lines[52] = "500\r";  // ... Flow(1) ...
+    lines[72] = "20\r";   // ... Elev(1): 8.66 psi needed
+    writeBytes(path, lines.join('\n'));
+
+    const std::size_t asked = platform().questions().size();
+    answer(path);
+    run(R"js([{"menu": "mnuOpen"}])js");
+    EXPECT_EQ(text("Demand.Pres"), "10.00");  // opened, so that the user can mend it
+    EXPECT_EQ(text("Supply.psi(2)"), "450.00");
+    EXPECT_EQ(caption(), MainWindow::productCaption() + " - " + QFileInfo(path).absoluteFilePath());
+
+    const auto& questions = platform().questions();
+    ASSERT_EQ(questions.size(), asked + 4);  // the open dialog, then one message per window
+    const struct {
+        const char* title;
+        std::vector<const char*> lines;
+    } expected[] = {
+        {"Supply Error",
+         {"psi(2) 450.00: Pressure should be greater than zero and less than 400",
+          "gpm(2) 0.0: Flow or pressure needed for this data set"}},
+        {"Demand Error",
+         {"Pres 10.00: Pressure must be greater than Elevation pressure and greater than zero"}},
+        {"Multi-Demand Error", {"Pres(1) 5.00: Pressure must be greater than Elevation pressure"}},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& q = questions[asked + 1 + i];
+        EXPECT_EQ(q.title, expected[i].title);
+        EXPECT_TRUE(q.text.contains(path)) << q.text.toStdString();
+        for (const char* line : expected[i].lines) {
+            EXPECT_TRUE(q.text.contains(line)) << q.text.toStdString();
+        }
+    }
+}
+
+TEST_F(GraphCommandsTest, AWindows1252FileIsSavedBackInItsCodePageAndANewGraphInUtf8) {
+    const QString windows = filePath("windows.grf");
+    answer(windows);
+    run(R"js([{"set": "Supply.psi(0)", "text": "80"}, {"menu": "mnuSave"}])js");
+    QByteArray bytes = readBytes(windows);
+    bytes.replace("\"Title\"", "\"Caf\xE9\"");  // as a Windows machine writes it
+    writeBytes(windows, bytes);
+
+    answer(windows);
+    run(R"js([{"menu": "mnuOpen"}])js");
+    EXPECT_EQ(text("Graph.Title"), QString::fromUtf8("Caf\xC3\xA9"));
+    const QString again = filePath("again.grf");
+    answer(again);
+    run(R"js([{"menu": "mnuSave"}])js");
+    EXPECT_EQ(readBytes(again), bytes);
+
+    // After Clear the graph is a new one: saved as UTF-8.
+    const QString fresh = filePath("fresh.grf");
+    answer(fresh);
+    run(R"js([{"menu": "mnuClear"}, {"set": "Titleblock.Title", "text": "Caf\u00e9"},
+              {"click": "Titleblock.Exit"}, {"menu": "mnuSave"}])js");
+    EXPECT_TRUE(readBytes(fresh).contains("\"Caf\xC3\xA9\"")) << readBytes(fresh).toStdString();
 }
 
 // ---------------------------------------------------------------- print and copy

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -34,9 +39,10 @@ void writeAll(const fs::path& path, const std::string& bytes) {
 class RecordFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name
         dir_ = fs::temp_directory_path() /
-               ("floquist-record-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("floquist-record-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -236,14 +242,19 @@ TEST_F(RecordFileTest, SuccessfulWriteReplacesTheFileWhole) {
 }
 
 TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
-    // A name so long that the temporary name beside it is refused by the file system.
-    const fs::path longName = dir_ / (std::string(250, 'g') + ".grf");
-    writeAll(longName, "old");
-    const std::optional<std::string> error = writeTextFileAtomically(longName, "new");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->starts_with("The file \"" + longName.string() + "\" could not be saved: "));
-    EXPECT_EQ("old", readAll(longName));
-    EXPECT_EQ(std::vector<fs::path>{longName}, filesInDir());
+    // A symbolic link that leads to itself, and a pipe that is no ordinary file.
+    const fs::path loop = dir_ / "loop.grf";
+    fs::create_symlink("loop.grf", loop);
+    const fs::path pipe = dir_ / "pipe.grf";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    for (const fs::path& path : {loop, pipe}) {
+        const std::optional<std::string> error = writeTextFileAtomically(path, "new");
+        ASSERT_TRUE(error.has_value()) << path;
+        EXPECT_TRUE(error->starts_with("The file \"" + path.string() + "\" could not be saved: "));
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(loop)));
+    EXPECT_TRUE(fs::is_fifo(fs::status(pipe)));
+    EXPECT_EQ(2u, filesInDir().size());
 
     EXPECT_TRUE(writeTextFileAtomically(dir_ / "missing" / "a.grf", "new").has_value());
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
@@ -253,23 +264,174 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ("No file name was given.", writeTextFileAtomically("", "new"));
 }
 
-TEST_F(RecordFileTest, ReadOnlyFolderOrFileIsLeftUntouched) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    }
-    const fs::path path = dir_ / "graph.grf";
-    writeAll(path, "old");
-    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_TRUE(writeTextFileAtomically(path, "new").has_value());
-    EXPECT_EQ("old", readAll(path));
-    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+TEST_F(RecordFileTest, ALongButLegalNameSaves) {
+    // 255 bytes, the longest name the file system allows: the temporary name must not be
+    // built by lengthening it.
+    const fs::path longName = dir_ / (std::string(251, 'g') + ".grf");
+    writeAll(longName, "old");
+    EXPECT_EQ(std::nullopt, writeTextFileAtomically(longName, "new"));
+    EXPECT_EQ("new", readAll(longName));
+    EXPECT_EQ(std::vector<fs::path>{longName}, filesInDir());
+}
 
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_EQ("The file \"" + path.string() +
-                  "\" could not be saved: the file is read-only or cannot be changed.",
-              writeTextFileAtomically(path, "new"));
-    EXPECT_EQ("old", readAll(path));
-    EXPECT_EQ(std::vector<fs::path>{path}, filesInDir());
+TEST_F(RecordFileTest, ReplacedFileKeepsItsPermissionsAndANewFileGetsTheDefault) {
+    const fs::path kept = dir_ / "shared.grf";
+    writeAll(kept, "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+    ASSERT_EQ(std::nullopt, writeTextFileAtomically(kept, "new"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write,
+              fs::status(kept).permissions());
+
+    const mode_t mask = ::umask(022);
+    const fs::path fresh = dir_ / "new.grf";
+    ASSERT_EQ(std::nullopt, writeTextFileAtomically(fresh, "new"));
+    ::umask(mask);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read,
+              fs::status(fresh).permissions());
+}
+
+TEST_F(RecordFileTest, SavingThroughASymbolicLinkReplacesItsTarget) {
+    fs::create_directories(dir_ / "projects");
+    const fs::path target = dir_ / "projects" / "plant.grf";
+    writeAll(target, "old");
+    const fs::path link = dir_ / "current.grf";
+    fs::create_symlink(fs::path("projects") / "plant.grf", link);
+
+    ASSERT_EQ(std::nullopt, writeTextFileAtomically(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ("new", readAll(target));
+    EXPECT_EQ(
+        std::vector<fs::path>{target},
+        std::vector<fs::path>(fs::directory_iterator(dir_ / "projects"), fs::directory_iterator()));
+
+    // A link whose target does not exist yet makes that target.
+    const fs::path dangling = dir_ / "next.grf";
+    fs::create_symlink(fs::path("projects") / "next.grf", dangling);
+    ASSERT_EQ(std::nullopt, writeTextFileAtomically(dangling, "first"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_EQ("first", readAll(dir_ / "projects" / "next.grf"));
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string fileBytes;  // as stored on disk
+    std::string text;       // the text field as the program holds it (UTF-8)
+    TextEncoding encoding;  // what the reader reports
+};
+
+class RecordEncodingTest : public RecordFileTest,
+                           public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(RecordEncodingTest, ReadsTheTextAndWritesItBackInTheSameEncoding) {
+    const EncodingCase& c = GetParam();
+    const std::string file = "\"" + c.fileBytes + "\"\r\n12.5\r\n";
+    RecordReader reader = RecordReader::fromBytes(file);
+    EXPECT_EQ(c.text, reader.text());
+    expectSameNumber(12.5, reader.number());
+    EXPECT_EQ(c.encoding, reader.encoding());
+
+    RecordWriter writer;
+    writer.setEncoding(reader.encoding());
+    writer.text(c.text);
+    writer.number(12.5);
+    const fs::path path = dir_ / "back.pmp";
+    ASSERT_EQ(std::nullopt, writer.commitTo(path));
+    EXPECT_EQ(file, readAll(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RecordEncodingTest,
+                         ::testing::Values(EncodingCase{"Utf8",
+                                                        "Caf\xC3\xA9 \xE2\x82\xAC"
+                                                        "5",
+                                                        "Caf\xC3\xA9 \xE2\x82\xAC"
+                                                        "5",
+                                                        TextEncoding::Utf8},
+                                           EncodingCase{"Windows1252",
+                                                        "Caf\xE9 \x80"
+                                                        "5",
+                                                        "Caf\xC3\xA9 \xE2\x82\xAC"
+                                                        "5",
+                                                        TextEncoding::Windows1252},
+                                           EncodingCase{"UndefinedWindows1252Byte", "x\x81y",
+                                                        "x\xC2\x81y", TextEncoding::Windows1252},
+                                           EncodingCase{"PlainAscii", "Main St, 4", "Main St, 4",
+                                                        TextEncoding::Utf8}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RecordEncoding, EveryWindows1252ByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) {
+        all.push_back(static_cast<char>(byte));
+    }
+    const std::string utf8 = windows1252ToUtf8(all);
+    EXPECT_TRUE(isValidUtf8(utf8));
+    EXPECT_EQ(all, utf8ToWindows1252(utf8));
+    EXPECT_EQ(
+        "\xE2\x80\x9C"
+        "Caf\xC3\xA9"
+        "\xE2\x80\x9D",
+        windows1252ToUtf8("\x93"
+                          "Caf\xE9"
+                          "\x94"));
+}
+
+TEST(RecordEncoding, ATextTheCodePageLacksKeepsTheFileInUtf8) {
+    // An arrow typed into a file that was read as Windows-1252: writing it back in that code
+    // page would lose the arrow, so the whole file stays UTF-8.
+    RecordWriter writer;
+    writer.setEncoding(TextEncoding::Windows1252);
+    writer.text("Caf\xC3\xA9");
+    writer.text("North \xE2\x86\x92 South");
+    EXPECT_EQ(writer.contents(), writer.encodedContents());
+    EXPECT_EQ(std::nullopt, utf8ToWindows1252("\xE2\x86\x92"));
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));      // overlong
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate
+}
+
+// Runs body in a child process as the unprivileged user "nobody" when the tests run as the
+// superuser, whom file permissions do not bind; otherwise runs it here. dir is handed to that
+// user first.
+void runAsOrdinaryUser(const fs::path& dir, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(0, ::chown(dir.c_str(), kNobody, kNobody));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the checks made as an ordinary user failed (see above)";
+}
+
+TEST_F(RecordFileTest, ReadOnlyFolderOrFileIsLeftUntouched) {
+    runAsOrdinaryUser(dir_, [this] {
+        const fs::path path = dir_ / "graph.grf";
+        writeAll(path, "old");
+        fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_TRUE(writeTextFileAtomically(path, "new").has_value());
+        EXPECT_EQ("old", readAll(path));
+        fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_EQ("The file \"" + path.string() +
+                      "\" could not be saved: the file is read-only or cannot be changed.",
+                  writeTextFileAtomically(path, "new"));
+        EXPECT_EQ("old", readAll(path));
+        EXPECT_EQ(std::vector<fs::path>{path}, filesInDir());
+    });
 }
 
 }  // namespace

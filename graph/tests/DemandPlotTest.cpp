@@ -344,12 +344,21 @@ TEST(MDemandPlot, InternationalRowsAndAFailingRow) {
     RecordingSurface surface(kW, kH);
     const MDemandPlotResult result = plotMDemand(surface, input, lpm);
     EXPECT_FALSE(result.completed);
-    // The failing row was counted before its line failed; the row after it was not reached.
-    EXPECT_EQ(result.MaxMDemandFlow, 3000);
-    EXPECT_EQ(result.MaxMDemandPres, 4);
+    // The failing row is left out and named; the rows after it are still drawn.
+    ASSERT_EQ(result.stops.size(), 1u);
+    EXPECT_EQ(result.stops[0].curve, "Multi-demand row 2 (B)");
+    EXPECT_EQ(result.stops[0].reason,
+              "its pressure, 0.500 bar, is not above its elevation pressure, 0.979 bar");
+    EXPECT_EQ(result.MaxMDemandFlow, 4000);
+    EXPECT_EQ(result.MaxMDemandPres, 4.5);
     const Line a = Line::through(0.979, 2000, 4);
-    expectDrawn(surface, lpm, {{{0, 0.979}, {2000, 4}}, {{2000, 4}, {a.flowAt(5), kTop5}}},
-                {{2000, 4}});
+    const Line c = Line::through(0.979, 4000, 4.5);
+    expectDrawn(surface, lpm,
+                {{{0, 0.979}, {2000, 4}},
+                 {{2000, 4}, {a.flowAt(5), kTop5}},
+                 {{0, 0.979}, {4000, 4.5}},
+                 {{4000, 4.5}, {c.flowAt(5), kTop5}}},
+                {{2000, 4}, {4000, 4.5}});
 }
 
 TEST(MDemandPlot, NoRowsDrawNothing) {

@@ -270,6 +270,30 @@ TEST(GraphFileRoundTrip, EnglishShowsZeroFlowPointOneAndIrasElevationAsPlainZero
     EXPECT_EQ(metric.data.demand.Elev2, "0.000");
 }
 
+TEST(GraphFileRoundTrip, AWindows1252FileIsReadAndWrittenBackInItsCodePage) {
+    GraphFileData typed = sampleGraph();
+    typed.title.Title = "Caf\xC3\xA9 \xE2\x80\x9CNord\xE2\x80\x9D";  // as the program holds it
+    // Saved once as the windows show it, so that the display rounding is already applied.
+    const std::string utf8File =
+        encodeGraphFile(decodeGraphFile(encodeGraphFile(typed).contents, UnitSystem::English).data)
+            .contents;
+    std::string windowsFile = utf8File;
+    const std::string utf8Title = "\"" + typed.title.Title + "\"";
+    windowsFile.replace(windowsFile.find(utf8Title), utf8Title.size(), "\"Caf\xE9 \x93Nord\x94\"");
+
+    const GraphFileRead read = decodeGraphFile(windowsFile, UnitSystem::English);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(typed.title.Title, read.data.title.Title);
+    EXPECT_EQ(TextEncoding::Windows1252, read.data.encoding);
+    EXPECT_EQ(windowsFile, encodeGraphFile(read.data).contents);
+
+    // A file written as UTF-8 reads back as UTF-8 and is saved so again.
+    const GraphFileRead fresh = decodeGraphFile(utf8File, UnitSystem::English);
+    ASSERT_TRUE(fresh.ok()) << *fresh.error;
+    EXPECT_EQ(TextEncoding::Utf8, fresh.data.encoding);
+    EXPECT_EQ(utf8File, encodeGraphFile(fresh.data).contents);
+}
+
 TEST(GraphFileRead, AcceptsNumbersInEveryFormTheWriterOrOthersUse) {
     std::vector<std::string> lines = linesOf(encodeGraphFile(GraphFileData{}).contents);
     lines[8] = "0.75";      // psi(0) with a leading zero

@@ -1,5 +1,10 @@
 #include "graph/GraphPlot.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graph/PlotCanvas.h"
 #include "graph/tests/PlotTestSupport.h"
 
 namespace floquist::graph {
@@ -43,14 +48,58 @@ TEST(PlotGraph, KeepsTheDemandOfAnEarlierPlotWhenNoDemandIsDrawn) {
               3000);  // 1.05 x 2000
 }
 
-TEST(PlotGraph, AFailingPlotStopsTheRest) {
-    GraphPlotInput input = supplyAndDemand();
-    input.demand.Pres = 2;  // below its elevation pressure of 4.33 psi
-    RecordingSurface surface(kW, kH);
-    PlotMaxima maxima;
-    EXPECT_FALSE(plotGraph(surface, input, {10000, 400, UnitSystem::English}, maxima));
-    // The supply, plotted after the demand, was not reached.
-    EXPECT_TRUE(primitivesOf(surface, Primitive::Kind::Circle).empty());
+TEST(PlotGraph, ACurveThatCannotBeDrawnIsLeftOutNamedAndTheRestIsDrawn) {
+    const struct {
+        const char* name;
+        void (*change)(GraphPlotInput&);
+        std::vector<std::pair<std::string, std::string>> stops;
+    } cases[] = {
+        {"demand below its elevation pressure",
+         [](GraphPlotInput& in) { in.demand.Pres = 2; },
+         {{"The demand", "its pressure, 2.00 psi, is not above its elevation pressure, 4.33 psi"}}},
+        {"in-rack demand below its elevation pressure",
+         [](GraphPlotInput& in) {
+             in.demand.Bal = true;
+             in.demand.Gpm = 100;
+             in.demand.Psi = 3;
+             in.demand.Elev2 = 10;
+         },
+         {{"The in-rack (IRAS) demand",
+           "its pressure, 3.00 psi, is not above its elevation pressure, 4.33 psi"}}},
+        {"two multi-demand rows below their elevation pressure",
+         [](GraphPlotInput& in) {
+             in.mdemand.rows[1] = {.Description = "North", .Flow = 500, .Pres = 5, .Elev = 20};
+             in.mdemand.rows[2] = {.Flow = 600, .Pres = 55, .Elev = 15};
+             in.mdemand.rows[4] = {.Flow = 700, .Pres = 1, .Elev = 15};
+         },
+         {{"Multi-demand row 2 (North)",
+           "its pressure, 5.00 psi, is not above its elevation pressure, 8.66 psi"},
+          {"Multi-demand row 5",
+           "its pressure, 1.00 psi, is not above its elevation pressure, "
+           "6.50 psi"}}},
+        {"a negative loss added to the supply",
+         [](GraphPlotInput& in) {
+             in.supply.loss = SupplyCorrection::Add;
+             in.supply.TotalLoss = -5;
+         },
+         {{"The supply", std::string(detail::kNegativeValueReason)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphPlotInput input = supplyAndDemand();
+        c.change(input);
+        RecordingSurface surface(kW, kH);
+        PlotMaxima maxima;
+        std::vector<PlotStop> stops;
+        EXPECT_FALSE(plotGraph(surface, input, {10000, 400, UnitSystem::English}, maxima, &stops));
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const PlotStop& stop : stops) {
+            named.emplace_back(stop.curve, stop.reason);
+        }
+        EXPECT_EQ(named, c.stops);
+        // The supply's test point, plotted after the demands, is still drawn.
+        EXPECT_FALSE(primitivesOf(surface, Primitive::Kind::Circle).empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 # Runs `COMMAND` (a ;-list) and checks its exit status and output:
 #   cmake -DCOMMAND=... -DEXPECTED_STATUS=1 -DSTDOUT_MATCHES=regex -DSTDERR_MATCHES=regex -P CheckCommand.cmake
-# Every regex given must match; STDOUT_EMPTY=ON asks for no standard output at all.
+# Every regex given must match; STDOUT_EMPTY=ON asks for no standard output at all;
+# ABSENT_FILE names a file the command must not leave behind (removed before it runs).
+if(ABSENT_FILE)
+  file(REMOVE ${ABSENT_FILE})
+endif()
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL EXPECTED_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
@@ -15,6 +19,9 @@ foreach(pattern IN LISTS STDERR_MATCHES)
     message(FATAL_ERROR "standard error does not match \"${pattern}\":\n${err}")
   endif()
 endforeach()
+if(ABSENT_FILE AND EXISTS ${ABSENT_FILE})
+  message(FATAL_ERROR "${ABSENT_FILE} should not have been written")
+endif()
 if(STDOUT_EMPTY AND NOT out STREQUAL "")
   message(FATAL_ERROR "standard output should be empty:\n${out}")
 endif()

@@ -527,6 +527,35 @@ TEST_F(MPumpWindowTest, UnreadableFileChangesNoFieldAndNamesTheLine) {
     EXPECT_EQ(window().windowTitle(), "Pump Rating");
 }
 
+TEST_F(MPumpWindowTest, AFileWithRefusedValuesOpensAndListsThemInOneMessage) {
+    const QString path = filePath("refused.pmp");
+    openWindow();
+    type(kEnglishExample);
+    steps({answerStep(path), clickStep("Save")});
+    // Lines 3 and 28 hold SucDia and RPM(2): a 40 in. pipe and a speed of 6000 rpm.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    lines[2] = "40\r";
+    lines[27] = "6000\r";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+    file.close();
+
+    steps({clickStep("Clear"), answerStep(path), clickStep("Open")});
+    EXPECT_EQ(window().fields().suctionDiameter, "40.000");  // opened, so it can be mended
+    EXPECT_EQ(window().fields().tests[0].speed[2], "6000");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].first, "Pump Rating Error");
+    const QString text = messages()[0].second;
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_TRUE(text.contains("SucDia 40.000: Suction Diameter should be numerical, greater than "
+                              "1 in. and less than 36 in.\nRPM(2) 6000: RPMs should be greater "
+                              "than zero and less than 5000"))
+        << text.toStdString();
+}
+
 // ---- Report -------------------------------------------------------------------------------
 
 TEST_F(MPumpWindowTest, PrintWritesTheReportOrSaysRequiredDataIsMissing) {

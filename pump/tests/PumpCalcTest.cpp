@@ -184,8 +184,8 @@ TEST(PumpCalcTest, ConvertedDiameterOutsideTheEntryRangeIsUsed) {
         std::string pressureText;
     };
     const std::vector<Case> cases = {
-        // 100 + (1000^2 / 888) x (1 / 0.984^4 - 1 / 6.065^4) = 1300.3437
-        {kEnglish, "6.065", "0.984", "1300.34"},
+        // 100 + (400^2 / 888) x (1 / 0.984^4 - 1 / 6.065^4) = 292.0550
+        {kEnglish, "6.065", "0.984", "292.05"},
         // 7.5 + (3000^2 / 0.443) x (1 / 914.4^4 - 1 / 24.9^4) = -45.3495, kept as written
         {kInternational, "24.9", "914.400", "-45.350"},
     };
@@ -196,14 +196,17 @@ TEST(PumpCalcTest, ConvertedDiameterOutsideTheEntryRangeIsUsed) {
         fields.ratedRpm = "1780";
         fields.suctionDiameter = c.suction;
         fields.dischargeDiameter = c.discharge;
+        fields.tests[0].flow[1] = "400";
         if (c.units == kInternational) {
             fields.tests[0].flow[1] = "3000";
-            fields.tests[0].suctionPressure[1] = "1.5";
-            fields.tests[0].dischargePressure[1] = "9";
+            for (std::size_t row : {0, 1}) {  // bar, within the graph's scales
+                fields.tests[0].suctionPressure[row] = "1.5";
+                fields.tests[0].dischargePressure[row] = "9";
+            }
         }
         const PumpCalcResult result = calculatePumps(pumpInput(fields));
         EXPECT_EQ(result.status, PumpCalcStatus::Ok);
-        EXPECT_TRUE(result.messages.empty());
+        EXPECT_TRUE(result.messages.empty()) << result.messages.front().text;
         EXPECT_EQ(result.tests[0][1].pressureText, c.pressureText);
         applyPumpResult(result, fields);
         EXPECT_EQ(fields.suctionDiameter, c.suction);
@@ -234,6 +237,71 @@ TEST(PumpCalcTest, PointWithoutFiniteResultKeepsZeros) {
     EXPECT_EQ(result.tests[1][1].flowText, "0");
     EXPECT_EQ(result.tests[1][1].pressureText, "0");
     EXPECT_EQ(result.tests[0][1].flowText, "983");  // the other points are adjusted
+}
+
+TEST(PumpCalcTest, PointBeyondTheGraphsLargestScaleIsRefused) {
+    // Readings of the example's row 1 (1000 gpm, 20 and 120 psi at 1780 rpm, rated 1750) with
+    // one value mistyped; the limits are the graph's largest scales.
+    struct Case {
+        std::string name;
+        UnitSystem units;
+        std::string speed, flow;
+        std::string message;  // empty: adjusted
+    };
+    const std::vector<Case> cases = {
+        {"tiny speed", kEnglish, "1", "1000",
+         "The readings of row 1 of test 2 give an adjusted flow of 1,750,000 gpm, more than the "
+         "graph's largest scale of 10,000 gpm; check the speed and the readings of that row"},
+        {"flow at the largest scale", kEnglish, "1750", "10000", ""},
+        {"International tiny speed", kInternational, "2", "1000",
+         "The readings of row 1 of test 2 give an adjusted flow of 875,000 lpm, more than the "
+         "graph's largest scale of 40,000 lpm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PumpFileData fields = englishExample();
+        fields.units = c.units;
+        fields.suctionDiameter = fields.dischargeDiameter;  // no velocity term
+        fields.tests[1] = fields.tests[0];
+        fields.tests[1].speed[1] = c.speed;
+        fields.tests[1].flow[1] = c.flow;
+        if (c.units == kInternational) {
+            for (PumpTestFields& test : fields.tests) {
+                for (std::size_t row : {0, 1}) {  // bar, within the graph's scales
+                    test.suctionPressure[row] = "1.5";
+                    test.dischargePressure[row] = "9";
+                }
+            }
+        }
+        const PumpCalcResult result = calculatePumps(pumpInput(fields));
+        if (c.message.empty()) {
+            EXPECT_EQ(result.status, PumpCalcStatus::Ok);
+            EXPECT_EQ(result.tests[1][1].flowText, "10000");
+            continue;
+        }
+        EXPECT_EQ(result.status, PumpCalcStatus::PointOutOfRange);
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_TRUE(result.messages[0].text.starts_with(c.message)) << result.messages[0].text;
+        EXPECT_EQ(result.messages[0].field, "RPMa(1)");
+        EXPECT_EQ(result.tests[1][1].flowText, "0");
+        EXPECT_EQ(result.tests[1][1].pressureText, "0");
+        EXPECT_NE(result.tests[0][1].flowText, "0");  // the other points are adjusted
+    }
+}
+
+TEST(PumpCalcTest, PressureBeyondTheGraphsLargestScaleIsRefused) {
+    PumpFileData fields = englishExample();
+    fields.suctionDiameter = fields.dischargeDiameter;
+    fields.tests[0].suctionPressure[2] = "-10";
+    fields.tests[0].dischargePressure[2] = "395";
+    fields.tests[0].speed[2] = "1750";
+    const PumpCalcResult result = calculatePumps(pumpInput(fields));
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(
+        "The readings of row 2 of test 1 give an adjusted pressure of 405.00 psi, more than "
+        "the graph's largest scale of 400 psi; check the speed and the readings of that row",
+        result.messages[0].text);
+    EXPECT_EQ(result.messages[0].field, "RPM(2)");
 }
 
 TEST(PumpCalcTest, FieldChecks) {

@@ -35,7 +35,9 @@ bool contains(const std::string& text, const std::string& part) {
 
 TEST_F(PumpCliTest, JsonKeyedByControlNames) {
     PumpFileData data = englishExample();
-    data.tests[2].notes[4] = "back\\slash\ttab \xE9t\xC3\xA9";  // a Latin-1 byte, then UTF-8
+    // A Latin-1 byte, then UTF-8: the file is not valid UTF-8, so the whole of it is read as
+    // Windows-1252 and the output is UTF-8.
+    data.tests[2].notes[4] = "back\\slash\ttab \xE9t\xC3\xA9";
     const PumpCommandOutput out =
         runPumpCalcCommand(save(data), std::nullopt, PumpOutputFormat::Json);
     EXPECT_EQ(out.exitStatus, kPumpCommandOk);
@@ -51,8 +53,8 @@ TEST_F(PumpCliTest, JsonKeyedByControlNames) {
     EXPECT_TRUE(contains(out.output, "\"Flow2(1)\": \"983\""));
     EXPECT_TRUE(contains(out.output, "\"Pres2(1)\": \"103.34\""));
     EXPECT_TRUE(contains(out.output, "\"Pres2b(5)\": \"0\""));
-    EXPECT_TRUE(
-        contains(out.output, "\"Notesb(4)\": \"back\\\\slash\\u0009tab \xEF\xBF\xBDt\xC3\xA9\""))
+    EXPECT_TRUE(contains(out.output,
+                         "\"Notesb(4)\": \"back\\\\slash\\u0009tab \xC3\xA9t\xC3\x83\xC2\xA9\""))
         << out.output;
 }
 

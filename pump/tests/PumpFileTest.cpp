@@ -214,6 +214,61 @@ TEST_F(PumpFileTest, OpeningInTheOtherUnitSystemConverts) {
     EXPECT_EQ(asSaved.data.tests[0].flow[1], "3785.4");
 }
 
+TEST_F(PumpFileTest, AWindows1252FileIsReadAndWrittenBackInItsCodePage) {
+    PumpFileData typed = englishExample();
+    typed.tests[0].notes[1] =
+        "Caf\xC3\xA9 \xE2\x82\xAC"
+        "5";  // as the window holds it
+    const PumpFileContents utf8File = pumpFileContents(typed);
+    ASSERT_FALSE(utf8File.error.has_value());
+    std::string windowsFile = utf8File.contents;
+    const std::string utf8Note = "\"" + typed.tests[0].notes[1] + "\"";
+    windowsFile.replace(windowsFile.find(utf8Note), utf8Note.size(),
+                        "\"Caf\xE9 \x80"
+                        "5\"");
+
+    const PumpFileReadResult read = readPumpFileBytes(windowsFile, kEnglish);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(typed.tests[0].notes[1], read.data.tests[0].notes[1]);
+    EXPECT_EQ(TextEncoding::Windows1252, read.data.encoding);
+    EXPECT_EQ(windowsFile, pumpFileContents(read.data).contents);
+
+    const PumpFileReadResult fresh = readPumpFileBytes(utf8File.contents, kEnglish);
+    ASSERT_TRUE(fresh.ok()) << *fresh.error;
+    EXPECT_EQ(TextEncoding::Utf8, fresh.data.encoding);
+    EXPECT_EQ(utf8File.contents, pumpFileContents(fresh.data).contents);
+}
+
+TEST_F(PumpFileTest, ValuesTheWindowWouldRefuseAreListedAsTheFileStatesThem) {
+    PumpFileData data = englishExample();
+    data.tests[1].speed[2] = "6000";
+    data.suctionDiameter = "40";
+    data.tests[2].suctionPressure[0] = "-20";
+    const PumpFileReadResult read =
+        readPumpFileBytes(pumpFileContents(data).contents, kInternational);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(read.data.suctionDiameter, "1016.000");  // opened all the same, converted
+    EXPECT_EQ(describeFileProblems(read.problems),
+              "SucDia 40.000: Suction Diameter should be numerical, greater than 1 in. and less "
+              "than 36 in.\n"
+              "RPMa(2) 6000: RPMs should be greater than zero and less than 5000\n"
+              "SPres1b(0) -20.00: Pressure should be greater than -14.67 psi and less than 400 "
+              "psi\n");
+    for (const FileFieldProblem& problem : read.problems) {
+        EXPECT_EQ(problem.title, kPumpErrorTitle);
+    }
+
+    // 25 mm, the smallest diameter typed in International, opens in English as 0.984 in.
+    PumpFileData international = designPumpFields(kInternational);
+    international.suctionDiameter = "25";
+    international.dischargeDiameter = "25";
+    const PumpFileReadResult converted =
+        readPumpFileBytes(pumpFileContents(international).contents, kEnglish);
+    ASSERT_TRUE(converted.ok());
+    EXPECT_EQ(converted.data.suctionDiameter, "0.984");
+    EXPECT_TRUE(converted.problems.empty()) << describeFileProblems(converted.problems);
+}
+
 TEST_F(PumpFileTest, ReadErrorsNameTheirLine) {
     const std::vector<std::string> good = splitLines(pumpFileContents(englishExample()).contents);
     struct Case {

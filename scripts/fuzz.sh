@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang in ./build-fuzz (Qt-free) and runs each for a short
+# while on its seed corpus, so that a target that no longer builds or finds a crash fails the
+# run. FUZZ_SECONDS sets the time per target (20 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# -O1 with line tables: quick to build, fast enough to fuzz, and readable stack traces.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF \
+  -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
+targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data)
+names=()
+for t in "${targets[@]}"; do names+=("${t%%:*}"); done
+cmake --build build-fuzz --target "${names[@]}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for t in "${targets[@]}"; do
+  name="${t%%:*}" corpus="fuzz/corpus/${t##*:}"
+  echo "Fuzzing $name for ${seconds}s on $corpus"
+  mkdir -p "$work/$name"
+  # New inputs go to the scratch folder; the seed corpus in the tree stays as it is.
+  if ! build-fuzz/fuzz/"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$work/$name/" "$work/$name" "$corpus" >"$work/$name.log" 2>&1; then
+    tail -n 60 "$work/$name.log"
+    echo "fuzz target $name failed" >&2
+    exit 1
+  fi
+  grep -E "^Done|#[0-9]+ +DONE" "$work/$name.log" | tail -n 1 || true
+done
