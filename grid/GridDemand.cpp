@@ -231,8 +231,15 @@ public:
         rhs = m_.startRhs;
         int q = 1;
         int r = 1;
+        // The loop coefficients change only with Qlin: after the first and second solves.
+        std::vector<float> coefficients;
+        bool coefficientsStale = true;
         for (;;) {
-            assembleGridMatrix(m_, Qlin, system_);
+            if (coefficientsStale) {
+                gridLoopCoefficients(m_, Qlin, coefficients);
+                coefficientsStale = false;
+            }
+            assembleGridMatrixFrom(m_, coefficients, system_);
             if (r == 1) {
                 bPrev = rhs;
             }
@@ -266,6 +273,7 @@ public:
                 for (int n = 1; n <= N; ++n) {
                     Qlin[n] = std::fabs(Q1[n]);
                 }
+                coefficientsStale = true;
                 nextSolve(bPass, q = 2);
                 continue;
             }
@@ -274,6 +282,7 @@ public:
                 for (int n = 1; n <= N; ++n) {
                     Qlin[n] = std::fabs((Q1[n] + Q2[n]) / 2);
                 }
+                coefficientsStale = true;
                 nextSolve(bPass, q = 3);
                 continue;
             }

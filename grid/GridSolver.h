@@ -48,6 +48,14 @@ private:
     std::vector<float> rhs_;
 };
 
+// The loop coefficient of every segment 1..N for the linearization flows Qlin(1..N).
+void gridLoopCoefficients(const GridModel& model, const std::vector<float>& Qlin,
+                          std::vector<float>& coefficients);
+
+// Assembles the matrix of one solve from the loop coefficients of the segments.
+void assembleGridMatrixFrom(const GridModel& model, const std::vector<float>& coefficients,
+                            GridSystem& system);
+
 // Assembles the matrix of one solve with the linearization flows Qlin(1..N).
 void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin,
                         GridSystem& system);
@@ -77,13 +85,36 @@ public:
     std::int64_t patternOperations() const { return operations_; }
 
 private:
+    // A step whose pivot row holds one entry besides the pivot, in the next column.
+    // Consecutive such steps (the head equations of a line, the loops of lines without open
+    // heads) form a chain that is run row by row, eight rows at a time: every entry still
+    // goes through the same operations in the same order.
+    struct Chain {
+        int first = 0;  // first and last pivot of the chain
+        int last = 0;
+        std::uint32_t rowsBegin = 0;  // rows the chain reduces, in chainRows_
+        std::uint32_t rowsEnd = 0;
+    };
+    struct ChainRow {
+        std::uint16_t row = 0;
+        std::uint16_t start = 0;  // first step of the chain that may reduce this row
+    };
     struct Step {
-        int hi = 0;                 // last column of the pivot row that can be non-zero
+        int hi = 0;                   // last column of the pivot row that can be non-zero
+        int chain = -1;               // the chain this step begins, or −1
         std::uint32_t rowsBegin = 0;  // target rows of this step in rows_
         std::uint32_t rowsEnd = 0;
     };
-    std::vector<Step> steps_;     // 1..N
+
+    GridSolveOutcome runChain(GridSystem& system, const Chain& chain);
+    GridSolveOutcome normalize(GridSystem& system, int i, int hi);
+
+    std::vector<Step> steps_;  // 1..N
     std::vector<std::uint16_t> rows_;
+    std::vector<Chain> chains_;
+    std::vector<ChainRow> chainRows_;
+    std::vector<float> pivotNext_, pivotRhs_;  // per chain step: its pivot row after division
+    std::vector<float> idleRow_;               // stands in for missing rows of a group
     std::int64_t operations_ = 0;
 };
 
