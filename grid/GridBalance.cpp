@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/Hydraulics.h"
@@ -20,7 +19,6 @@ constexpr double kLossTolerance = 1e-7;        // psi | bar along every segment
 constexpr int kMaxNewtonSteps = 200;
 constexpr int kMaxRemoteChanges = 20;
 constexpr double kSmallestSlope = 1e-9;        // keeps a segment without flow in the Jacobian
-constexpr double kSmallestPressure = 1e-9;     // a head at zero pressure discharges nothing
 
 // Nodes and pipes of the grid: near-main nodes 0..BL−1, far-main nodes BL..2BL−1, then the
 // open heads. Each segment runs from its near-side node to its far-side node.
@@ -84,7 +82,23 @@ struct State {
     double feed = 0;
 };
 
-double headDischarge(double K, double p) { return HeadDischarge(K, std::max(p, 0.0)); }
+// K √p, continued below a small pressure p0 along its tangent, so that Newton's method sees
+// one smooth, rising curve while an iterate passes through low or negative pressures. Every
+// head of the solution is at `MEHP` or above, where the discharge is exactly K √p.
+struct HeadCurve {
+    double K = 0;
+    double p0 = 0;
+
+    double discharge(double p) const {
+        if (p >= p0) {
+            return HeadDischarge(K, p);
+        }
+        return HeadDischarge(K, p0) + slope(p0) * (p - p0);
+    }
+    double slope(double p) const { return K / (2 * std::sqrt(std::max(p, p0))); }
+};
+
+HeadCurve headCurve(const GridModel& m) { return {m.design.Kfactor, 0.01 * m.design.MEHP}; }
 
 // Residuals: segments (loss balance), nodes (flow balance), the remote head at `MEHP`.
 Eigen::VectorXd residual(const GridModel& m, const Network& net, const State& x, int remote) {
@@ -100,7 +114,7 @@ Eigen::VectorXd residual(const GridModel& m, const Network& net, const State& x,
     }
     for (int v = 0; v < net.nodes; ++v) {
         if (net.isHead[v]) {
-            r[N + v] -= headDischarge(m.design.Kfactor, x.p[v]);
+            r[N + v] -= headCurve(m).discharge(x.p[v]);
         }
     }
     r[N + net.feedNode] += x.feed;
@@ -127,8 +141,7 @@ Eigen::SparseMatrix<double> jacobian(const GridModel& m, const Network& net, con
     }
     for (int v = 0; v < net.nodes; ++v) {
         if (net.isHead[v]) {
-            const double p = std::max(x.p[v], kSmallestPressure);
-            t.emplace_back(N + v, N + v, -m.design.Kfactor / (2 * std::sqrt(p)));
+            t.emplace_back(N + v, N + v, -headCurve(m).slope(x.p[v]));
         }
     }
     t.emplace_back(N + net.feedNode, size - 1, 1.0);
@@ -178,12 +191,19 @@ bool newton(const GridModel& m, const Network& net, State& x, int remote, GridEx
         if (lu.info() != Eigen::Success || !dx.allFinite()) {
             return false;
         }
+        // The step is judged on the residuals as flows: a segment's loss residual divided by
+        // the slope of its loss curve, the remote head's pressure by that of its discharge.
+        Eigen::VectorXd weight = Eigen::VectorXd::Ones(r.size());
+        for (int n = 1; n <= m.N; ++n) {
+            weight[n - 1] = 1 / J.coeff(n - 1, n - 1);
+        }
+        weight[r.size() - 1] = headCurve(m).slope(m.design.MEHP);
         double length = 1;
-        const double norm = r.norm();
+        const double norm = r.cwiseProduct(weight).norm();
         for (int halving = 0; halving < 30; ++halving, length /= 2) {
             State y = apply(x, dx, length, m.N);
             Eigen::VectorXd ry = residual(m, net, y, remote);
-            if (ry.allFinite() && (ry.norm() < norm || halving == 29)) {
+            if (ry.allFinite() && (ry.cwiseProduct(weight).norm() < norm || halving == 29)) {
                 x = std::move(y);
                 r = std::move(ry);
                 break;
@@ -264,6 +284,12 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
             out.solved = true;
             break;
         }
+        // Raise every pressure until the lower head is at `MEHP`: the segments keep their
+        // balance, only the heads discharge more, and Newton's method goes on from there.
+        const double rise = m.design.MEHP - x.p[lowest];
+        for (double& p : x.p) {
+            p += rise;
+        }
         remote = lowest;
     }
     if (!out.solved) {
@@ -282,7 +308,10 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
 GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows) {
     GridBalanceCheck check;
-    const GridExactSolution exact = solveGridExactly(m, startFlows);
+    GridExactSolution exact = solveGridExactly(m, {});
+    if (!exact.solved && !startFlows.empty()) {
+        exact = solveGridExactly(m, startFlows);
+    }
     const bool english = m.units == UnitSystem::English;
     const char* flowUnit = english ? "gpm" : "lpm";
     const char* pressureUnit = english ? "psi" : "bar";

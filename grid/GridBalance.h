@@ -31,7 +31,8 @@ GridExactSolution solveGridExactly(const GridModel& model, const std::vector<flo
 // pipe of each row in use.
 double gridFeedMainLoss(const GridModel& model, double flow);
 
-// Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance.
+// Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance. Newton's
+// method starts from nominal flows, and once more from `startFlows` (1..N) if that fails.
 GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows = {});
 

@@ -404,7 +404,7 @@ GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields,
         case PassEnd::Completed:
             result.status = GridDemandStatus::Completed;
             if (options.balanceCheck) {
-                result.balance = checkGridBalance(model, result.changed);
+                result.balance = checkGridBalance(model, result.changed, runner.flows());
             }
             return result;
         case PassEnd::StoppedDataIn:
