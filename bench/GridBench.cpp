@@ -24,7 +24,9 @@ void run(benchmark::State& state, const GridDemandOptions& options) {
 }
 
 // What the program runs: the fixed passes and the exact balance check.
-void BM_GridCalcDem(benchmark::State& state) { run(state, GridDemandOptions{}); }
+void BM_GridCalcDem(benchmark::State& state) {
+    run(state, GridDemandOptions{});
+}
 BENCHMARK(BM_GridCalcDem)->Arg(15)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The fixed passes alone.

@@ -14,18 +14,18 @@ namespace floquist::grid {
 
 namespace {
 
-constexpr double kFlowTolerance = 0.001;       // gpm | lpm at every node
-constexpr double kLossTolerance = 1e-7;        // psi | bar along every segment
+constexpr double kFlowTolerance = 0.001;  // gpm | lpm at every node
+constexpr double kLossTolerance = 1e-7;   // psi | bar along every segment
 constexpr int kMaxNewtonSteps = 200;
 constexpr int kMaxRemoteChanges = 20;
-constexpr double kSmallestSlope = 1e-9;        // keeps a segment without flow in the Jacobian
+constexpr double kSmallestSlope = 1e-9;  // keeps a segment without flow in the Jacobian
 
 // Nodes and pipes of the grid: near-main nodes 0..BL−1, far-main nodes BL..2BL−1, then the
 // open heads. Each segment runs from its near-side node to its far-side node.
 struct Network {
     int nodes = 0;
-    std::vector<int> from, to;       // per segment 1..N
-    std::vector<bool> isHead;        // per node
+    std::vector<int> from, to;  // per segment 1..N
+    std::vector<bool> isHead;   // per node
     int feedNode = 0;
 };
 
@@ -42,35 +42,35 @@ Network buildNetwork(const GridModel& m) {
     for (int n = 1; n <= m.N; ++n) {
         const GridSegment& s = m.segments[n];
         switch (s.kind) {
-        case SegmentKind::NearMain:
-            net.from[n] = near(s.line);
-            net.to[n] = near(s.line + 1);
-            break;
-        case SegmentKind::FarMain:
-            net.from[n] = far(s.line);
-            net.to[n] = far(s.line + 1);
-            break;
-        case SegmentKind::WholeLine:
-            net.from[n] = near(s.line);
-            net.to[n] = far(s.line);
-            break;
-        default: {
-            // Head s (s ≥ 1) is the far-side node of segment s of its line.
-            if (s.position == 0) {
-                net.to[n] = far(s.line);
-            } else {
-                net.to[n] = net.from[n - 1];
-            }
-            const bool nearEnd =
-                s.kind == SegmentKind::NearEndFull || s.kind == SegmentKind::NearEndOdd;
-            if (nearEnd) {
+            case SegmentKind::NearMain:
                 net.from[n] = near(s.line);
-            } else {
-                net.from[n] = net.nodes++;
-                net.isHead.push_back(true);
+                net.to[n] = near(s.line + 1);
+                break;
+            case SegmentKind::FarMain:
+                net.from[n] = far(s.line);
+                net.to[n] = far(s.line + 1);
+                break;
+            case SegmentKind::WholeLine:
+                net.from[n] = near(s.line);
+                net.to[n] = far(s.line);
+                break;
+            default: {
+                // Head s (s ≥ 1) is the far-side node of segment s of its line.
+                if (s.position == 0) {
+                    net.to[n] = far(s.line);
+                } else {
+                    net.to[n] = net.from[n - 1];
+                }
+                const bool nearEnd =
+                    s.kind == SegmentKind::NearEndFull || s.kind == SegmentKind::NearEndOdd;
+                if (nearEnd) {
+                    net.from[n] = near(s.line);
+                } else {
+                    net.from[n] = net.nodes++;
+                    net.isHead.push_back(true);
+                }
+                break;
             }
-            break;
-        }
         }
     }
     return net;
@@ -98,7 +98,9 @@ struct HeadCurve {
     double slope(double p) const { return K / (2 * std::sqrt(std::max(p, p0))); }
 };
 
-HeadCurve headCurve(const GridModel& m) { return {m.design.Kfactor, 0.01 * m.design.MEHP}; }
+HeadCurve headCurve(const GridModel& m) {
+    return {m.design.Kfactor, 0.01 * m.design.MEHP};
+}
 
 // Residuals: segments (loss balance), nodes (flow balance), the remote head at `MEHP`.
 Eigen::VectorXd residual(const GridModel& m, const Network& net, const State& x, int remote) {
@@ -130,9 +132,10 @@ Eigen::SparseMatrix<double> jacobian(const GridModel& m, const Network& net, con
     t.reserve(6 * N + net.nodes + 4);
     for (int n = 1; n <= N; ++n) {
         const double R = m.segments[n].resistance;
-        const double slope = std::max(kHazenWilliamsFlowExponent * R *
-                                          std::pow(std::fabs(x.Q[n]), kHazenWilliamsFlowExponent - 1),
-                                      kSmallestSlope);
+        const double slope =
+            std::max(kHazenWilliamsFlowExponent * R *
+                         std::pow(std::fabs(x.Q[n]), kHazenWilliamsFlowExponent - 1),
+                     kSmallestSlope);
         t.emplace_back(n - 1, n - 1, slope);
         t.emplace_back(n - 1, N + net.from[n], -1.0);
         t.emplace_back(n - 1, N + net.to[n], 1.0);
@@ -298,8 +301,7 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
     out.flow = x.feed;
     out.feedNodePressure = x.p[net.feedNode];
     out.feedMainLoss = gridFeedMainLoss(m, out.flow);
-    out.supplyPressure =
-        out.feedNodePressure + m.pe * m.design.Elev + out.feedMainLoss;
+    out.supplyPressure = out.feedNodePressure + m.pe * m.design.Elev + out.feedMainLoss;
     out.lowestHeadPressure = x.p[remote];
     out.segmentFlow = x.Q;
     return out;
@@ -338,11 +340,11 @@ GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outp
     const auto amount = [](double shortfall, const std::string& text, const char* unit) {
         return text + " " + unit + (shortfall >= 0 ? " below" : " above");
     };
-    const std::string flowDelta =
-        amount(check.flowShortfall, formatNumber(std::fabs(check.flowShortfall), "###0.0"), flowUnit);
-    const std::string pressureDelta = amount(
-        check.pressureShortfall, formatNumber(std::fabs(check.pressureShortfall), pressurePattern),
-        pressureUnit);
+    const std::string flowDelta = amount(
+        check.flowShortfall, formatNumber(std::fabs(check.flowShortfall), "###0.0"), flowUnit);
+    const std::string pressureDelta =
+        amount(check.pressureShortfall,
+               formatNumber(std::fabs(check.pressureShortfall), pressurePattern), pressureUnit);
     const std::string exactText = formatNumber(exact.flow, "###0.0") + " " + flowUnit + " at " +
                                   formatNumber(exact.supplyPressure, pressurePattern) + " " +
                                   pressureUnit;

@@ -19,8 +19,8 @@ struct GridExactSolution {
     double feedMainLoss = 0;      // tees and pipes of the feed main at `flow`, psi | bar
     double supplyPressure = 0;    // feed node + elevation + feed main, the basis of `Pres`
     double lowestHeadPressure = 0;
-    std::vector<double> segmentFlow;   // 1..N, signed by the reference direction
-    double flowResidual = 0;      // largest flow imbalance at a node, gpm | lpm
+    std::vector<double> segmentFlow;  // 1..N, signed by the reference direction
+    double flowResidual = 0;          // largest flow imbalance at a node, gpm | lpm
     int newtonSteps = 0;
 };
 
@@ -37,8 +37,8 @@ GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& 
                                   const std::vector<float>& startFlows = {});
 
 // The limits beyond which a displayed result counts as not settled.
-inline constexpr double kUnsettledFlowFraction = 0.01;     // of the exact flow
-inline constexpr double kUnsettledPressureEnglish = 0.5;   // psi
+inline constexpr double kUnsettledFlowFraction = 0.01;            // of the exact flow
+inline constexpr double kUnsettledPressureEnglish = 0.5;          // psi
 inline constexpr double kUnsettledPressureInternational = 0.035;  // bar
 
 }  // namespace floquist::grid

@@ -14,7 +14,8 @@ namespace floquist::grid {
 
 namespace {
 
-constexpr const char* kOverflowMessage = "Numeric overflow detected, consider increasing iterations";
+constexpr const char* kOverflowMessage =
+    "Numeric overflow detected, consider increasing iterations";
 constexpr double kStartingTuning = 20;  // percent of each new head discharge taken per pass
 
 // `GridResults` columns 1 to 5 of rows 0..N (row 0 unused), single precision.
@@ -33,8 +34,12 @@ struct GridColumns {
 
 enum class PassEnd { Completed, StoppedDataIn, StoppedDataOut, NegativePressure, Failed };
 
-bool isEnglish(UnitSystem units) { return units == UnitSystem::English; }
-const char* pressurePattern(UnitSystem units) { return isEnglish(units) ? "###0.00" : "###0.000"; }
+bool isEnglish(UnitSystem units) {
+    return units == UnitSystem::English;
+}
+const char* pressurePattern(UnitSystem units) {
+    return isEnglish(units) ? "###0.00" : "###0.000";
+}
 constexpr const char* kFlowPattern = "###0.0";
 
 // Velocity and friction loss of every segment from its flow.
@@ -54,7 +59,7 @@ void segmentResults(const GridModel& m, const std::vector<float>& flow, GridColu
 
 // The pressure walk outwards from the remote head, with the head discharges.
 class PressureWalk {
-public:
+  public:
     PressureWalk(const GridModel& m, const std::vector<float>& flow, GridColumns& columns)
         : m_(m), flow_(flow), c_(columns), P_(columns.pressure), qh_(columns.headFlow) {}
 
@@ -117,7 +122,7 @@ public:
     float farMainPressure() const { return pf_; }
     float nearMainPressure() const { return pn_; }
 
-private:
+  private:
     float discharge(float pressure) const {
         return static_cast<float>(m_.design.Kfactor * std::sqrt(static_cast<double>(pressure)));
     }
@@ -211,16 +216,17 @@ std::vector<GridSegmentResult> tableRows(const GridModel& m, const std::vector<f
     std::vector<GridSegmentResult> rows;
     rows.reserve(m.N);
     for (int n = 1; n <= m.N; ++n) {
-        rows.push_back(GridSegmentResult{m.segments[n].label, column1[n], c.velocity[n],
-                                         c.loss[n], c.pressure[n], c.headFlow[n]});
+        rows.push_back(GridSegmentResult{m.segments[n].label, column1[n], c.velocity[n], c.loss[n],
+                                         c.pressure[n], c.headFlow[n]});
     }
     return rows;
 }
 
 // One run of the passes with a fixed tuning factor.
 class PassRunner {
-public:
-    PassRunner(const GridModel& m, GridLinearSolver& solver, double tuning, GridDemandResult& result)
+  public:
+    PassRunner(const GridModel& m, GridLinearSolver& solver, double tuning,
+               GridDemandResult& result)
         : m_(m), solver_(solver), f_(tuning / 100), result_(result), system_(m.N), columns_(m.N) {}
 
     PassEnd run() {
@@ -311,7 +317,7 @@ public:
     const GridColumns& columns() const { return columns_; }
     const std::vector<float>& flows() const { return system_.rhs(); }
 
-private:
+  private:
     bool stopsAt(bool selected, int q, int r) const {
         const GridDesign& d = m_.design;
         return d.table && selected && q == d.IITER && r == d.FITER;
@@ -401,33 +407,33 @@ GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields,
         result.changed = changed;
         PassRunner runner(model, *solver, tuning, result);
         switch (runner.run()) {
-        case PassEnd::Completed:
-            result.status = GridDemandStatus::Completed;
-            if (options.balanceCheck) {
-                result.balance = checkGridBalance(model, result.changed, runner.flows());
+            case PassEnd::Completed:
+                result.status = GridDemandStatus::Completed;
+                if (options.balanceCheck) {
+                    result.balance = checkGridBalance(model, result.changed, runner.flows());
+                }
+                return result;
+            case PassEnd::StoppedDataIn:
+                result.status = GridDemandStatus::StoppedDataIn;
+                return result;
+            case PassEnd::StoppedDataOut:
+                result.status = GridDemandStatus::StoppedDataOut;
+                return result;
+            case PassEnd::NegativePressure:
+                if (tuning > 1) {
+                    tuning -= 1;
+                    changed["Factor"] = fieldText(tuning);
+                    continue;
+                }
+                [[fallthrough]];
+            case PassEnd::Failed: {
+                GridDemandResult failed;
+                failed.status = GridDemandStatus::Overflow;
+                failed.messages.push_back(kOverflowMessage);
+                failed.changed = changed;
+                failed.solves = result.solves;
+                return failed;
             }
-            return result;
-        case PassEnd::StoppedDataIn:
-            result.status = GridDemandStatus::StoppedDataIn;
-            return result;
-        case PassEnd::StoppedDataOut:
-            result.status = GridDemandStatus::StoppedDataOut;
-            return result;
-        case PassEnd::NegativePressure:
-            if (tuning > 1) {
-                tuning -= 1;
-                changed["Factor"] = fieldText(tuning);
-                continue;
-            }
-            [[fallthrough]];
-        case PassEnd::Failed: {
-            GridDemandResult failed;
-            failed.status = GridDemandStatus::Overflow;
-            failed.messages.push_back(kOverflowMessage);
-            failed.changed = changed;
-            failed.solves = result.solves;
-            return failed;
-        }
         }
     }
 }

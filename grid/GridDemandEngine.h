@@ -14,8 +14,8 @@ namespace floquist::grid {
 using GridSolverFactory = std::function<std::unique_ptr<GridLinearSolver>(const GridModel&)>;
 
 struct GridDemandOptions {
-    GridSolverFactory solver;   // empty: GridSparseSolver
-    bool balanceCheck = true;   // solve the network exactly after a completed calculation
+    GridSolverFactory solver;  // empty: GridSparseSolver
+    bool balanceCheck = true;  // solve the network exactly after a completed calculation
 };
 
 GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields,

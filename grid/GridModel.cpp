@@ -14,9 +14,9 @@ namespace {
 constexpr double kVelocityEnglish = 0.4086;         // ft/s per gpm/in²
 constexpr double kVelocityInternational = 21.2207;  // m/s per lpm/mm²
 constexpr double kInchesPerMillimetre = 1 / 25.4;
-constexpr double kPi = 3.14159;                     // as the slope factor has always used it
+constexpr double kPi = 3.14159;  // as the slope factor has always used it
 constexpr double kLoopExponent = 0.852;
-constexpr int kGridFittingBands = 13;               // 3/4 in. to 10 in.
+constexpr int kGridFittingBands = 13;  // 3/4 in. to 10 in.
 
 // ---- Reading the fields ----------------------------------------------------------------
 
@@ -27,17 +27,28 @@ struct NumberField {
 };
 
 const NumberField kNumberFields[] = {
-    {"Den", "0", &GridDesign::Den},           {"Area", "0", &GridDesign::Area},
-    {"Heads", "0", &GridDesign::Heads},       {"MEHP", "0", &GridDesign::MEHP},
-    {"Kfactor", "0", &GridDesign::Kfactor},   {"BL", "0", &GridDesign::BL},
-    {"HBL", "0", &GridDesign::HBL},           {"HdSp", "0", &GridDesign::HdSp},
-    {"LineSp", "0", &GridDesign::LineSp},     {"BLDia", "0", &GridDesign::BLDia},
-    {"NMDia", "0", &GridDesign::NMDia},       {"FMDia", "0", &GridDesign::FMDia},
-    {"NipDia", "0", &GridDesign::NipDia},     {"NipLength", "0", &GridDesign::NipLength},
-    {"Location", "1", &GridDesign::Location}, {"Elev", "0", &GridDesign::Elev},
-    {"Slope", "0", &GridDesign::Slope},       {"Cfactor", "120", &GridDesign::Cfactor},
-    {"FL", "0", &GridDesign::FL},             {"HL", "0", &GridDesign::HL},
-    {"OH", "0", &GridDesign::OH},             {"Skew", "0", &GridDesign::Skew},
+    {"Den", "0", &GridDesign::Den},
+    {"Area", "0", &GridDesign::Area},
+    {"Heads", "0", &GridDesign::Heads},
+    {"MEHP", "0", &GridDesign::MEHP},
+    {"Kfactor", "0", &GridDesign::Kfactor},
+    {"BL", "0", &GridDesign::BL},
+    {"HBL", "0", &GridDesign::HBL},
+    {"HdSp", "0", &GridDesign::HdSp},
+    {"LineSp", "0", &GridDesign::LineSp},
+    {"BLDia", "0", &GridDesign::BLDia},
+    {"NMDia", "0", &GridDesign::NMDia},
+    {"FMDia", "0", &GridDesign::FMDia},
+    {"NipDia", "0", &GridDesign::NipDia},
+    {"NipLength", "0", &GridDesign::NipLength},
+    {"Location", "1", &GridDesign::Location},
+    {"Elev", "0", &GridDesign::Elev},
+    {"Slope", "0", &GridDesign::Slope},
+    {"Cfactor", "120", &GridDesign::Cfactor},
+    {"FL", "0", &GridDesign::FL},
+    {"HL", "0", &GridDesign::HL},
+    {"OH", "0", &GridDesign::OH},
+    {"Skew", "0", &GridDesign::Skew},
     {"Iterations", "15", &GridDesign::Iterations},
 };
 
@@ -62,11 +73,17 @@ std::string notANumberMessage(const std::string& field, const std::string& text)
 
 // ---- Checks ----------------------------------------------------------------------------
 
-int oddLineFlag(const GridDesign& d) { return d.OH > 0 ? 1 : 0; }
+int oddLineFlag(const GridDesign& d) {
+    return d.OH > 0 ? 1 : 0;
+}
 
-bool english(UnitSystem units) { return units == UnitSystem::English; }
+bool english(UnitSystem units) {
+    return units == UnitSystem::English;
+}
 
-bool outside(double value, double low, double high) { return value < low || value > high; }
+bool outside(double value, double low, double high) {
+    return value < low || value > high;
+}
 
 struct DesignCheck {
     std::function<bool(const GridDesign&, UnitSystem)> fails;
@@ -224,7 +241,9 @@ const char* firstFailure(const std::vector<DesignCheck>& checks, const GridDesig
     return nullptr;
 }
 
-std::string pressurePattern(UnitSystem units) { return english(units) ? "###0.00" : "###0.000"; }
+std::string pressurePattern(UnitSystem units) {
+    return english(units) ? "###0.00" : "###0.000";
+}
 
 // Completes the design pair of the design mode as Calc&Area does, and writes it back.
 void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldTexts& changed) {
@@ -232,8 +251,8 @@ void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldTexts& changed
     if (d.densityArea) {
         d.Heads = std::floor(0.999 + d.Area / headArea);
         const double endHeadFlowRatio = d.Den * d.LineSp * d.HdSp / d.Kfactor;
-        const std::string mehp = formatNumber(endHeadFlowRatio * endHeadFlowRatio,
-                                              pressurePattern(units));
+        const std::string mehp =
+            formatNumber(endHeadFlowRatio * endHeadFlowRatio, pressurePattern(units));
         d.MEHP = parseDisplayedNumber(mehp).value_or(0);
         changed["Heads"] = fieldText(d.Heads);
         changed["MEHP"] = mehp;
@@ -372,9 +391,9 @@ void computeLengths(GridModel& m) {
     m.X = gridFittingAllowance(d.BLDia, teeAtEnds, false, d.Cfactor, m.units);
     m.Xn = gridFittingAllowance(d.NipDia, true, true, d.Cfactor, m.units);
     m.Xf = d.NMDia > 0 ? gridFittingAllowance(d.NMDia, true, false, d.Cfactor, m.units) : 0;
-    m.Ne = nipple ? (m.Xn + d.NipLength) *
-                        std::pow(d.BLDia / d.NipDia, kHazenWilliamsDiameterExponent)
-                  : 0;
+    m.Ne = nipple
+               ? (m.Xn + d.NipLength) * std::pow(d.BLDia / d.NipDia, kHazenWilliamsDiameterExponent)
+               : 0;
     m.Lw = 2 * m.X + fb * d.HdSp * d.HBL + 2 * m.Ne;
     m.Lf = m.Ne + m.X + fb * (std::floor((d.HBL - d.HL) / 2) - d.Skew + 0.5) * d.HdSp;
     m.Lh = fb * d.HdSp;
@@ -426,8 +445,7 @@ void numberSegments(GridModel& m) {
                 kind = odd ? SegmentKind::NearEndOdd : SegmentKind::NearEndFull;
                 length = odd ? m.Lo : m.Ln;
             }
-            addSegment(m, kind, j, s, length, d.BLDia,
-                       std::to_string(j) + "F" + std::to_string(s));
+            addSegment(m, kind, j, s, length, d.BLDia, std::to_string(j) + "F" + std::to_string(s));
         }
         m.lineLast[j] = static_cast<int>(m.segments.size()) - 1;
     }

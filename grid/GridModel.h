@@ -56,23 +56,23 @@ struct GridCheckOutcome {
 GridCheckOutcome checkGridDesign(UnitSystem units, GridDesign& design);
 
 enum class SegmentKind {
-    NearMain,      // between near-main nodes j and j + 1
-    FarMain,       // between far-main nodes j and j + 1
-    WholeLine,     // a line without open heads, main to main
-    FarEnd,        // far main to the first open head of a flowing line
-    HeadToHead,    // between two open heads
-    NearEndFull,   // last open head of a full line to the near main
-    NearEndOdd,    // last open head of the odd line to the near main
+    NearMain,     // between near-main nodes j and j + 1
+    FarMain,      // between far-main nodes j and j + 1
+    WholeLine,    // a line without open heads, main to main
+    FarEnd,       // far main to the first open head of a flowing line
+    HeadToHead,   // between two open heads
+    NearEndFull,  // last open head of a full line to the near main
+    NearEndOdd,   // last open head of the odd line to the near main
 };
 
 struct GridSegment {
     SegmentKind kind = SegmentKind::NearMain;
-    int line = 0;        // node number j of a main segment, or the branch line
-    int position = 0;    // s on a flowing line (0 at the far main)
-    double length = 0;   // equivalent length, ft | m
-    double diameter = 0; // in | mm
+    int line = 0;           // node number j of a main segment, or the branch line
+    int position = 0;       // s on a flowing line (0 at the far main)
+    double length = 0;      // equivalent length, ft | m
+    double diameter = 0;    // in | mm
     double resistance = 0;  // loss = resistance × Q^1.85, psi | bar
-    std::string label;   // "3N", "3F", "2B", "10F0"
+    std::string label;      // "3N", "3F", "2B", "10F0"
 };
 
 // One coefficient of the linear system: a constant ±1, or ± the loop coefficient
@@ -88,13 +88,13 @@ struct GridModel {
     UnitSystem units = UnitSystem::English;
     GridDesign design;
     int BL = 0, HBL = 0, FL = 0, HL = 0, OH = 0;
-    int nn = 0;        // lines without open heads, 1..nn
-    int j0 = 0;        // first flowing line
-    int N = 0;         // segments and equations
-    int location = 1;  // near-main node of the feed
-    double k = 0;      // Hazen-Williams coefficient
-    double cv = 0;     // velocity coefficient: velocity = cv × Q / d²
-    double pe = 0;     // pressure of water per unit height
+    int nn = 0;                    // lines without open heads, 1..nn
+    int j0 = 0;                    // first flowing line
+    int N = 0;                     // segments and equations
+    int location = 1;              // near-main node of the feed
+    double k = 0;                  // Hazen-Williams coefficient
+    double cv = 0;                 // velocity coefficient: velocity = cv × Q / d²
+    double pe = 0;                 // pressure of water per unit height
     double X = 0, Xn = 0, Xf = 0;  // fitting allowances: line ends, riser nipple, feed tee
     double Ne = 0;                 // riser nipple as branch-line pipe
     double Lw = 0, Lf = 0, Lh = 0, Ln = 0, Lo = 0, Lm = 0, Lg = 0;

@@ -53,9 +53,8 @@ void reduceRowGroup(float* const* row, int first, int last, const float* next, c
 }  // namespace
 
 float loopCoefficient(double resistance, float linearizationFlow) {
-    return static_cast<float>(resistance *
-                              std::pow(static_cast<double>(std::fabs(linearizationFlow)),
-                                       kLoopExponent));
+    return static_cast<float>(
+        resistance * std::pow(static_cast<double>(std::fabs(linearizationFlow)), kLoopExponent));
 }
 
 GridSystem::GridSystem(int N)

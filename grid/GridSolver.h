@@ -21,7 +21,7 @@ float loopCoefficient(double resistance, float linearizationFlow);
 
 // An N × N matrix and its right-hand side, numbered from 1 like the segments and equations.
 class GridSystem {
-public:
+  public:
     explicit GridSystem(int N);
 
     int size() const { return N_; }
@@ -40,7 +40,7 @@ public:
     // Rows 1..N, columns 1..N as rows of the tables window (index 0 is row/column 1).
     std::vector<std::vector<float>> table() const;
 
-private:
+  private:
     int N_ = 0;
     int stride_ = 0;
     bool identity_ = false;
@@ -57,8 +57,7 @@ void assembleGridMatrixFrom(const GridModel& model, const std::vector<float>& co
                             GridSystem& system);
 
 // Assembles the matrix of one solve with the linearization flows Qlin(1..N).
-void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin,
-                        GridSystem& system);
+void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin, GridSystem& system);
 
 enum class GridSolveOutcome {
     Solved,     // the right-hand side holds the flows
@@ -68,7 +67,7 @@ enum class GridSolveOutcome {
 
 // One elimination of a GridSystem in place.
 class GridLinearSolver {
-public:
+  public:
     virtual ~GridLinearSolver() = default;
     virtual GridSolveOutcome solve(GridSystem& system) = 0;
 };
@@ -77,14 +76,14 @@ public:
 // step is found once from the model's equations; the numbers are checked as they go, so an
 // entry that happens to be exactly 0 is skipped as the dense elimination skips it.
 class GridSparseSolver final : public GridLinearSolver {
-public:
+  public:
     explicit GridSparseSolver(const GridModel& model);
     GridSolveOutcome solve(GridSystem& system) override;
 
     // Multiply-subtract pairs of one elimination, counted on the pattern.
     std::int64_t patternOperations() const { return operations_; }
 
-private:
+  private:
     // A step whose pivot row holds one entry besides the pivot, in the next column.
     // Consecutive such steps (the head equations of a line, the loops of lines without open
     // heads) form a chain that is run row by row, eight rows at a time: every entry still

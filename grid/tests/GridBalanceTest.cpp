@@ -23,7 +23,7 @@ GridModel modelOf(UnitSystem units, const GridFieldTexts& fields) {
 // branch lines for fixed head demands, the pressures walked from the feed, and the demands
 // moved to K √P with the feed pressure set so that the lowest head is at `MEHP`.
 class HardyCross {
-public:
+  public:
     explicit HardyCross(const GridModel& m) : m_(m), Q_(m.N + 1, 0.0), demand_(m.N + 1, 0.0) {
         const double nominal = m.design.Den * m.design.HdSp * m.design.LineSp;
         for (int j = m.j0; j <= m.BL; ++j) {
@@ -49,8 +49,8 @@ public:
             double change = 0;
             for (int n = 1; n <= m_.N; ++n) {
                 if (demand_[n] > 0) {
-                    change = std::max(change, std::fabs(HeadDischarge(m_.design.Kfactor, p[n]) -
-                                                        demand_[n]));
+                    change = std::max(
+                        change, std::fabs(HeadDischarge(m_.design.Kfactor, p[n]) - demand_[n]));
                 }
             }
             if (change < 1e-8) {
@@ -86,7 +86,7 @@ public:
         return feedPressure_ + m_.pe * m_.design.Elev + gridFeedMainLoss(m_, flow());
     }
 
-private:
+  private:
     double loss(int n) const {
         const double Q = Q_[n];
         return m_.segments[n].resistance * Q *
@@ -264,8 +264,7 @@ TEST(GridBalanceCheck, AResultMoreThanOnePercentLowIsFlaggedAsNotSettled) {
     EXPECT_TRUE(check.solved);
     EXPECT_FALSE(check.settled) << check.text;
     EXPECT_GT(check.flowShortfall, 0.01 * check.flow);
-    EXPECT_NE(check.text.find("More iterations or another design are needed."),
-              std::string::npos);
+    EXPECT_NE(check.text.find("More iterations or another design are needed."), std::string::npos);
 }
 
 }  // namespace

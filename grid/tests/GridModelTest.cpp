@@ -202,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"HeadsDoNotAddUp", kEnglish, Map{{"Heads", "9"}},
                   "Insufficient number of heads flowing. Check demand area numbers."},
         CheckCase{"MoreThanAHundredHeads", kEnglish,
-                  Map{{"BL", "40"}, {"HBL", "40"}, {"FL", "25"}, {"HL", "4"}, {"OH", "1"},
+                  Map{{"BL", "40"},
+                      {"HBL", "40"},
+                      {"FL", "25"},
+                      {"HL", "4"},
+                      {"OH", "1"},
                       {"Heads", "101"}},
                   "Heads must be a positive number less than 100, and must be less than the "
                   "number of heads in the system"},
@@ -249,7 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"DesignPressure", kEnglish, Map{{"MEHP", "0"}},
                   "Enter Positive value for Design Pressure between 1 and 350 psi or calculate "
                   "Demand Area with Initial Calc."},
-        CheckCase{"DesignPressureInternational", kMetric, Map{{"MEHP", "0.06"}, {"Area", "90"}, {"BLDia", "35"}, {"NMDia", "78"}, {"FMDia", "63"}, {"txtFeedDia(0)", "102"}},
+        CheckCase{"DesignPressureInternational", kMetric,
+                  Map{{"MEHP", "0.06"},
+                      {"Area", "90"},
+                      {"BLDia", "35"},
+                      {"NMDia", "78"},
+                      {"FMDia", "63"},
+                      {"txtFeedDia(0)", "102"}},
                   "Enter Positive value for Design Pressure between .06 and 24.1 bar or "
                   "calculate Demand Area with Initial Calc."},
         CheckCase{"FractionalFullLines", kEnglish,
@@ -277,7 +287,7 @@ TEST(GridChecks, TheDesignPairIsCompletedAsCalcAreaDoes) {
     EXPECT_EQ(densityArea.changed.at("MEHP"), "18.37");  // (0.2 × 120 / 5.6)²
     const GridDemandResult headsPressure = runGridDemand(
         UnitSystem::English, edited({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"MEHP", "7"}}));
-    EXPECT_EQ(headsPressure.changed.at("Den"), "0.12");   // 5.6 × √7 / 120 = 0.1235
+    EXPECT_EQ(headsPressure.changed.at("Den"), "0.12");  // 5.6 × √7 / 120 = 0.1235
     EXPECT_EQ(headsPressure.changed.at("Area"), "960");
     EXPECT_EQ(headsPressure.changed.at("HPres"), "7.00");
 }
@@ -294,15 +304,15 @@ TEST_P(GridBadTexts, AreRefusedNamingTheField) {
     const GridDemandResult result = runGridDemand(UnitSystem::English, edited(c.edits));
     EXPECT_EQ(result.status, GridDemandStatus::Refused);
     ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0], std::string("The field ") + c.field + " holds \"x1\", which is "
+    EXPECT_EQ(result.messages[0], std::string("The field ") + c.field +
+                                      " holds \"x1\", which is "
                                       "not a number. Enter a number and calculate again.");
     EXPECT_EQ(result.focusField, c.field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, GridBadTexts,
-    testing::Values(BadTextCase{"Den", {{"Den", "x1"}}},
-                    BadTextCase{"Skew", {{"Skew", "x1"}}},
+    testing::Values(BadTextCase{"Den", {{"Den", "x1"}}}, BadTextCase{"Skew", {{"Skew", "x1"}}},
                     BadTextCase{"txtFeedLength(4)", {{"txtFeedLength(4)", "x1"}}},
                     BadTextCase{"IITER", {{"Table", "1"}, {"DataIn", "1"}, {"IITER", "x1"}}}),
     [](const testing::TestParamInfo<BadTextCase>& param) {

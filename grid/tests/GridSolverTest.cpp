@@ -14,10 +14,14 @@ namespace {
 using test_support::DenseReferenceSolver;
 using test_support::generateDesign;
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 // An exact zero of either sign is the same entry: skipping a zero leaves its sign unset.
-bool sameEntry(float a, float b) { return (a == 0 && b == 0) || bitsOf(a) == bitsOf(b); }
+bool sameEntry(float a, float b) {
+    return (a == 0 && b == 0) || bitsOf(a) == bitsOf(b);
+}
 
 GridModel modelOf(const test_support::GeneratedDesign& g) {
     GridDesign design = *readGridDesign(g.fields).design;
@@ -129,9 +133,9 @@ void expectSameCalculation(UnitSystem units, const GridFieldTexts& fields) {
         const GridSegmentResult& a = actual.segments[n];
         const GridSegmentResult& e = expected.segments[n];
         EXPECT_EQ(a.label, e.label);
-        for (auto member : {&GridSegmentResult::flow, &GridSegmentResult::velocity,
-                            &GridSegmentResult::loss, &GridSegmentResult::pressure,
-                            &GridSegmentResult::headFlow}) {
+        for (auto member :
+             {&GridSegmentResult::flow, &GridSegmentResult::velocity, &GridSegmentResult::loss,
+              &GridSegmentResult::pressure, &GridSegmentResult::headFlow}) {
             ASSERT_EQ(bitsOf(a.*member), bitsOf(e.*member)) << a.label;
         }
     }

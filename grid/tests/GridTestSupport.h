@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace floquist::grid::test_support {
 // element of the pivot row divided, every element of each other row with a non-zero in the
 // pivot column reduced. The reference for the sparse solver.
 class DenseReferenceSolver final : public GridLinearSolver {
-public:
+  public:
     GridSolveOutcome solve(GridSystem& system) override {
         const int N = system.size();
         std::vector<float>& b = system.rhs();
@@ -65,14 +65,14 @@ inline GridDemandOptions referenceOptions(bool balance = false) {
 // opening the reference grid file: 40 lines of 40 heads, 10,000 sq. ft. at 0.16, K 5.6.
 inline GridFieldTexts largestDesign(int iterations) {
     GridFieldTexts f = {
-        {"DenArea", "1"},   {"HeadsMEHP", "0"},  {"Den", "0.16"},      {"Area", "10000"},
-        {"Heads", "100"},   {"MEHP", "8.16"},    {"Kfactor", "5.6"},   {"BL", "40"},
-        {"HBL", "40"},      {"HdSp", "10.00"},   {"LineSp", "10.00"},  {"BLDia", "2.157"},
-        {"NMDia", "6.357"}, {"FMDia", "4.260"},  {"NipDia", "0.000"},  {"NipLength", "0.00"},
-        {"Location", "8"},  {"Elev", "15.00"},   {"Slope", "0.0"},     {"SlopeDirection", "0"},
-        {"Outrigger", "1"}, {"Cfactor", "120"},  {"Thresh", "0"},      {"FL", "5"},
-        {"HL", "20"},       {"OH", "0"},         {"Skew", "1"},        {"Table", "0"},
-        {"Option1", "1"},   {"DataIn", "0"},     {"DataOut", "0"},     {"Factor", "20"},
+        {"DenArea", "1"},   {"HeadsMEHP", "0"}, {"Den", "0.16"},     {"Area", "10000"},
+        {"Heads", "100"},   {"MEHP", "8.16"},   {"Kfactor", "5.6"},  {"BL", "40"},
+        {"HBL", "40"},      {"HdSp", "10.00"},  {"LineSp", "10.00"}, {"BLDia", "2.157"},
+        {"NMDia", "6.357"}, {"FMDia", "4.260"}, {"NipDia", "0.000"}, {"NipLength", "0.00"},
+        {"Location", "8"},  {"Elev", "15.00"},  {"Slope", "0.0"},    {"SlopeDirection", "0"},
+        {"Outrigger", "1"}, {"Cfactor", "120"}, {"Thresh", "0"},     {"FL", "5"},
+        {"HL", "20"},       {"OH", "0"},        {"Skew", "1"},       {"Table", "0"},
+        {"Option1", "1"},   {"DataIn", "0"},    {"DataOut", "0"},    {"Factor", "20"},
         {"IITER", "3"},     {"FITER", "4"},
     };
     const char* dia[5] = {"8.249", "6.357", "0", "0", "0"};
