@@ -186,7 +186,10 @@ bool newton(const GridModel& m, const Network& net, State& x, int remote, GridEx
         }
         ++out.newtonSteps;
         const Eigen::SparseMatrix<double> J = jacobian(m, net, x, remote);
-        lu.compute(J);
+        if (step == 0) {
+            lu.analyzePattern(J);  // the same pattern at every step
+        }
+        lu.factorize(J);
         if (lu.info() != Eigen::Success) {
             return false;
         }
@@ -310,9 +313,10 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
 GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows) {
     GridBalanceCheck check;
-    GridExactSolution exact = solveGridExactly(m, {});
+    // The network has one balance: the start only decides how soon Newton's method gets there.
+    GridExactSolution exact = solveGridExactly(m, startFlows);
     if (!exact.solved && !startFlows.empty()) {
-        exact = solveGridExactly(m, startFlows);
+        exact = solveGridExactly(m, {});
     }
     const bool english = m.units == UnitSystem::English;
     const char* flowUnit = english ? "gpm" : "lpm";

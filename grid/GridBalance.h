@@ -32,7 +32,8 @@ GridExactSolution solveGridExactly(const GridModel& model, const std::vector<flo
 double gridFeedMainLoss(const GridModel& model, double flow);
 
 // Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance. Newton's
-// method starts from nominal flows, and once more from `startFlows` (1..N) if that fails.
+// method starts from `startFlows` (1..N, the fixed passes' flows), and once more from nominal
+// flows if that fails.
 GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows = {});
 
