@@ -70,6 +70,8 @@ struct GridDemandResult {
     std::vector<std::vector<float>> matrix;
     // After a completed calculation.
     std::optional<GridBalanceCheck> balance;
+    // Solves made by the last run of the calculation (after tuning restarts, by the last one).
+    int solves = 0;
 };
 
 // Runs Calc&Dem on the window's field texts in the window's unit system.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "grid/GridDemand.h"
+#include "grid/GridModel.h"
+
+// The exact balance of the grid beside the fixed-pass solution: Hazen-Williams with exponent
+// 1.85 in every segment, every open head a sprinkler q = K √P, in double precision, solved by
+// Newton's method, with the pressure at the feed point raised until the lowest open head is at
+// `MEHP`.
+
+namespace floquist::grid {
+
+struct GridExactSolution {
+    bool solved = false;
+    double flow = 0;              // total head discharge = feed, gpm | lpm
+    double feedNodePressure = 0;  // at near-main node `Location`, psi | bar
+    double feedMainLoss = 0;      // tees and pipes of the feed main at `flow`, psi | bar
+    double supplyPressure = 0;    // feed node + elevation + feed main, the basis of `Pres`
+    double lowestHeadPressure = 0;
+    std::vector<double> segmentFlow;  // 1..N, signed by the reference direction
+    double flowResidual = 0;          // largest flow imbalance at a node, gpm | lpm
+    int newtonSteps = 0;
+};
+
+// Solves the network of `model` exactly; `startFlows` (1..N, may be empty) is the first guess.
+GridExactSolution solveGridExactly(const GridModel& model, const std::vector<float>& startFlows);
+
+// Loss of the feed main at a flow, as the demand outputs count it: one connection tee and the
+// pipe of each row in use.
+double gridFeedMainLoss(const GridModel& model, double flow);
+
+// Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance. Newton's
+// method starts from `startFlows` (1..N, the fixed passes' flows), and once more from nominal
+// flows if that fails.
+GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
+                                  const std::vector<float>& startFlows = {});
+
+// The limits beyond which a displayed result counts as not settled.
+inline constexpr double kUnsettledFlowFraction = 0.01;            // of the exact flow
+inline constexpr double kUnsettledPressureEnglish = 0.5;          // psi
+inline constexpr double kUnsettledPressureInternational = 0.035;  // bar
+
+}  // namespace floquist::grid

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "grid/GridModel.h"
+
+// The single-precision linear system of one solve and its elimination. The elimination is
+// Gauss-Jordan without pivoting or row exchanges, rounded to single precision after every
+// operation; the sparse solver performs exactly the operations of the dense one on the
+// entries that are not zero, in the same order for every entry, so its flows are the same
+// bits. Built without floating-point contraction (no fused multiply-add).
+
+namespace floquist::grid {
+
+inline constexpr int kGridMaxSegments = 255;
+
+// The loop coefficient R × |Qlin|^0.852, evaluated in double and stored as a single.
+float loopCoefficient(double resistance, float linearizationFlow);
+
+// An N × N matrix and its right-hand side, numbered from 1 like the segments and equations.
+class GridSystem {
+  public:
+    explicit GridSystem(int N);
+
+    int size() const { return N_; }
+    int stride() const { return stride_; }
+    float& at(int row, int column) { return matrix_[row * stride_ + column]; }
+    float at(int row, int column) const { return matrix_[row * stride_ + column]; }
+    float* row(int row) { return matrix_.data() + row * stride_; }
+    std::vector<float>& rhs() { return rhs_; }
+    const std::vector<float>& rhs() const { return rhs_; }
+
+    // Zeroes the matrix. After a finite elimination the matrix is the identity, and only its
+    // diagonal needs clearing; an elimination says so with markIdentity().
+    void clearMatrix();
+    void markIdentity() { identity_ = true; }
+
+    // Rows 1..N, columns 1..N as rows of the tables window (index 0 is row/column 1).
+    std::vector<std::vector<float>> table() const;
+
+  private:
+    int N_ = 0;
+    int stride_ = 0;
+    bool identity_ = false;
+    std::vector<float> matrix_;
+    std::vector<float> rhs_;
+};
+
+// The loop coefficient of every segment 1..N for the linearization flows Qlin(1..N).
+void gridLoopCoefficients(const GridModel& model, const std::vector<float>& Qlin,
+                          std::vector<float>& coefficients);
+
+// Assembles the matrix of one solve from the loop coefficients of the segments.
+void assembleGridMatrixFrom(const GridModel& model, const std::vector<float>& coefficients,
+                            GridSystem& system);
+
+// Assembles the matrix of one solve with the linearization flows Qlin(1..N).
+void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin, GridSystem& system);
+
+enum class GridSolveOutcome {
+    Solved,     // the right-hand side holds the flows
+    ZeroPivot,  // a pivot came out exactly 0
+    Overflow,   // a value left the range of single precision
+};
+
+// One elimination of a GridSystem in place.
+class GridLinearSolver {
+  public:
+    virtual ~GridLinearSolver() = default;
+    virtual GridSolveOutcome solve(GridSystem& system) = 0;
+};
+
+// The elimination on the entries that the network can make non-zero. The pattern of every
+// step is found once from the model's equations; the numbers are checked as they go, so an
+// entry that happens to be exactly 0 is skipped as the dense elimination skips it.
+class GridSparseSolver final : public GridLinearSolver {
+  public:
+    explicit GridSparseSolver(const GridModel& model);
+    GridSolveOutcome solve(GridSystem& system) override;
+
+    // Multiply-subtract pairs of one elimination, counted on the pattern.
+    std::int64_t patternOperations() const { return operations_; }
+
+  private:
+    // A step whose pivot row holds one entry besides the pivot, in the next column.
+    // Consecutive such steps (the head equations of a line, the loops of lines without open
+    // heads) form a chain that is run row by row, eight rows at a time: every entry still
+    // goes through the same operations in the same order.
+    struct Chain {
+        int first = 0;  // first and last pivot of the chain
+        int last = 0;
+        std::uint32_t rowsBegin = 0;  // rows the chain reduces, in chainRows_
+        std::uint32_t rowsEnd = 0;
+    };
+    struct ChainRow {
+        std::uint16_t row = 0;
+        std::uint16_t start = 0;  // first step of the chain that may reduce this row
+    };
+    struct Step {
+        int hi = 0;                   // last column of the pivot row that can be non-zero
+        int chain = -1;               // the chain this step begins, or −1
+        std::uint32_t rowsBegin = 0;  // target rows of this step in rows_
+        std::uint32_t rowsEnd = 0;
+    };
+
+    GridSolveOutcome runChain(GridSystem& system, const Chain& chain);
+    GridSolveOutcome normalize(GridSystem& system, int i, int hi);
+
+    std::vector<Step> steps_;  // 1..N
+    std::vector<std::uint16_t> rows_;
+    std::vector<Chain> chains_;
+    std::vector<ChainRow> chainRows_;
+    std::vector<float> pivotNext_, pivotRhs_;  // per chain step: its pivot row after division
+    std::vector<float> idleRow_;               // stands in for missing rows of a group
+    std::int64_t operations_ = 0;
+};
+
+}  // namespace floquist::grid

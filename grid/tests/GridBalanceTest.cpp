@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Hydraulics.h"
+#include "core/NumberFormat.h"
+#include "grid/GridBalance.h"
+#include "grid/GridModel.h"
+#include "grid/tests/GridTestSupport.h"
+
+namespace floquist::grid {
+namespace {
+
+GridModel modelOf(UnitSystem units, const GridFieldTexts& fields) {
+    GridDesign design = *readGridDesign(fields).design;
+    const GridCheckOutcome checked = checkGridDesign(units, design);
+    EXPECT_TRUE(checked.passed) << checked.message;
+    return buildGridModel(units, design);
+}
+
+// An independent balance: Hardy Cross loop corrections on the loops between neighbouring
+// branch lines for fixed head demands, the pressures walked from the feed, and the demands
+// moved to K √P with the feed pressure set so that the lowest head is at `MEHP`.
+class HardyCross {
+  public:
+    explicit HardyCross(const GridModel& m) : m_(m), Q_(m.N + 1, 0.0), demand_(m.N + 1, 0.0) {
+        const double nominal = m.design.Den * m.design.HdSp * m.design.LineSp;
+        for (int j = m.j0; j <= m.BL; ++j) {
+            for (int n = m.lineFirst[j]; n < m.lineLast[j]; ++n) {
+                demand_[n + 1] = nominal;  // the head on the far side of segment n + 1
+            }
+        }
+        for (int n = 1; n <= m.N; ++n) {
+            if (demand_[n] > 0) {
+                supply(n, demand_[n]);
+            }
+        }
+    }
+
+    // Demands moved part of the way to K √P after each balance; the part shrinks whenever
+    // the largest move grows.
+    void solve() {
+        double relaxation = 0.5;
+        double previous = 1e300;
+        for (int round = 0; round < 20000; ++round) {
+            balanceLoops();
+            const std::vector<double> p = headPressures();
+            double change = 0;
+            for (int n = 1; n <= m_.N; ++n) {
+                if (demand_[n] > 0) {
+                    change = std::max(
+                        change, std::fabs(HeadDischarge(m_.design.Kfactor, p[n]) - demand_[n]));
+                }
+            }
+            if (change < 1e-8) {
+                break;
+            }
+            if (change > previous) {
+                relaxation /= 2;
+            }
+            previous = change;
+            for (int n = 1; n <= m_.N; ++n) {
+                if (demand_[n] > 0) {
+                    const double step =
+                        relaxation * (HeadDischarge(m_.design.Kfactor, p[n]) - demand_[n]);
+                    supply(n, step);
+                    demand_[n] += step;
+                }
+            }
+        }
+        balanceLoops();
+        headPressures();
+    }
+
+    double flow() const {
+        double total = 0;
+        for (int n = 1; n <= m_.N; ++n) {
+            total += demand_[n];
+        }
+        return total;
+    }
+
+    // Pressure at the start of the feed main, as `Pres` counts it.
+    double supplyPressure() const {
+        return feedPressure_ + m_.pe * m_.design.Elev + gridFeedMainLoss(m_, flow());
+    }
+
+  private:
+    double loss(int n) const {
+        const double Q = Q_[n];
+        return m_.segments[n].resistance * Q *
+               std::pow(std::fabs(Q), kHazenWilliamsFlowExponent - 1);
+    }
+
+    // Adds a head's extra demand along the tree: the near main from the feed, then the head's
+    // line from its near end.
+    void supply(int headSegment, double amount) {
+        const int j = m_.segments[headSegment].line;
+        for (int n = m_.lineLast[j]; n >= headSegment; --n) {
+            Q_[n] += amount;
+        }
+        for (int s = m_.location; s < j; ++s) {
+            Q_[m_.nearSegment(s)] += amount;
+        }
+        for (int s = j; s < m_.location; ++s) {
+            Q_[m_.nearSegment(s)] -= amount;
+        }
+    }
+
+    // The loops between neighbouring lines form a chain: loop j shares line j with loop j − 1
+    // and line j + 1 with loop j + 1. All corrections at once, from the tridiagonal system of
+    // the loops' head-loss slopes, until the largest correction is negligible.
+    void balanceLoops() {
+        const int loops = m_.BL - 1;
+        for (int pass = 0; pass < 200; ++pass) {
+            std::vector<double> head(loops + 1, 0.0), diagonal(loops + 1, 0.0),
+                coupling(loops + 1, 0.0);
+            const auto slope = [this](int n) {
+                return kHazenWilliamsFlowExponent * m_.segments[n].resistance *
+                       std::pow(std::max(std::fabs(Q_[n]), 1e-9), 0.85);
+            };
+            for (int j = 1; j <= loops; ++j) {
+                for (int n = m_.lineFirst[j]; n <= m_.lineLast[j]; ++n) {
+                    head[j] += loss(n);
+                    diagonal[j] += slope(n);
+                }
+                for (int n = m_.lineFirst[j + 1]; n <= m_.lineLast[j + 1]; ++n) {
+                    head[j] -= loss(n);
+                    diagonal[j] += slope(n);
+                    coupling[j] -= slope(n);  // with loop j + 1
+                }
+                head[j] += loss(m_.farSegment(j)) - loss(m_.nearSegment(j));
+                diagonal[j] += slope(m_.farSegment(j)) + slope(m_.nearSegment(j));
+            }
+            // Thomas algorithm on diagonal · c + coupling · neighbours = −head.
+            std::vector<double> c(loops + 1, 0.0), d(loops + 1, 0.0), e(loops + 1, 0.0);
+            for (int j = 1; j <= loops; ++j) {
+                const double pivot = diagonal[j] - (j > 1 ? coupling[j - 1] * e[j - 1] : 0);
+                e[j] = coupling[j] / pivot;
+                d[j] = (-head[j] - (j > 1 ? coupling[j - 1] * d[j - 1] : 0)) / pivot;
+            }
+            double largest = 0;
+            for (int j = loops; j >= 1; --j) {
+                c[j] = d[j] - (j < loops ? e[j] * c[j + 1] : 0);
+                largest = std::max(largest, std::fabs(c[j]));
+            }
+            for (int j = 1; j <= loops; ++j) {
+                for (int n = m_.lineFirst[j]; n <= m_.lineLast[j]; ++n) {
+                    Q_[n] += c[j];
+                }
+                for (int n = m_.lineFirst[j + 1]; n <= m_.lineLast[j + 1]; ++n) {
+                    Q_[n] -= c[j];
+                }
+                Q_[m_.farSegment(j)] += c[j];
+                Q_[m_.nearSegment(j)] -= c[j];
+            }
+            if (largest < 1e-11) {
+                return;
+            }
+        }
+    }
+
+    // Head pressures (by the segment whose far side holds the head) with the feed pressure
+    // that puts the lowest head at `MEHP`.
+    std::vector<double> headPressures() {
+        std::vector<double> nearNode(m_.BL + 1, 0.0);
+        for (int j = m_.location; j < m_.BL; ++j) {
+            nearNode[j + 1] = nearNode[j] - loss(m_.nearSegment(j));
+        }
+        for (int j = m_.location - 1; j >= 1; --j) {
+            nearNode[j] = nearNode[j + 1] + loss(m_.nearSegment(j));
+        }
+        std::vector<double> p(m_.N + 1, 0.0);
+        double lowest = 1e300;
+        for (int j = m_.j0; j <= m_.BL; ++j) {
+            double pressure = nearNode[j];
+            for (int n = m_.lineLast[j]; n > m_.lineFirst[j]; --n) {
+                pressure -= loss(n);
+                p[n] = pressure;
+                lowest = std::min(lowest, pressure);
+            }
+        }
+        feedPressure_ = m_.design.MEHP - lowest;
+        for (double& value : p) {
+            value += feedPressure_;
+        }
+        return p;
+    }
+
+    const GridModel& m_;
+    std::vector<double> Q_;
+    std::vector<double> demand_;  // head discharge by the segment on the head's far side
+    double feedPressure_ = 0;
+};
+
+struct BalanceCase {
+    const char* name;
+    UnitSystem units;
+    GridFieldTexts fields;
+};
+
+std::vector<BalanceCase> balanceCases() {
+    GridFieldTexts nipples = test_support::smallDesign();
+    nipples["NipDia"] = "1";
+    nipples["NipLength"] = "1";
+    nipples["Outrigger"] = "0";
+    nipples["Slope"] = "20";
+    nipples["Location"] = "5";
+    test_support::GeneratedDesign metric = test_support::generateDesign(7);
+    return {
+        {"Largest", UnitSystem::English, test_support::largestDesign(15)},
+        {"SmallWithOddLine", UnitSystem::English, test_support::smallDesign()},
+        {"RiserNipplesAndSlope", UnitSystem::English, nipples},
+        {"International", metric.units, metric.fields},
+    };
+}
+
+class ExactBalance : public testing::TestWithParam<BalanceCase> {};
+
+TEST_P(ExactBalance, AgreesWithHardyCrossLoopBalancing) {
+    const BalanceCase& c = GetParam();
+    const GridModel m = modelOf(c.units, c.fields);
+    const GridExactSolution exact = solveGridExactly(m, {});
+    ASSERT_TRUE(exact.solved);
+    EXPECT_LT(exact.flowResidual, 0.001);
+    EXPECT_NEAR(exact.lowestHeadPressure, m.design.MEHP, 1e-9);
+    HardyCross independent(m);
+    independent.solve();
+    EXPECT_NEAR(exact.flow, independent.flow(), 0.001 * independent.flow());
+    EXPECT_NEAR(exact.supplyPressure, independent.supplyPressure(),
+                0.001 * independent.supplyPressure());
+    RecordProperty("exact_flow", formatNumber(exact.flow, "0.000"));
+    RecordProperty("hardy_cross_flow", formatNumber(independent.flow(), "0.000"));
+    RecordProperty("exact_pressure", formatNumber(exact.supplyPressure, "0.0000"));
+    RecordProperty("hardy_cross_pressure", formatNumber(independent.supplyPressure(), "0.0000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ExactBalance, testing::ValuesIn(balanceCases()),
+                         [](const testing::TestParamInfo<BalanceCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(GridBalanceCheck, ASettledResultGetsItsLineUnderTheDemand) {
+    const GridDemandResult result =
+        runGridDemand(UnitSystem::English, test_support::largestDesign(100));
+    ASSERT_TRUE(result.balance);
+    const GridBalanceCheck& check = *result.balance;
+    EXPECT_TRUE(check.solved);
+    EXPECT_TRUE(check.settled);
+    EXPECT_NEAR(check.flowShortfall, check.flow - 1763.5, 1e-9);
+    EXPECT_LT(std::fabs(check.flowShortfall), 0.01 * check.flow);
+    EXPECT_EQ(check.text.rfind("Exact balance: ", 0), 0u) << check.text;
+}
+
+TEST(GridBalanceCheck, AResultMoreThanOnePercentLowIsFlaggedAsNotSettled) {
+    // A single pass on the largest grid leaves Min Flow at 1705.7 gpm, 3 % below the exact
+    // 1763.5 gpm.
+    const GridDemandResult result =
+        runGridDemand(UnitSystem::English, test_support::largestDesign(1));
+    ASSERT_EQ(result.status, GridDemandStatus::Completed);
+    ASSERT_TRUE(result.balance);
+    const GridBalanceCheck& check = *result.balance;
+    EXPECT_TRUE(check.solved);
+    EXPECT_FALSE(check.settled) << check.text;
+    EXPECT_GT(check.flowShortfall, 0.01 * check.flow);
+    EXPECT_NE(check.text.find("More iterations or another design are needed."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace floquist::grid

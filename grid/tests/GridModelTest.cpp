@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "grid/GridDemand.h"
+#include "grid/GridModel.h"
+#include "grid/tests/GridTestSupport.h"
+
+namespace floquist::grid {
+namespace {
+
+GridModel modelOf(UnitSystem units, const GridFieldTexts& fields) {
+    GridDesign design = *readGridDesign(fields).design;
+    const GridCheckOutcome checked = checkGridDesign(units, design);
+    EXPECT_TRUE(checked.passed) << checked.message;
+    return buildGridModel(units, design);
+}
+
+TEST(GridModel, NumbersAndLabelsTheSegmentsLineByLine) {
+    const GridModel m = modelOf(UnitSystem::English, test_support::smallDesign());
+    ASSERT_EQ(m.N, 42);
+    EXPECT_EQ(m.nn, 9);
+    EXPECT_EQ(m.j0, 10);
+    std::vector<std::string> expected;
+    for (int j = 1; j <= 11; ++j) {
+        expected.push_back(std::to_string(j) + "N");
+    }
+    for (int j = 1; j <= 11; ++j) {
+        expected.push_back(std::to_string(j) + "F");
+    }
+    for (int j = 1; j <= 9; ++j) {
+        expected.push_back(std::to_string(j) + "B");
+    }
+    for (const auto& [line, heads] : {std::pair{10, 2}, std::pair{11, 3}, std::pair{12, 3}}) {
+        for (int s = 0; s <= heads; ++s) {
+            expected.push_back(std::to_string(line) + "F" + std::to_string(s));
+        }
+    }
+    std::vector<std::string> labels;
+    for (int n = 1; n <= m.N; ++n) {
+        labels.push_back(m.segments[n].label);
+    }
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(m.segments[34].kind, SegmentKind::NearEndOdd);
+    EXPECT_EQ(m.segments[42].kind, SegmentKind::NearEndFull);
+}
+
+TEST(GridModel, AssemblesNodeLoopAndHeadEquationsWithTheStartingDemands) {
+    const GridModel m = modelOf(UnitSystem::English, test_support::smallDesign());
+    GridSystem system(m.N);
+    assembleGridMatrix(m, std::vector<float>(m.N + 1, 1.0f), system);
+    // Near node 2: near segments 2 and 1, and line 2 (2B, segment 24).
+    EXPECT_EQ(system.at(2, 2), 1.0f);
+    EXPECT_EQ(system.at(2, 1), -1.0f);
+    EXPECT_EQ(system.at(2, 24), 1.0f);
+    // Far node 1: far segment 1 (12) and line 1 (23), no far segment 0.
+    EXPECT_EQ(system.at(12, 12), 1.0f);
+    EXPECT_EQ(system.at(12, 23), -1.0f);
+    // Loop between lines 1 and 2 in the equation of 1B: with Qlin 1 the coefficients are R.
+    EXPECT_EQ(system.at(23, 23), static_cast<float>(m.segments[23].resistance));
+    EXPECT_EQ(system.at(23, 24), -static_cast<float>(m.segments[24].resistance));
+    EXPECT_EQ(system.at(23, 1), -static_cast<float>(m.segments[1].resistance));
+    EXPECT_EQ(system.at(23, 12), static_cast<float>(m.segments[12].resistance));
+    // Head equation of the first head of line 10 (10F0 is segment 32), and near node 12.
+    EXPECT_EQ(system.at(32, 32), 1.0f);
+    EXPECT_EQ(system.at(32, 33), -1.0f);
+    EXPECT_EQ(system.at(42, 42), 1.0f);
+    EXPECT_EQ(system.at(42, 11), -1.0f);
+    EXPECT_EQ(m.startRhs[2], static_cast<float>(0.2 * 960));
+    EXPECT_EQ(m.startRhs[32], -static_cast<float>(0.2 * 12 * 10));
+    EXPECT_EQ(m.startRhs[34], 0.0f);  // 10F2 holds the loop between lines 10 and 11
+    for (int n = 1; n <= m.N; ++n) {
+        EXPECT_NE(system.at(n, n), 0.0f) << n;
+    }
+}
+
+TEST(GridModel, RiserNipplesWithoutOutriggersUseTheElbowAndTheNippleTee) {
+    GridFieldTexts fields = test_support::smallDesign();
+    fields["BLDia"] = "1.25";
+    fields["NipDia"] = "1";
+    fields["NipLength"] = "1";
+    fields["Outrigger"] = "0";
+    const GridModel m = modelOf(UnitSystem::English, fields);
+    EXPECT_DOUBLE_EQ(m.X, 3);
+    EXPECT_DOUBLE_EQ(m.Xn, 5);
+    EXPECT_NEAR(m.Ne, 17.8, 0.05);
+    EXPECT_DOUBLE_EQ(m.Ne, 6 * std::pow(1.25, 4.87));
+    EXPECT_DOUBLE_EQ(m.Lw, 2 * 3 + 12 * 10 + 2 * m.Ne);
+    // Skew 1 with 10 heads per line and 3 open: the run starts 3 − 1 + 0.5 spacings in.
+    EXPECT_DOUBLE_EQ(m.Lf, m.Ne + 3 + 2.5 * 12);
+    EXPECT_DOUBLE_EQ(m.Ln, (m.Lw - m.Lf) - 2 * 12);
+    EXPECT_DOUBLE_EQ(m.Lo, (m.Lw - m.Lf) - 1 * 12);
+
+    fields["NipLength"] = "0";  // no riser nipple: the tee at the line ends
+    const GridModel plain = modelOf(UnitSystem::English, fields);
+    EXPECT_DOUBLE_EQ(plain.X, 6);
+    EXPECT_DOUBLE_EQ(plain.Ne, 0);
+}
+
+TEST(GridModel, SlopeStretchesTheLinesOrTheMains) {
+    GridFieldTexts fields = test_support::smallDesign();
+    fields["Slope"] = "30";
+    fields["SlopeDirection"] = "1";
+    const GridModel along = modelOf(UnitSystem::English, fields);
+    const double fb = 1 / std::cos(2 * 3.14159 * 30 / 360);
+    EXPECT_NEAR(fb, 1.1547, 1e-4);
+    EXPECT_DOUBLE_EQ(along.Lh, fb * 12);
+    EXPECT_DOUBLE_EQ(along.Lm, 10);
+    fields["SlopeDirection"] = "0";
+    const GridModel across = modelOf(UnitSystem::English, fields);
+    EXPECT_DOUBLE_EQ(across.Lh, 12);
+    EXPECT_DOUBLE_EQ(across.Lm, fb * 10);
+    EXPECT_DOUBLE_EQ(across.Lg, fb * 10);
+}
+
+struct FittingCase {
+    double diameter;
+    UnitSystem units;
+    bool tee;
+    bool lowerInclusive;
+    double Cfactor;
+    double expected;
+};
+
+class GridFitting : public testing::TestWithParam<FittingCase> {};
+
+TEST_P(GridFitting, TakesTheBandOfTheDiameter) {
+    const FittingCase& c = GetParam();
+    EXPECT_NEAR(gridFittingAllowance(c.diameter, c.tee, c.lowerInclusive, c.Cfactor, c.units),
+                c.expected, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, GridFitting,
+    testing::Values(FittingCase{0.9, UnitSystem::English, true, false, 120, 4},
+                    FittingCase{0.625, UnitSystem::English, true, false, 120, 0},
+                    FittingCase{0.625, UnitSystem::English, true, true, 120, 4},
+                    FittingCase{1.25, UnitSystem::English, false, false, 120, 3},
+                    FittingCase{10, UnitSystem::English, true, false, 120, 50},
+                    FittingCase{12, UnitSystem::English, true, false, 120, 0},
+                    FittingCase{2, UnitSystem::English, true, false, 100, 10 * 0.71369835345053625},
+                    FittingCase{52.5, UnitSystem::International, true, false, 120, 3.048}));
+
+struct CheckCase {
+    const char* name;
+    UnitSystem units;
+    std::map<std::string, std::string> edits;
+    const char* message;  // nullptr: the checks pass
+};
+
+GridFieldTexts edited(const std::map<std::string, std::string>& edits) {
+    GridFieldTexts fields = test_support::smallDesign();
+    for (const auto& [field, text] : edits) {
+        fields[field] = text;
+    }
+    return fields;
+}
+
+class GridChecks : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(GridChecks, StopAtTheFirstFailureWithItsMessage) {
+    const CheckCase& c = GetParam();
+    const GridDemandResult result = runGridDemand(c.units, edited(c.edits));
+    if (c.message == nullptr) {
+        EXPECT_EQ(result.status, GridDemandStatus::Completed)
+            << testing::PrintToString(result.messages);
+        return;
+    }
+    EXPECT_EQ(result.status, GridDemandStatus::Refused);
+    EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(result.segments.empty());
+    EXPECT_FALSE(result.balance);
+    for (const char* output : {"Flow", "Pres", "AFlow", "APres", "HPres", "LPres", "GPres",
+                               "FeedPres", "EPres", "Heads", "MEHP"}) {
+        EXPECT_EQ(result.changed.count(output), 0u) << output;
+    }
+    EXPECT_EQ(result.changed.at("Factor"), "20");
+}
+
+using Map = std::map<std::string, std::string>;
+constexpr UnitSystem kEnglish = UnitSystem::English;
+constexpr UnitSystem kMetric = UnitSystem::International;
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, GridChecks,
+    testing::Values(
+        CheckCase{"HeadSpacing", kEnglish, Map{{"HdSp", "0"}},
+                  "Head spacing should be a positive number"},
+        CheckCase{"LineSpacing", kEnglish, Map{{"LineSp", "-1"}},
+                  "Line spacing should be a positive number"},
+        CheckCase{"OddLineAsLongAsAFullLine", kEnglish, Map{{"OH", "3"}},
+                  "Number of heads on odd line must be less than number of heads on full line"},
+        CheckCase{"FeedAtTheFirstFlowingLine", kEnglish, Map{{"Location", "10"}},
+                  "Feed Main location should be outside the demand area"},
+        CheckCase{"FeedJustOutside", kEnglish, Map{{"Location", "9"}}, nullptr},
+        CheckCase{"NoFullLines", kEnglish, Map{{"FL", "0"}},
+                  "No Demand Area Calculated.  Calculate with Calc1."},
+        CheckCase{"SkewTooFar", kEnglish, Map{{"Skew", "4"}},
+                  "Inappropriate Skew value entered.  Reenter or calculate Demand Area with "
+                  "CalcArea."},
+        CheckCase{"SkewBackwards", kEnglish, Map{{"Skew", "-3"}}, nullptr},
+        CheckCase{"HeadsDoNotAddUp", kEnglish, Map{{"Heads", "9"}},
+                  "Insufficient number of heads flowing. Check demand area numbers."},
+        CheckCase{"MoreThanAHundredHeads", kEnglish,
+                  Map{{"BL", "40"},
+                      {"HBL", "40"},
+                      {"FL", "25"},
+                      {"HL", "4"},
+                      {"OH", "1"},
+                      {"Heads", "101"}},
+                  "Heads must be a positive number less than 100, and must be less than the "
+                  "number of heads in the system"},
+        CheckCase{"NoLineLeftForTheFeed", kEnglish,
+                  Map{{"BL", "3"}, {"Location", "0"}, {"HBL", "10"}},
+                  "Insufficient number of Branchlines in system"},
+        CheckCase{"Slope", kEnglish, Map{{"Slope", "46"}},
+                  "Roof slope should be a number between 0 and 45 degrees"},
+        CheckCase{"Density", kEnglish, Map{{"Den", "4.02"}},
+                  "Density must be a positive number less than 4.0 gpm/sq. ft."},
+        CheckCase{"DensityInternational", kMetric, Map{{"Den", "160.02"}},
+                  "Density must be a positive number less than 160 lpm/sq. m"},
+        CheckCase{"Area", kEnglish, Map{{"Area", "0.5"}},
+                  "Area must be a positive number less than 10,000 sq. ft."},
+        CheckCase{"KFactor", kEnglish, Map{{"Kfactor", "31"}},
+                  "Kfactor must be a positive number less than 30 gpm/psi^.5"},
+        CheckCase{"BranchLines", kEnglish, Map{{"BL", "41"}},
+                  "# of Branch Lines must be between 2 and 40"},
+        CheckCase{"HeadsPerLine", kEnglish, Map{{"HBL", "41"}},
+                  "# of Heads per Line must be between 2 and 40"},
+        CheckCase{"BranchLineDiameter", kEnglish, Map{{"BLDia", "0.69"}},
+                  "Branch Line Diameter must be between 0.7 and 10.0 in."},
+        CheckCase{"BranchLineDiameterInternational", kMetric, Map{{"BLDia", "16"}, {"Area", "90"}},
+                  "Branch Line Diameter must be between 17 and 254 mm"},
+        CheckCase{"NearMainDiameter", kEnglish, Map{{"NMDia", "11"}},
+                  "Near Main Diameter must be between 0.7 and 10.0 in."},
+        CheckCase{"FarMainDiameter", kEnglish, Map{{"FMDia", "0.5"}},
+                  "Far Main Diameter must be between 0.7 and 10.0 in."},
+        CheckCase{"NippleDiameter", kEnglish, Map{{"NipDia", "10.5"}},
+                  "Riser Nipple Diameter must be between 0.0 and 10.0 in.  Zero denotes no "
+                  "Riser Nipple"},
+        CheckCase{"FeedDiameter", kEnglish, Map{{"txtFeedDia(3)", "19"}},
+                  "Feed Main Diameters must be between 0 and 18.0 in."},
+        CheckCase{"NippleLength", kEnglish, Map{{"NipLength", "-1"}},
+                  "Riser Nipple Length must be a positive number"},
+        CheckCase{"FeedLength", kEnglish, Map{{"txtFeedLength(2)", "-5"}},
+                  "Feed Main Length must be a positive number"},
+        CheckCase{"FeedLocationBelowOne", kEnglish, Map{{"Location", "0.5"}},
+                  "Feed Location must be an Integer between 1 and the number of Branch Lines"},
+        CheckCase{"Elevation", kEnglish, Map{{"Elev", "1501"}},
+                  "Elevation must be a positive number less than 1 500 ft."},
+        CheckCase{"CFactor", kEnglish, Map{{"Cfactor", "30"}},
+                  "C factor must be a positive number between 35 and 200"},
+        CheckCase{"DesignPressure", kEnglish, Map{{"MEHP", "0"}},
+                  "Enter Positive value for Design Pressure between 1 and 350 psi or calculate "
+                  "Demand Area with Initial Calc."},
+        CheckCase{"DesignPressureInternational", kMetric,
+                  Map{{"MEHP", "0.06"},
+                      {"Area", "90"},
+                      {"BLDia", "35"},
+                      {"NMDia", "78"},
+                      {"FMDia", "63"},
+                      {"txtFeedDia(0)", "102"}},
+                  "Enter Positive value for Design Pressure between .06 and 24.1 bar or "
+                  "calculate Demand Area with Initial Calc."},
+        CheckCase{"FractionalFullLines", kEnglish,
+                  Map{{"FL", "2.5"}, {"HL", "2"}, {"OH", "1"}, {"Heads", "6"}},
+                  "# of Branch Lines, # of Heads per Line, # of Heads, Full Lines Flowing, "
+                  "Heads per Full Line and Heads on Odd Line must be whole numbers"},
+        CheckCase{"NoIterations", kEnglish, Map{{"Iterations", "0"}},
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        CheckCase{"TooManyIterations", kEnglish, Map{{"Iterations", "101"}},
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        CheckCase{"AreaChangedAfterSizing", kEnglish, Map{{"Area", "1200"}},
+                  "Insufficient number of heads flowing. Check demand area numbers."}),
+    [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+TEST(GridChecks, TheFeedLocationIsRewrittenAsItsWholePart) {
+    const GridDemandResult result =
+        runGridDemand(UnitSystem::English, edited({{"Location", "2.7"}}));
+    EXPECT_EQ(result.status, GridDemandStatus::Completed);
+    EXPECT_EQ(result.changed.at("Location"), "2");
+}
+
+TEST(GridChecks, TheDesignPairIsCompletedAsCalcAreaDoes) {
+    const GridDemandResult densityArea = runGridDemand(UnitSystem::English, edited({}));
+    EXPECT_EQ(densityArea.changed.at("Heads"), "8");
+    EXPECT_EQ(densityArea.changed.at("MEHP"), "18.37");  // (0.2 × 120 / 5.6)²
+    const GridDemandResult headsPressure = runGridDemand(
+        UnitSystem::English, edited({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"MEHP", "7"}}));
+    EXPECT_EQ(headsPressure.changed.at("Den"), "0.12");  // 5.6 × √7 / 120 = 0.1235
+    EXPECT_EQ(headsPressure.changed.at("Area"), "960");
+    EXPECT_EQ(headsPressure.changed.at("HPres"), "7.00");
+}
+
+struct BadTextCase {
+    const char* field;
+    std::map<std::string, std::string> edits;
+};
+
+class GridBadTexts : public testing::TestWithParam<BadTextCase> {};
+
+TEST_P(GridBadTexts, AreRefusedNamingTheField) {
+    const BadTextCase& c = GetParam();
+    const GridDemandResult result = runGridDemand(UnitSystem::English, edited(c.edits));
+    EXPECT_EQ(result.status, GridDemandStatus::Refused);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0], std::string("The field ") + c.field +
+                                      " holds \"x1\", which is "
+                                      "not a number. Enter a number and calculate again.");
+    EXPECT_EQ(result.focusField, c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GridBadTexts,
+    testing::Values(BadTextCase{"Den", {{"Den", "x1"}}}, BadTextCase{"Skew", {{"Skew", "x1"}}},
+                    BadTextCase{"txtFeedLength(4)", {{"txtFeedLength(4)", "x1"}}},
+                    BadTextCase{"IITER", {{"Table", "1"}, {"DataIn", "1"}, {"IITER", "x1"}}}),
+    [](const testing::TestParamInfo<BadTextCase>& param) {
+        std::string name = param.param.field;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
+
+TEST(GridBadTexts, UnusedStopFieldsAreNotRead) {
+    const GridDemandResult result =
+        runGridDemand(UnitSystem::English, edited({{"IITER", "x1"}, {"FITER", ""}}));
+    EXPECT_EQ(result.status, GridDemandStatus::Completed);
+}
+
+}  // namespace
+}  // namespace floquist::grid
