@@ -8,6 +8,7 @@
 
 #include "core/Product.h"
 #include "pump/PumpCli.h"
+#include "pump/PumpFile.h"
 
 namespace floquist {
 
@@ -20,6 +21,12 @@ std::string lowerExtension(const std::string& file) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
+}
+
+// A file whose name does not say what it is ("myplant", "rating.txt") is a pump rating file
+// when it holds one: the record lines of that file, beginning with its unit system.
+bool looksLikePumpFile(const std::string& file) {
+    return pump::readPumpFile(std::filesystem::path(file), std::nullopt).ok();
 }
 
 // `floquist calc FILE [--json]`: opens a calculator's file, runs its Calc and prints the
@@ -42,7 +49,7 @@ int runCalc(const std::vector<std::string>& args) {
         std::cerr << "Usage: floquist calc FILE.pmp [--json]\n";
         return kUsageError;
     }
-    if (lowerExtension(*file) != ".pmp") {
+    if (lowerExtension(*file) != ".pmp" && !looksLikePumpFile(*file)) {
         std::cerr << "floquist calc: \"" << *file
                   << "\" is not a file this command calculates (a pump rating file *.pmp)\n";
         return kUsageError;

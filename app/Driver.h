@@ -18,7 +18,8 @@ class Driver {
     Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
 
     // Runs one step; returns an error text naming the step when the step names an unknown
-    // window, control or verb (which stops a run), else an empty text.
+    // window, control or verb, or asks what a user cannot do (type into a disabled or hidden
+    // field, press a disabled button), which stops a run; else an empty text.
     QString runStep(const QJsonObject& step, int index);
     // The state: messages, windows with their controls, graph values and what was drawn.
     QJsonObject state() const;
@@ -29,6 +30,9 @@ class Driver {
 
   private:
     QWidget* findControl(const QString& qualifiedName, QString* error) const;
+    // A window the state lists, by name ("Graph", "Splash1", "Supply"), or nullptr.
+    QWidget* topWindow(const QString& name) const;
+    static QString unusable(const QWidget* control, bool mustBeVisible);
 
     Program& program_;
     MainWindow& graph_;

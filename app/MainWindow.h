@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     QWidget* titleBlock() const;
     // The logo `Picture2` as loaded from Logo.gif (null when there is none), for reports.
     QImage logoImage() const override;
+    QRect paperArea() const override;
     QWidget& widget() override { return *this; }
 
     // Draws the empty paper and places the title block and the axis labels.
@@ -94,6 +95,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void layoutToWorkArea();
     void placeLogo();
     void placeAxisLabels();
+    void spaceFlowCaptions();
     void readDefaultUnits();
     void showDataWindow(const QString& name);
     void showUtility(const QString& name);
