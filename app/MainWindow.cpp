@@ -502,19 +502,19 @@ void MainWindow::setFlowLimit(int limit) {
 }
 
 // On a narrow paper neighbouring flow captions meet ("100" and "200" on an 800-pixel screen):
-// a caption that would come closer than a small gap to the one before it is not shown. Its
-// text stays, and it shows again when the paper is wide enough.
+// a caption that would come closer than one digit's width to the one before it is not shown.
+// Its text stays, and it shows again when the paper is wide enough.
 void MainWindow::spaceFlowCaptions() {
-    constexpr int kCaptionGap = 3;  // pixels
     std::optional<int> previousRight;
     for (std::size_t i = 0; i <= 9; ++i) {
         QLabel* label = flowLabels_[i];
+        const int gap = label->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         const int width = label->fontMetrics().horizontalAdvance(label->text());
         const QRect box = label->geometry();
         const int left = label->alignment() & Qt::AlignRight ? box.right() + 1 - width
                                                             : box.center().x() - width / 2;
         const bool shown =
-            label->text().isEmpty() || !previousRight || left - *previousRight >= kCaptionGap;
+            label->text().isEmpty() || !previousRight || left - *previousRight >= gap;
         label->setVisible(shown);
         if (shown && !label->text().isEmpty()) {
             previousRight = left + width;

@@ -277,13 +277,7 @@ namespace floquist {
 // control's edge, none touches the window's edge.
 TEST_F(WindowConductTest, CaptionsAreWholeAndClearOfTheWindowEdge) {
     constexpr int kEdgeGap = 4;  // pixels between a caption and the window's edge
-    run(R"~([{"menu": "mnuMPump"}, {"menu": "mnuFriction"}, {"menu": "mnuGradient"},
-            {"menu": "mnuSupply"}, {"menu": "mnuDemand"}, {"menu": "mnuMDemand"},
-            {"menu": "mnuDischarge"}, {"click": "Graph.Title"}])~");
-    for (ToolWindow* window : program().windows()) {
-        if (!window->isVisible()) {
-            continue;
-        }
+    const auto checkCaptions = [](const ToolWindow* window) {
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(window) || label->text().isEmpty() ||
                 !label->pixmap().isNull()) {
@@ -291,10 +285,9 @@ TEST_F(WindowConductTest, CaptionsAreWholeAndClearOfTheWindowEdge) {
             }
             const std::string where =
                 window->objectName().toStdString() + "." + label->objectName().toStdString();
-            const QFontMetrics metrics(label->font());
             QString shown = label->text();
             shown.remove('&');
-            const int textWidth = metrics.horizontalAdvance(shown);
+            const int textWidth = QFontMetrics(label->font()).horizontalAdvance(shown);
             const QRect box(label->mapTo(window, QPoint(0, 0)), label->size());
             EXPECT_LE(textWidth, label->contentsRect().width()) << where;
             const int textRight = label->alignment() & Qt::AlignRight ? box.right()
@@ -302,6 +295,20 @@ TEST_F(WindowConductTest, CaptionsAreWholeAndClearOfTheWindowEdge) {
                                       ? box.center().x() + textWidth / 2
                                       : box.left() + textWidth;
             EXPECT_LE(textRight, window->width() - kEdgeGap) << where;
+        }
+    };
+    for (const char* units : {"mnuUS", "mnuUK"}) {
+        SCOPED_TRACE(units);
+        run(QStringLiteral(R"~([{"menu": "%1"}, {"menu": "mnuMPump"}, {"menu": "mnuFriction"},
+                {"menu": "mnuGradient"}, {"menu": "mnuSupply"}, {"menu": "mnuDemand"},
+                {"menu": "mnuMDemand"}, {"menu": "mnuDischarge"}, {"click": "Graph.Title"}])~")
+                .arg(units)
+                .toUtf8()
+                .constData());
+        for (const ToolWindow* window : program().windows()) {
+            if (window->isVisible()) {
+                checkCaptions(window);
+            }
         }
     }
 }
@@ -314,17 +321,20 @@ TEST_F(WindowConductTest, FlowCaptionsStayApartOnANarrowScreen) {
         for (const char* limit : {"mnu10000", "mnu5000", "mnu1000"}) {
             run(QStringLiteral(R"~([{"menu": "%1"}])~").arg(limit).toUtf8().constData());
             std::vector<std::pair<int, int>> spans;  // left and right of each drawn caption
+            int digitWidth = 0;
             for (int i = 0; i <= 9; ++i) {
                 const auto* label = graph().findChild<QLabel*>(QStringLiteral("Flow(%1)").arg(i));
                 if (!label || !label->isVisible() || label->text().isEmpty()) {
                     continue;
                 }
-                const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+                const QFontMetrics metrics(label->font());
+                const int width = metrics.horizontalAdvance(label->text());
+                digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
                 const int centre = label->geometry().center().x();
                 spans.emplace_back(centre - width / 2, centre + width / 2);
             }
             for (std::size_t i = 1; i < spans.size(); ++i) {
-                EXPECT_GE(spans[i].first - spans[i - 1].second, 3)
+                EXPECT_GE(spans[i].first - spans[i - 1].second, digitWidth)
                     << limit << " at " << area.width() << ": caption " << i;
             }
         }
