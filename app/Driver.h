@@ -12,7 +12,8 @@ class ScriptedPlatform;
 
 // Scripted driving: runs the real windows without showing them on a screen, step by step as a
 // user would work, and reports the final state. A script is {"steps": [...]} with the verbs
-// menu, key, set, click, dblclick, answer, mouse and canvas, and an optional "workarea".
+// menu, key, set, type, click, dblclick, answer, mouse, canvas and grab, and an optional
+// "workarea".
 class Driver {
   public:
     Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
