@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/Product.h"
+#include "core/RecordFile.h"
 #include "pump/PumpCli.h"
 #include "pump/PumpFile.h"
 
@@ -23,10 +24,17 @@ std::string lowerExtension(const std::string& file) {
     return extension;
 }
 
-// A file whose name does not say what it is ("myplant", "rating.txt") is a pump rating file
-// when it holds one: the record lines of that file, beginning with its unit system.
+// A file whose name does not say what it is ("myplant", "rating.txt") is taken for a pump
+// rating file when it has that file's shape: record lines, as many as a pump rating file has
+// (a graph file has 81), the first naming a unit system. The pump reader then checks every
+// field and names the line of a fault.
 bool looksLikePumpFile(const std::string& file) {
-    return pump::readPumpFile(std::filesystem::path(file), std::nullopt).ok();
+    const RecordParseResult parsed = RecordReader::readFile(std::filesystem::path(file));
+    if (!parsed.ok() || parsed.fields.size() != static_cast<std::size_t>(pump::kPumpFileLines)) {
+        return false;
+    }
+    const std::string& units = parsed.fields.front().value;
+    return units == "English" || units == "International";
 }
 
 // `floquist calc FILE [--json]`: opens a calculator's file, runs its Calc and prints the
