@@ -8,10 +8,15 @@
 #include <optional>
 
 #include "core/Product.h"
+#include "core/RecordFile.h"
 #include "grid/GridCli.h"
+#include "grid/GridFile.h"
 #include "headcalc/HeadCli.h"
+#include "headcalc/HeadFile.h"
 #include "pump/PumpCli.h"
+#include "pump/PumpFile.h"
 #include "tree/TreeCli.h"
+#include "tree/TreeFile.h"
 
 namespace floquist {
 
@@ -34,6 +39,40 @@ std::optional<int> iterationCount(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The extension of the calculator file type a file has. A name that does not say it ("myplant",
+// "rating.txt") is recognised by the file's shape: record lines, as many as one file type has,
+// the first naming a unit system. That type's reader then checks every field and names the line
+// of a fault. Empty when neither says.
+std::string calculatorFileType(const std::string& file) {
+    const std::string extension = lowerExtension(file);
+    for (const char* known : {".pmp", ".hbh", ".tre", ".grd"}) {
+        if (extension == known) {
+            return extension;
+        }
+    }
+    const RecordParseResult parsed = RecordReader::readFile(std::filesystem::path(file));
+    if (!parsed.ok() || parsed.fields.empty()) {
+        return {};
+    }
+    const std::string& units = parsed.fields.front().value;
+    if (units != "English" && units != "International") {
+        return {};
+    }
+    const struct {
+        int records;
+        const char* extension;
+    } shapes[] = {{pump::kPumpFileLines, ".pmp"},
+                  {head::kHeadFileLines, ".hbh"},
+                  {tree::kTreeFileLines, ".tre"},
+                  {grid::kGridFileRecords, ".grd"}};
+    for (const auto& shape : shapes) {
+        if (parsed.fields.size() == static_cast<std::size_t>(shape.records)) {
+            return shape.extension;
+        }
+    }
+    return {};
 }
 
 // A calculator command's result: its output on standard output, its messages on standard
@@ -80,7 +119,7 @@ int runCalc(const std::vector<std::string>& args) {
                      "FILE.grd [--json] [--iterations N]\n";
         return kUsageError;
     }
-    const std::string extension = lowerExtension(*file);
+    const std::string extension = calculatorFileType(*file);
     if (iterations && extension != ".grd") {
         std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
         return kUsageError;

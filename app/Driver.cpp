@@ -144,6 +144,8 @@ QJsonObject windowJson(const QWidget* window, const QString& caption) {
     o["visible"] = window->isVisible();
     o["enabled"] = window->isEnabled();
     o["caption"] = caption;
+    const QRect frame = window->frameGeometry();
+    o["geometry"] = QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()};
     o["controls"] = controls;
     return o;
 }
@@ -153,6 +155,28 @@ QJsonObject windowJson(const QWidget* window, const QString& caption) {
 Driver::Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform)
     : program_(program), graph_(graph), platform_(platform) {}
 
+QWidget* Driver::topWindow(const QString& name) const {
+    if (name == QLatin1String("Graph")) {
+        return &graph_;
+    }
+    if (name == QLatin1String("Splash1")) {
+        return graph_.findChild<QWidget*>(name);
+    }
+    return program_.window(name);
+}
+
+// Why a user could not type into (or press) the control, or an empty text when they can.
+QString Driver::unusable(const QWidget* control, bool mustBeVisible) {
+    const QWidget* window = control->window();
+    if (mustBeVisible && !control->isVisibleTo(window)) {
+        return QStringLiteral("is hidden");
+    }
+    if (!control->isEnabledTo(window)) {
+        return QStringLiteral("is disabled");
+    }
+    return {};
+}
+
 QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const {
     const qsizetype dot = qualifiedName.indexOf('.');
     if (dot <= 0) {
@@ -161,9 +185,7 @@ QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const
     }
     const QString windowName = qualifiedName.left(dot);
     const QString controlName = qualifiedName.mid(dot + 1);
-    QWidget* window = windowName == QLatin1String("Graph")
-                          ? static_cast<QWidget*>(&graph_)
-                          : static_cast<QWidget*>(program_.window(windowName));
+    QWidget* window = topWindow(windowName);
     if (!window) {
         *error = QStringLiteral("unknown window \"%1\"").arg(windowName);
         return nullptr;
@@ -220,8 +242,10 @@ QString Driver::runStep(const QJsonObject& step, int index) {
                 break;
             }
         }
-    } else if (step.contains("set")) {
-        QWidget* control = findControl(step["set"].toString(), &error);
+    } else if (step.contains("set") || step.contains("type")) {
+        const bool byCharacter = step.contains("type");
+        const QString name = step[byCharacter ? "type" : "set"].toString();
+        QWidget* control = findControl(name, &error);
         if (!control) {
             return fail(error);
         }
@@ -230,13 +254,18 @@ QString Driver::runStep(const QJsonObject& step, int index) {
                             .arg(step["set"].toString()));
         }
         const QString text = step["text"].toString();
-        if (auto* field = qobject_cast<EntryField*>(control)) {
+        if (const QString why = unusable(control, true); !why.isEmpty()) {
+            return fail(QStringLiteral("\"%1\" %2").arg(name, why));
+        }
+        if (auto* field = qobject_cast<EntryField*>(control); field && byCharacter) {
+            field->typeCharacters(text);
+        } else if (field) {
             field->typeText(text);
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->selectAll();
             edit->insert(text);
         } else {
-            return fail(QStringLiteral("\"%1\" is not a text field").arg(step["set"].toString()));
+            return fail(QStringLiteral("\"%1\" is not a text field").arg(name));
         }
     } else if (step.contains("click")) {
         QWidget* control = findControl(step["click"].toString(), &error);
@@ -244,6 +273,9 @@ QString Driver::runStep(const QJsonObject& step, int index) {
             return fail(error);
         }
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (const QString why = unusable(control, false); !why.isEmpty()) {
+                return fail(QStringLiteral("\"%1\" %2").arg(step["click"].toString(), why));
+            }
             button->click();
         } else {
             const QPointF centre(control->width() / 2.0, control->height() / 2.0);
@@ -293,9 +325,7 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         }
     } else if (step.contains("grab")) {
         const QString name = step["grab"].toString();
-        QWidget* window = name == QLatin1String("Graph")
-                              ? static_cast<QWidget*>(&graph_)
-                              : static_cast<QWidget*>(program_.window(name));
+        QWidget* window = topWindow(name);
         if (!window) {
             return fail(QStringLiteral("unknown window \"%1\"").arg(name));
         }

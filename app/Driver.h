@@ -12,13 +12,15 @@ class ScriptedPlatform;
 
 // Scripted driving: runs the real windows without showing them on a screen, step by step as a
 // user would work, and reports the final state. A script is {"steps": [...]} with the verbs
-// menu, key, set, click, dblclick, answer, mouse and canvas, and an optional "workarea".
+// menu, key, set, type, click, dblclick, answer, mouse, canvas and grab, and an optional
+// "workarea".
 class Driver {
   public:
     Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
 
     // Runs one step; returns an error text naming the step when the step names an unknown
-    // window, control or verb (which stops a run), else an empty text.
+    // window, control or verb, or asks what a user cannot do (type into a disabled or hidden
+    // field, press a disabled button), which stops a run; else an empty text.
     QString runStep(const QJsonObject& step, int index);
     // The state: messages, windows with their controls, graph values and what was drawn.
     QJsonObject state() const;
@@ -29,6 +31,9 @@ class Driver {
 
   private:
     QWidget* findControl(const QString& qualifiedName, QString* error) const;
+    // A window the state lists, by name ("Graph", "Splash1", "Supply"), or nullptr.
+    QWidget* topWindow(const QString& name) const;
+    static QString unusable(const QWidget* control, bool mustBeVisible);
 
     Program& program_;
     MainWindow& graph_;

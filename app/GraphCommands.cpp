@@ -5,11 +5,13 @@
 #include <QThread>
 
 #include "ui/Canvas.h"
+#include "ui/DoubleQuotes.h"
 #include "app/GraphExport.h"
 #include "app/GraphFileFields.h"
 #include "app/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/ReportPrinter.h"
 
 // The graph commands: plotting, scale choice, the graph file, printing and copying.
 
@@ -194,7 +196,13 @@ void MainWindow::saveGraphFile() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error = saveGraphFields(*this, path)) {
+    const QStringList quoted = graphTextsWithDoubleQuotes(*this);
+    const bool apostrophes = !quoted.isEmpty();
+    if (apostrophes && !agreeToApostrophes(platform, this, quoted,
+                                           QString::fromUtf8(kGraphFileErrorTitle))) {
+        return;
+    }
+    if (const auto error = saveGraphFields(*this, path, apostrophes)) {
         platform.message(this, *error, QString::fromUtf8(kGraphFileErrorTitle),
                          Platform::Buttons::Ok, Platform::Icon::Critical);
         return;
@@ -209,6 +217,7 @@ void MainWindow::printGraph() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(defaultGraphPageSize());
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setColorMode(QPrinter::Color);
     printer.setCopyCount(1);
@@ -216,7 +225,9 @@ void MainWindow::printGraph() {
         return;
     }
     if (!paintGraphPage(printer, picture)) {
-        platform.message(this, QStringLiteral("The graph could not be printed."),
+        platform.message(this,
+                         QStringLiteral("The graph could not be printed: %1.")
+                             .arg(printFailureReason(printer)),
                          QStringLiteral("Print Error"), Platform::Buttons::Ok,
                          Platform::Icon::Critical);
     }

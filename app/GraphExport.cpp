@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include "ui/Canvas.h"
 #include "app/GraphFileFields.h"
@@ -31,13 +32,15 @@ const QSize kExportWorkArea(1920, 1040);
 // Margin of the exported PDF page, inches.
 constexpr double kPdfMarginInches = 0.25;
 
-constexpr const char* kUsage = "Usage: floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n";
+constexpr const char* kUsage =
+    "Usage: floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png\n";
 
 struct ExportRequest {
     QString graphFile;
     QString output;
     bool autoGraph = false;
     bool pdf = false;
+    QPageSize page = defaultGraphPageSize();
 };
 
 std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args,
@@ -47,6 +50,9 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (a == "--auto") {
             request.autoGraph = true;
+        } else if (a == "--page" && i + 1 < args.size() &&
+                   (args[i + 1] == "letter" || args[i + 1] == "a4")) {
+            request.page = QPageSize(args[++i] == "letter" ? QPageSize::Letter : QPageSize::A4);
         } else if (a == "-o" && i + 1 < args.size()) {
             request.output = QString::fromStdString(args[++i]);
         } else if (!a.starts_with('-') && request.graphFile.isEmpty()) {
@@ -69,7 +75,7 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
     return request;
 }
 
-QByteArray pdfPage(const QImage& picture) {
+QByteArray pdfPage(const QImage& picture, const QPageSize& page) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -77,7 +83,7 @@ QByteArray pdfPage(const QImage& picture) {
         pdf.setTitle(QStringLiteral("Floquist graph"));
         pdf.setCreator(MainWindow::productCaption());
         pdf.setPageLayout(QPageLayout(
-            QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+            page, QPageLayout::Landscape,
             QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
             QPageLayout::Inch));
         if (!paintGraphPage(pdf, picture)) {
@@ -102,6 +108,14 @@ void reportQuestions(const ScriptedPlatform& platform, std::ostream& err) {
 }
 
 }  // namespace
+
+QPageSize defaultGraphPageSize() {
+    // A printer made without settings has the default printer's paper, or the locale's
+    // (A4 or letter) when there is no printer: what "Prin&t" offers first.
+    const QPrinter printer;
+    const QPageSize size = printer.pageLayout().pageSize();
+    return size.isValid() ? size : QPageSize(QPageSize::Letter);
+}
 
 QImage graphPicture(MainWindow& graph) {
     return graph.program().platform().captureWindow(&graph.canvas());
@@ -176,7 +190,7 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
     reportQuestions(platform, err);
 
     const QImage picture = graphPicture(graph);
-    const QByteArray bytes = request->pdf ? pdfPage(picture) : pngPicture(picture);
+    const QByteArray bytes = request->pdf ? pdfPage(picture, request->page) : pngPicture(picture);
     if (picture.isNull() || bytes.isEmpty()) {
         err << "floquist graph: the graph could not be drawn\n";
         return 1;

@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include <QPageSize>
+
 class QPagedPaintDevice;
 
 namespace floquist {
 
 class MainWindow;
+
+// The paper a graph is printed on unless told otherwise: the default printer's (else the
+// locale's), the same for "Prin&t" and for `floquist graph`.
+QPageSize defaultGraphPageSize();
 
 // The graph as the user sees it: the canvas with its axis labels, title block and logo.
 QImage graphPicture(MainWindow& graph);
@@ -20,10 +26,10 @@ QImage graphPicture(MainWindow& graph);
 // start.
 bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture);
 
-// `floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png`: opens the graph file in its own
-// unit system as the program's "&Open" does, plots it as "&Graph" does at the smallest
-// limits (or as "&AutoGraph" with --auto), and writes the graph to a landscape PDF page or a
-// PNG picture. Runs without a display. `args` are the whole command line; returns the exit
+// `floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png`: opens the graph
+// file in its own unit system as the program's "&Open" does, plots it as "&Graph" does at the
+// smallest limits (or as "&AutoGraph" with --auto), and writes the graph to a landscape PDF
+// page (of defaultGraphPageSize unless --page names one) or a PNG picture. Runs without a display. `args` are the whole command line; returns the exit
 // status: 0 written, 1 the file could not be opened or the output not written, 2 bad usage.
 // Nothing is written on failure.
 int runGraphExport(const std::vector<std::string>& args, std::ostream& err);

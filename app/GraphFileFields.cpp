@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "ui/Program.h"
 #include "app/TitleBlock.h"
+#include "ui/DoubleQuotes.h"
 #include "ui/ToolWindow.h"
 #include "graph/GraphFile.h"
 #include "supplydemand/GraphFileCheck.h"
@@ -326,7 +327,27 @@ TextEncoding graphFileEncoding(const MainWindow& graph) {
 
 }  // namespace
 
-std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
+QStringList graphTextsWithDoubleQuotes(MainWindow& graph) {
+    QStringList missing;
+    const GraphControls c = findControls(graph, &missing);
+    QStringList texts;
+    if (!missing.isEmpty()) {
+        return texts;
+    }
+    for (const QLabel* label : c.titleLabels) {
+        if (label->text().contains('"')) {
+            texts << label->text();
+        }
+    }
+    for (const QLineEdit* field : c.rowDescription) {
+        if (field->text().contains('"')) {
+            texts << field->text();
+        }
+    }
+    return texts;
+}
+
+std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path, bool apostrophes) {
     QStringList missing;
     const GraphControls controls = findControls(graph, &missing);
     if (!missing.isEmpty()) {
@@ -334,6 +355,15 @@ std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path) {
     }
     graph::GraphFileData data = collectData(controls, graph.units());
     data.encoding = graphFileEncoding(graph);
+    if (apostrophes) {
+        for (std::string* text : {&data.title.Title, &data.title.Description, &data.title.Name1,
+                                  &data.title.Date1}) {
+            *text = apostrophesForDoubleQuotes(*text);
+        }
+        for (std::string& text : data.mdemand.Description) {
+            text = apostrophesForDoubleQuotes(text);
+        }
+    }
     if (std::optional<std::string> error =
             graph::saveGraphFile(data, std::filesystem::path(path.toStdString()))) {
         return QString::fromStdString(*error);

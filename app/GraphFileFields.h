@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,14 @@ class MainWindow;
 // Both return the message to show the user when they fail, or nullopt on success. A file
 // that cannot be read whole changes no field; a save that fails leaves any old file as it was.
 
-// Saves the fields at `path`.
-std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path);
+// The texts a graph file stores (the title block, the multi-demand descriptions) that hold a
+// double quote, which the file cannot store.
+QStringList graphTextsWithDoubleQuotes(MainWindow& graph);
+
+// Saves the fields at `path`; with `apostrophes`, each double quote in a text is written as
+// two apostrophes (the windows keep their texts).
+std::optional<QString> saveGraphFields(MainWindow& graph, const QString& path,
+                                       bool apostrophes = false);
 
 // Reads the file at `path`, converts it into the current unit system and fills the fields in
 // file order, each option and check box chosen as a user would choose it, so that the

@@ -323,6 +323,15 @@ QImage MainWindow::logoImage() const {
     return logo_->pixmap().toImage();
 }
 
+QRect MainWindow::paperArea() const {
+    // The white paper: (0.05 W, 20) to (W - 20, 0.9 H) in canvas twips.
+    const double w = canvas_->width();
+    const double h = canvas_->height();
+    const QPoint topLeft(twipsToPixels(0.05 * w), twipsToPixels(graph::kPaperMargin));
+    const QPoint bottomRight(twipsToPixels(w - graph::kPaperMargin), twipsToPixels(0.9 * h));
+    return QRect(canvas_->mapToGlobal(topLeft), canvas_->mapToGlobal(bottomRight));
+}
+
 QString MainWindow::flowUnitCaption() const {
     return flowLabels_[11]->text();
 }
@@ -378,6 +387,7 @@ void MainWindow::placeAxisLabels() {
     }
     titleBlock_->move(twipsToPixels(layout->titleBlock.left),
                       twipsToPixels(layout->titleBlock.top));
+    spaceFlowCaptions();
 }
 
 void MainWindow::clearscreen() {
@@ -449,6 +459,7 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
         flowLabels_[i]->setText(toQString(captions.flow[i]));
         presLabels_[i]->setText(toQString(captions.pressure[i]));
     }
+    spaceFlowCaptions();
     // 6. The limit items of the new system.
     const bool english = newUnits == UnitSystem::English;
     for (const LimitItem& item : kEnglishFlowItems) {
@@ -487,6 +498,28 @@ void MainWindow::setFlowLimit(int limit) {
     }
     for (std::size_t i = 0; i < 11; ++i) {
         flowLabels_[i]->setText(toQString((*captions)[i]));
+    }
+    spaceFlowCaptions();
+}
+
+// On a narrow paper neighbouring flow captions meet ("100" and "200" on an 800-pixel screen):
+// a caption that would come closer than one digit's width to the one before it is not shown.
+// Its text stays, and it shows again when the paper is wide enough.
+void MainWindow::spaceFlowCaptions() {
+    std::optional<int> previousRight;
+    for (std::size_t i = 0; i <= 9; ++i) {
+        QLabel* label = flowLabels_[i];
+        const int gap = label->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        const QRect box = label->geometry();
+        const int left = label->alignment() & Qt::AlignRight ? box.right() + 1 - width
+                                                            : box.center().x() - width / 2;
+        const bool shown =
+            label->text().isEmpty() || !previousRight || left - *previousRight >= gap;
+        label->setVisible(shown);
+        if (shown && !label->text().isEmpty()) {
+            previousRight = left + width;
+        }
     }
 }
 

@@ -33,7 +33,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void startUp();
     // The screen's work area in pixels that the layout uses; by default the screen's own.
     void setWorkAreaOverride(std::optional<QSize> pixels) { workAreaOverride_ = pixels; }
-    QSize workArea() const;
+    QSize workArea() const override;
 
     Program& program() const { return program_; }
     Canvas& canvas() const { return *canvas_; }
@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     QWidget* titleBlock() const;
     // The logo `Picture2` as loaded from Logo.gif (null when there is none), for reports.
     QImage logoImage() const override;
+    QRect paperArea() const override;
     QWidget& widget() override { return *this; }
 
     // Draws the empty paper and places the title block and the axis labels.
@@ -96,6 +97,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void layoutToWorkArea();
     void placeLogo();
     void placeAxisLabels();
+    void spaceFlowCaptions();
     void readDefaultUnits();
     void showDataWindow(const QString& name);
     void showUtility(const QString& name);

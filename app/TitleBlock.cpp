@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -68,21 +69,45 @@ void TitleBlockFrame::paintEvent(QPaintEvent*) {
     painter.drawLine(p(1920), p(1080), p(1920), p(1440));
 }
 
+// A press or double click on the block or its texts opens the entry window. The rest of the
+// gesture (move, release) stays here too: passed on to the canvas below, a release would end
+// an annotation gesture there and draw its line.
 bool TitleBlockFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        emit activated();
-        return true;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            emit activated();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return QFrame::eventFilter(watched, event);
     }
-    return QFrame::eventFilter(watched, event);
 }
 
-void TitleBlockFrame::mousePressEvent(QMouseEvent*) {
+void TitleBlockFrame::mousePressEvent(QMouseEvent* event) {
+    event->accept();
     emit activated();
+}
+
+void TitleBlockFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    emit activated();
+}
+
+void TitleBlockFrame::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TitleBlockFrame::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 TitleBlockEntry::TitleBlockEntry(Program& program, QWidget* owner)
     : ToolWindow(program, QStringLiteral("Titleblock"), QStringLiteral("Title Block Entry"),
                  owner) {
+    setPlacement(Placement::CentredOnOwner);
     setDesignSize(5415, 2460);
     const char* const names[] = {"Title", "Description", "Name1", "Date1"};
     const char* const captions[] = {"Title", "Description", "Name", "Date"};
@@ -103,6 +128,8 @@ void TitleBlockEntry::paste() {
         block->label(n)->setText(qobject_cast<QLineEdit*>(control(n))->text());
     }
     hide();
+    // The user goes on where the block is: on the main window.
+    program().mainWindow().activateWindow();
 }
 
 }  // namespace floquist

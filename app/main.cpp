@@ -25,19 +25,25 @@ void usage(std::ostream& out) {
     out << "Usage:\n"
            "  floquist                  start the program\n"
            "  floquist --version        print the version\n"
+           "  floquist --help           print this usage\n"
            "  floquist drive SCRIPT     run a script of user steps and print the final state\n"
-           "  floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n"
+           "  floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png\n"
            "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
            "                            landscape PDF page or a PNG picture\n"
            "  floquist calc FILE.pmp [--json]\n"
            "                            correct a pump rating file's tests to rated speed and\n"
-           "                            print the adjusted points\n";
+           "                            print the adjusted points (a file without the .pmp\n"
+           "                            extension is recognised by its contents)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        usage(std::cout);
+        return 0;
+    }
     if (int status = floquist::runCommandLine(args); status >= 0) {
         return status;
     }

@@ -2,17 +2,56 @@
 
 #include "core/NumberFormat.h"
 
+#include <utility>
+
 namespace floquist {
 
+namespace {
+
+std::string withoutGroupingCommas(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char c : text) {
+        if (c != ',') {
+            plain.push_back(c);
+        }
+    }
+    return plain;
+}
+
+FieldCheck checkNumber(const FieldRule& rule, double value, std::string text) {
+    if (!rule.message.empty() && !(value >= rule.min && value <= rule.max)) {
+        return {FieldVerdict::Refused, std::string(rule.defaultText)};
+    }
+    return {FieldVerdict::Accepted, std::move(text)};
+}
+
+}  // namespace
+
+std::string plainFieldText(std::string_view text) {
+    if (text.find(',') == std::string_view::npos || !parseDisplayedNumber(text)) {
+        return std::string(text);
+    }
+    return withoutGroupingCommas(text);
+}
+
 FieldCheck checkField(const FieldRule& rule, std::string_view text) {
-    const std::optional<double> value = parseNumber(text);
+    const std::optional<double> value = parseDisplayedNumber(text);
     if (!value) {
         return {FieldVerdict::NotNumeric, std::string(rule.defaultText)};
     }
-    if (!rule.message.empty() && !(*value >= rule.min && *value <= rule.max)) {
-        return {FieldVerdict::Refused, std::string(rule.defaultText)};
+    return checkNumber(rule, *value, withoutGroupingCommas(text));
+}
+
+FieldCheck checkFieldWhileTyping(const FieldRule& rule, std::string_view text) {
+    const std::optional<double> value = parseDisplayedNumber(text);
+    if (!value) {
+        if (isPartialNumber(text)) {
+            return {FieldVerdict::Accepted, std::string(text)};
+        }
+        return {FieldVerdict::NotNumeric, std::string(rule.defaultText)};
     }
-    return {FieldVerdict::Accepted, std::string(text)};
+    return checkNumber(rule, *value, std::string(text));
 }
 
 const FieldRule* findFieldRule(std::span<const FieldRule> rules, std::string_view name) {

@@ -10,8 +10,10 @@
 
 namespace floquist {
 
-// The check an entry field gets when it loses the focus: a text that is not a number becomes
-// the field's default without a message; a number outside [min, max] (both ends accepted)
+// The check an entry field gets when it loses the focus: a number may be typed with commas
+// grouping its thousands as the program shows numbers ("1,000", "12,345.5"), and the field
+// then keeps it without them ("1000", "12345.5"); a text that is not a number (also "1,5" or
+// "1,00") becomes the field's default without a message; a number outside [min, max] (both ends accepted)
 // shows the message under the window's error title, and the field returns to its default.
 // For a control array the name is the array's name without index ("Dia" for Dia(0..4)).
 struct FieldRule {
@@ -35,6 +37,15 @@ struct FieldCheck {
 };
 
 FieldCheck checkField(const FieldRule& rule, std::string_view text);
+
+// The same check on a text still being typed (a field checked at every change): a text that
+// more typing can still make a number ("", "-", ".", "-.", "1e", "1,00") is accepted as it
+// stands, and a number keeps its commas until the field is left.
+FieldCheck checkFieldWhileTyping(const FieldRule& rule, std::string_view text);
+
+// The text a field keeps when its check accepts `text`: a number typed with grouping commas
+// without them ("1,000.5" keeps "1000.5"); any other text as it stands.
+std::string plainFieldText(std::string_view text);
 
 // The rule of the field or control array `name`, or nullptr.
 const FieldRule* findFieldRule(std::span<const FieldRule> rules, std::string_view name);

@@ -379,6 +379,22 @@ std::optional<double> parseDisplayedNumber(std::string_view text) {
     return parseText(text, true);
 }
 
+bool isPartialNumber(std::string_view text) {
+    if (parseDisplayedNumber(text)) {
+        return false;
+    }
+    // Every unfinished number is finished by at most three more digits: a sign, a point or an
+    // exponent mark by one, a thousands group by up to three.
+    std::string completed(text);
+    for (int digits = 1; digits <= 3; ++digits) {
+        completed.push_back('0');
+        if (parseDisplayedNumber(completed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double displayRounded(double value, std::string_view pattern) {
     if (!std::isfinite(value)) {
         return value;

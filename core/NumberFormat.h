@@ -68,6 +68,11 @@ std::optional<double> parseNumber(std::string_view text);
 // displayRounded treats it as 0.
 std::optional<double> parseDisplayedNumber(std::string_view text);
 
+// Whether more typing at the end of `text` can make it a number that parseDisplayedNumber
+// accepts, although it is none yet: "", "-", "+", ".", "-.", "1e", "1E-", "1,", "1,00".
+// A number itself is not partial; "1..", "a", "1,0000" and "1234," are neither.
+bool isPartialNumber(std::string_view text);
+
 // The value a later step reads back from a field formatted with pattern: the parse of
 // formatNumber(value, pattern), where an empty display ("###" with 0) reads as 0 and never
 // "-0". Non-finite values are returned unchanged.

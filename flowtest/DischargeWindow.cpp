@@ -68,6 +68,7 @@ bool isPumpMode(const QString& mode) {
 
 Discharge::Discharge(Program& program, QWidget* owner)
     : ToolWindow(program, QStringLiteral("Discharge"), QStringLiteral("Orifice Discharge"), owner) {
+    setPlacement(Placement::CentredOnOwner);
     createControls();
     connectChecks();
     resetToDesign();

@@ -88,8 +88,10 @@ void Friction::createControls() {
     addField(QStringLiteral("Flow"), QStringLiteral("0"), 120, 870, 1200);
     addLabel(QStringLiteral("Label4"), QStringLiteral("C factor"), 1500, 600, 900);
     addField(QStringLiteral("C"), QStringLiteral("120"), 1500, 870, 900);
+    // Right-aligned over its field, clear of the window's edge.
     totalLossLabel_ =
-        addLabel(QStringLiteral("Label2"), QStringLiteral("Total Loss (psi)"), 5700, 600, 1380);
+        addLabel(QStringLiteral("Label2"), QStringLiteral("Total Loss (psi)"), 5340, 600, 1620);
+    totalLossLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addField(QStringLiteral("TotalLoss"), QStringLiteral("0"), 5940, 870, 1020);
 
     for (const Column& column : kColumns) {

@@ -34,6 +34,9 @@ namespace {
 void checkOne(ToolWindow& window, const FieldRule& rule, QLineEdit* field, const QString& title) {
     const FieldCheck check = checkField(rule, field->text().toStdString());
     if (check.verdict == FieldVerdict::Accepted) {
+        if (QString::fromStdString(check.text) != field->text()) {
+            field->setText(QString::fromStdString(check.text));
+        }
         return;
     }
     if (check.verdict == FieldVerdict::Refused) {

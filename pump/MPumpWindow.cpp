@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/DoubleQuotes.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
@@ -475,14 +476,46 @@ void MPump::saveCommand() {
         return;
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error = pump::writePumpFile(toPath(path), fields())) {
-        showError(QString::fromStdString(*error) +
-                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
-                          .arg(fullPath),
-                  kErrorTitle);
+    pump::PumpFileData record = fields();
+    if (!saveableTexts(record)) {
+        return;
+    }
+    const bool existed = QFileInfo::exists(path);
+    if (const std::optional<std::string> error = pump::writePumpFile(toPath(path), record)) {
+        const QString outcome =
+            existed ? QStringLiteral("\n\nNothing was saved; the file \"%1\" is unchanged.")
+                          .arg(fullPath)
+                    : QStringLiteral("\n\nNothing was saved.");
+        showError(QString::fromStdString(*error) + outcome, kErrorTitle);
         return;
     }
     setWindowTitle(QStringLiteral("MPump - ") + fullPath);
+}
+
+bool MPump::saveableTexts(pump::PumpFileData& record) {
+    QStringList quoted;
+    std::vector<std::string*> texts;
+    for (pump::PumpTestFields& test : record.tests) {
+        texts.push_back(&test.title);
+        for (std::string& note : test.notes) {
+            texts.push_back(&note);
+        }
+    }
+    for (const std::string* text : texts) {
+        if (text->find('"') != std::string::npos) {
+            quoted << QString::fromStdString(*text);
+        }
+    }
+    if (quoted.isEmpty()) {
+        return true;
+    }
+    if (!agreeToApostrophes(program().platform(), this, quoted, kErrorTitle)) {
+        return false;
+    }
+    for (std::string* text : texts) {
+        *text = apostrophesForDoubleQuotes(*text);
+    }
+    return true;
 }
 
 void MPump::printCommand() {

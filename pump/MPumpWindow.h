@@ -43,6 +43,9 @@ class MPump : public ToolWindow {
 
     // Every field as the window shows it, with the window's unit system.
     pump::PumpFileData fields() const;
+    // Before a save: texts with a double quote are saved with apostrophes if the user agrees;
+    // false when the user declines (nothing is then saved).
+    bool saveableTexts(pump::PumpFileData& record);
     void setFields(const pump::PumpFileData& data);
     // What the pump curves plot: the adjusted boxes and the test titles.
     graph::PumpPlotInput plotInput() const;

@@ -87,8 +87,11 @@ double fieldValue(std::string_view text) {
     return graph::plotFieldValue(text);
 }
 
-FieldVerdict checkRangeField(const FieldLimit& limit, std::string_view text) {
-    switch (floquist::checkField({{}, "0", 0, limit.limit, limit.message}, text).verdict) {
+FieldVerdict checkRangeField(const FieldLimit& limit, std::string_view text, CheckMoment moment) {
+    const FieldRule rule{{}, "0", 0, limit.limit, limit.message};
+    const FieldCheck check = moment == CheckMoment::Typing ? checkFieldWhileTyping(rule, text)
+                                                           : checkField(rule, text);
+    switch (check.verdict) {
         case floquist::FieldVerdict::NotNumeric:
             return FieldVerdict::NotNumeric;
         case floquist::FieldVerdict::Refused:

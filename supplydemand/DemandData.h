@@ -37,13 +37,19 @@ struct FieldLimit {
 };
 
 enum class FieldVerdict {
-    Accepted,    // the text stays
+    Accepted,    // the text stays (without grouping commas once the field is left)
     NotNumeric,  // replaced by "0" without a message
     OutOfRange,  // the message, then replaced by "0"
 };
 
+enum class CheckMoment {
+    Leaving,  // the field loses the focus: the text must be a number
+    Typing,   // the text changed while typing: a number still unfinished ("-", ".") stays
+};
+
 // Checks a field text against 0 ≤ value ≤ limit.
-FieldVerdict checkRangeField(const FieldLimit& limit, std::string_view text);
+FieldVerdict checkRangeField(const FieldLimit& limit, std::string_view text,
+                             CheckMoment moment = CheckMoment::Leaving);
 
 // One checked field of the Demand window with its limits in both systems.
 struct DemandFieldRule {

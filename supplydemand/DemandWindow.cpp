@@ -1,5 +1,7 @@
 #include "supplydemand/DemandWindow.h"
 
+#include "core/FieldRule.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPalette>
@@ -154,8 +156,12 @@ bool Demand::isChecked(const char* name) const {
 
 void Demand::checkField(EntryField* f, const data::DemandFieldRule& rule) {
     const data::FieldLimit& limit = rule.limit(units());
-    const data::FieldVerdict verdict = data::checkRangeField(limit, f->text().toStdString());
+    const std::string text = f->text().toStdString();
+    const data::FieldVerdict verdict = data::checkRangeField(limit, text);
     if (verdict == data::FieldVerdict::Accepted) {
+        if (const std::string plain = plainFieldText(text); plain != text) {
+            f->setText(QString::fromStdString(plain));
+        }
         return;
     }
     if (verdict == data::FieldVerdict::OutOfRange) {

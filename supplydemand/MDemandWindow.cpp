@@ -1,5 +1,7 @@
 #include "supplydemand/MDemandWindow.h"
 
+#include "core/FieldRule.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -98,8 +100,12 @@ void MDemand::createControls() {
 void MDemand::connectCommands() {
     for (const data::MDemandColumn column : data::kMDemandColumns) {
         for (int i = 0; i < data::kMDemandRowCount; ++i) {
-            connect(cell(data::columnName(column), i), &QLineEdit::textEdited, this,
-                    [this, column] { checkColumn(column); });
+            EntryField* f = cell(data::columnName(column), i);
+            connect(f, &QLineEdit::textEdited, this,
+                    [this, column] { checkColumn(column, data::CheckMoment::Typing); });
+            // A number left unfinished ("-", ".") is not a number once the field is left.
+            connect(f, &EntryField::left, this,
+                    [this, column] { checkColumn(column, data::CheckMoment::Leaving); });
         }
     }
     const auto button = [this](const char* name) {
@@ -118,12 +124,17 @@ EntryField* MDemand::cell(std::string_view column, int row) const {
     return findChild<EntryField*>(indexed(column, row));
 }
 
-void MDemand::checkColumn(data::MDemandColumn column) {
+void MDemand::checkColumn(data::MDemandColumn column, data::CheckMoment moment) {
     const data::FieldLimit& limit = data::columnLimit(column, units());
     for (int i = 0; i < data::kMDemandRowCount; ++i) {
         EntryField* f = cell(data::columnName(column), i);
-        const data::FieldVerdict verdict = data::checkRangeField(limit, f->text().toStdString());
+        const std::string text = f->text().toStdString();
+        const data::FieldVerdict verdict = data::checkRangeField(limit, text, moment);
         if (verdict == data::FieldVerdict::Accepted) {
+            const std::string plain = plainFieldText(text);
+            if (moment == data::CheckMoment::Leaving && plain != text) {
+                f->setText(QString::fromStdString(plain));
+            }
             continue;
         }
         if (verdict == data::FieldVerdict::OutOfRange) {

@@ -38,7 +38,7 @@ class MDemand : public ToolWindow {
     UnitSystem units() const;
     EntryField* cell(std::string_view column, int row) const;
     // Checks every row of a column after a change of one of its fields.
-    void checkColumn(data::MDemandColumn column);
+    void checkColumn(data::MDemandColumn column, data::CheckMoment moment);
     void returnToGraph();
 };
 

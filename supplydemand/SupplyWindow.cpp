@@ -378,6 +378,9 @@ void Supply::checkLeftField(const QString& name) {
 void Supply::repairField(EntryField* f, const FieldRule& rule) {
     const FieldCheck check = floquist::checkField(rule, f->text().toStdString());
     if (check.verdict == FieldVerdict::Accepted) {
+        if (QString::fromStdString(check.text) != f->text()) {
+            f->setText(QString::fromStdString(check.text));
+        }
         return;
     }
     if (check.verdict == FieldVerdict::Refused) {

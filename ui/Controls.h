@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QString>
 
@@ -25,6 +26,9 @@ class EntryField : public QLineEdit {
 
     // What a user does: enter the field, type a text over its selection, and leave it.
     void typeText(const QString& text);
+    // The same, one character at a time, so that checks made at every change see each
+    // unfinished text ("-", "-1", "-10") as a user's typing makes them.
+    void typeCharacters(const QString& text);
     void leave() { emit left(); }
 
   signals:
@@ -32,6 +36,7 @@ class EntryField : public QLineEdit {
     void left();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -48,8 +53,25 @@ class OutputField : public QLineEdit {
     void showValue(double value);
     const QString& pattern() const { return pattern_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     QString pattern_;
 };
+
+// The contrast ratio of two colours as the accessibility guidelines define it: from 1 (the
+// same) to 21 (black on white). Body text wants at least 4.5.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast of a disabled field's text on its background in every window.
+inline constexpr double kReadableContrast = 4.5;
+
+// A palette whose disabled texts (results shown in disabled fields, disabled captions) read
+// at kReadableContrast or more on their backgrounds, still lighter than enabled text.
+QPalette withReadableDisabledText(QPalette palette);
+// Applies withReadableDisabledText to a control that has colours of its own (a field with a
+// tinted background); the fields call it whenever their palette changes.
+void keepDisabledTextReadable(QWidget* widget);
 
 }  // namespace floquist

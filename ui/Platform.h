@@ -25,9 +25,11 @@ class Platform {
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
     // File dialogs: the full path chosen, or an empty text on cancel. The filter is
-    // "Description|*.ext".
-    virtual QString openFileName(QWidget* owner, const QString& title, const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* owner, const QString& title, const QString& filter) = 0;
+    // "Description|*.ext". A name chosen for saving without an extension gets the filter's
+    // ("myplant" becomes "myplant.grf"), so the open dialog's filter shows the file again.
+    // After either dialog the keyboard focus returns to the window that asked.
+    QString openFileName(QWidget* owner, const QString& title, const QString& filter);
+    QString saveFileName(QWidget* owner, const QString& title, const QString& filter);
     // The printer dialog, preset with the orientation of the printer passed; false on cancel.
     virtual bool printerDialog(QWidget* owner, QPrinter& printer) = 0;
 
@@ -44,9 +46,22 @@ class Platform {
     virtual double elapsedSeconds() = 0;
     // Ends the program at once, without a question.
     virtual void quit() = 0;
+
+  protected:
+    // The dialogs themselves; openFileName and saveFileName add the rules above.
+    virtual QString openFileDialog(QWidget* owner, const QString& title,
+                                   const QString& filter) = 0;
+    virtual QString saveFileDialog(QWidget* owner, const QString& title,
+                                   const QString& filter) = 0;
 };
 
-// Converts "Graph Files (*.grf)|*.grf" to the Qt form "Graph Files (*.grf) (*.grf)".
+// Converts "Graph Files|*.grf" to the Qt form "Graph Files (*.grf)"; a description that
+// already ends with its pattern ("Floquist (*.grf)|*.grf") keeps it once.
 QString toQtFilter(const QString& filter);
+// The extension of the filter's first pattern without its dot ("grf"), or an empty text when
+// the pattern names none ("*.*").
+QString filterExtension(const QString& filter);
+// The path with the filter's extension added when its file name has none.
+QString withFilterExtension(const QString& path, const QString& filter);
 
 }  // namespace floquist

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,10 @@ class ProgramWindow {
     virtual QWidget& widget() = 0;
     virtual QImage logoImage() const = 0;
     virtual QString flowUnitCaption() const = 0;
+    // The graph paper in screen coordinates (below the menu bar); tool windows open on it.
+    virtual QRect paperArea() const { return {}; }
+    // The screen's work area the main window is laid out on, pixels; empty when unknown.
+    virtual QSize workArea() const { return {}; }
 
   protected:
     ~ProgramWindow() = default;
@@ -44,6 +49,7 @@ class Program {
     // The main window, which tool windows enable and bring forward when they close.
     QWidget& mainWindow() const { return main_->widget(); }
     ProgramWindow& mainWindowLink() const { return *main_; }
+    bool hasMainWindow() const { return main_ != nullptr; }
     void setMainWindow(ProgramWindow* main) { main_ = main; }
     // The main window's logo, drawn at the top of every report.
     QImage logoImage() const { return main_ ? main_->logoImage() : QImage(); }

@@ -14,15 +14,6 @@
 
 namespace floquist {
 
-QString toQtFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        out << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 QtPlatform::QtPlatform() {
     clock_.start();
 }
@@ -52,12 +43,21 @@ QString QtPlatform::inputBox(QWidget* owner, const QString& prompt, const QStrin
     return ok ? text : QString();
 }
 
-QString QtPlatform::openFileName(QWidget* owner, const QString& title, const QString& filter) {
+QString QtPlatform::openFileDialog(QWidget* owner, const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(owner, title, QString(), toQtFilter(filter));
 }
 
-QString QtPlatform::saveFileName(QWidget* owner, const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(owner, title, QString(), toQtFilter(filter));
+QString QtPlatform::saveFileDialog(QWidget* owner, const QString& title, const QString& filter) {
+    // The dialog adds the extension itself, so that its overwrite question is asked about
+    // the file that will be written.
+    QFileDialog dialog(owner, title, QString(), toQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(filterExtension(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtPlatform::printerDialog(QWidget* owner, QPrinter& printer) {

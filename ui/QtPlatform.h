@@ -15,8 +15,6 @@ class QtPlatform : public Platform {
                   Icon icon) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    QString openFileName(QWidget* owner, const QString& title, const QString& filter) override;
-    QString saveFileName(QWidget* owner, const QString& title, const QString& filter) override;
     bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override;
     QImage clipboardImage() override;
@@ -26,6 +24,10 @@ class QtPlatform : public Platform {
     void beep() override;
     double elapsedSeconds() override;
     void quit() override;
+
+  protected:
+    QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+    QString saveFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
 
   private:
     QElapsedTimer clock_;

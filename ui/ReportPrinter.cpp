@@ -1,5 +1,8 @@
 #include "ui/ReportPrinter.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -105,6 +108,26 @@ double fittingPoints(const ReportDocument& document, QPaintDevice* device, doubl
 
 }  // namespace
 
+QString printFailureReason(const QPrinter& printer) {
+    const QString file = printer.outputFileName();
+    if (file.isEmpty()) {
+        const QString name = printer.printerName();
+        return name.isEmpty() ? QStringLiteral("no printer is installed")
+                              : QStringLiteral("the printer \"%1\" did not accept the job").arg(name);
+    }
+    // Ask the file system why the file cannot be written, leaving no file behind.
+    const bool existed = QFileInfo::exists(file);
+    QFile probe(file);
+    if (!probe.open(QIODevice::Append)) {
+        return QStringLiteral("\"%1\" cannot be written (%2)").arg(file, probe.errorString());
+    }
+    probe.close();
+    if (!existed) {
+        QFile::remove(file);
+    }
+    return QStringLiteral("\"%1\" could not be started as a print file").arg(file);
+}
+
 bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocument& document,
                           const Pictures& pictures, const std::function<void()>& whilePrinting) {
     QPrinter printer(QPrinter::HighResolution);
@@ -120,7 +143,9 @@ bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocume
         whilePrinting();
     }
     if (!render(printer, document, pictures)) {
-        platform.message(owner, QStringLiteral("The report could not be printed."),
+        platform.message(owner,
+                         QStringLiteral("The report could not be printed: %1.")
+                             .arg(printFailureReason(printer)),
                          QStringLiteral("Print Error"), Platform::Buttons::Ok,
                          Platform::Icon::Critical);
         return false;

@@ -14,6 +14,11 @@ namespace floquist {
 
 class Platform;
 
+// Why a printer could not start a job, in the words of the system where it gives some: for
+// output to a file, the file system's reason ("Permission denied"); for a printer, its name
+// and that it refused the job.
+QString printFailureReason(const QPrinter& printer);
+
 // Renders report documents to a printer or a PDF file. Pictures named in the document
 // ("logo", "graph") come from the map; a missing picture is left out.
 class ReportPrinter {

@@ -1,10 +1,23 @@
 #include "ui/ScriptedPlatform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QWidget>
 
 namespace floquist {
+
+// A real file dialog is a window of its own: while it is open the asking window loses the
+// focus, and nothing gives it back when the dialog closes unless the program does.
+void ScriptedPlatform::takeFocusAsADialogDoes() {
+    QWidget dialog;
+    dialog.setObjectName(QStringLiteral("qt_scripted_dialog"));
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    dialog.hide();
+    QApplication::processEvents();
+}
 
 QString ScriptedPlatform::takeReply(const QString& fallback) {
     if (replies_.empty()) {
@@ -37,13 +50,15 @@ QString ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QStrin
     return reply == QLatin1String("Cancel") ? QString() : reply;
 }
 
-QString ScriptedPlatform::openFileName(QWidget*, const QString& title, const QString& filter) {
+QString ScriptedPlatform::openFileDialog(QWidget*, const QString& title, const QString& filter) {
+    takeFocusAsADialogDoes();
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"open", title, filter, reply});
     return reply == QLatin1String("Cancel") ? QString() : reply;
 }
 
-QString ScriptedPlatform::saveFileName(QWidget*, const QString& title, const QString& filter) {
+QString ScriptedPlatform::saveFileDialog(QWidget*, const QString& title, const QString& filter) {
+    takeFocusAsADialogDoes();
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"save", title, filter, reply});
     return reply == QLatin1String("Cancel") ? QString() : reply;

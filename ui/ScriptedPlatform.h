@@ -39,8 +39,6 @@ class ScriptedPlatform : public Platform {
                   Icon icon) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    QString openFileName(QWidget* owner, const QString& title, const QString& filter) override;
-    QString saveFileName(QWidget* owner, const QString& title, const QString& filter) override;
     bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override { clipboard_ = image; }
     QImage clipboardImage() override { return clipboard_; }
@@ -52,8 +50,13 @@ class ScriptedPlatform : public Platform {
     double elapsedSeconds() override { return clock_ += 1.0; }
     void quit() override { quit_ = true; }
 
+  protected:
+    QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+    QString saveFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+
   private:
     QString takeReply(const QString& fallback);
+    static void takeFocusAsADialogDoes();
 
     std::deque<QString> replies_;
     std::vector<Question> questions_;

@@ -1,6 +1,7 @@
 #include "ui/ToolWindow.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,69 @@ ToolWindow::ToolWindow(Program& program, const QString& name, const QString& cap
       designCaption_(caption) {
     setObjectName(name);
     setWindowTitle(caption);
+    // Results stand in disabled fields: their text must stay readable.
+    setPalette(withReadableDisabledText(palette()));
+}
+
+namespace {
+
+// How far inside the paper's top-left corner a tool window opens, pixels: clear of the
+// paper's border and of the top pressure label beside it.
+constexpr int kPaperInset = 24;
+
+// Moves a rectangle's top-left so that the rectangle lies inside `area` wherever it fits;
+// a rectangle larger than the area keeps its top-left corner on the area.
+QPoint keptInside(QRect rect, const QRect& area) {
+    if (area.isEmpty()) {
+        return rect.topLeft();
+    }
+    if (rect.right() > area.right()) {
+        rect.moveRight(area.right());
+    }
+    if (rect.bottom() > area.bottom()) {
+        rect.moveBottom(area.bottom());
+    }
+    return QPoint(std::max(rect.left(), area.left()), std::max(rect.top(), area.top()));
+}
+
+}  // namespace
+
+QPoint ToolWindow::openingPosition() const {
+    const ProgramWindow* main = program_.hasMainWindow() ? &program_.mainWindowLink() : nullptr;
+    if (main == nullptr) {
+        return pos();
+    }
+    const QWidget& mainWidget = const_cast<ProgramWindow*>(main)->widget();
+    const QRect paper = main->paperArea();
+    // The main window's client area on the screen (it covers the work area), from the top of
+    // the paper down, so that the menu bar stays free.
+    QRect allowed(mainWidget.mapToGlobal(QPoint(0, 0)), mainWidget.size());
+    if (!paper.isEmpty()) {
+        allowed.setTop(std::max(allowed.top(), paper.top()));
+    }
+    // The main window's frame may reach past the work area by its border: stay on the screen.
+    if (const QSize area = main->workArea(); !area.isEmpty()) {
+        allowed = allowed.intersected(QRect(mainWidget.frameGeometry().topLeft(), area));
+    }
+    QRect window(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
+    if (placement_ == Placement::CentredOnOwner || paper.isEmpty()) {
+        window.moveCenter(mainWidget.frameGeometry().center());
+    } else {
+        window.moveTopLeft(paper.topLeft() + QPoint(kPaperInset, kPaperInset));
+    }
+    return keptInside(window, allowed);
+}
+
+void ToolWindow::setVisible(bool visible) {
+    const bool opening = visible && !isVisible();
+    if (opening) {
+        move(openingPosition());
+    }
+    QWidget::setVisible(visible);
+    // A window whose layout settles its size only when shown is placed again at that size.
+    if (opening && pos() != openingPosition()) {
+        move(openingPosition());
+    }
 }
 
 void ToolWindow::showAndFocus() {

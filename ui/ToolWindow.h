@@ -35,8 +35,19 @@ class ToolWindow : public QWidget {
     // Called when the main window's menu opens this window (before it is shown).
     virtual void openFromMenu() {}
 
+    // Where the window opens each time it is shown after being hidden; always wholly inside
+    // the main window, which covers the screen's work area, and below its menu bar.
+    enum class Placement {
+        OnPaper,         // its top-left corner a little inside the graph paper's top-left
+        CentredOnOwner,  // centred on the main window
+    };
+    void setPlacement(Placement placement) { placement_ = placement; }
+    // The top-left corner the window opens at, in screen coordinates.
+    QPoint openingPosition() const;
+
     // Shows the window modeless above its owner and gives it the focus.
     void showAndFocus();
+    void setVisible(bool visible) override;
 
     // A control of this window by its name, or nullptr.
     QWidget* control(const QString& name) const;
@@ -68,6 +79,7 @@ class ToolWindow : public QWidget {
   private:
     Program& program_;
     QString designCaption_;
+    Placement placement_ = Placement::OnPaper;
 };
 
 }  // namespace floquist

@@ -319,7 +319,9 @@ TEST_F(GraphCommandsTest, RefusedSaveKeepsTheOldFileAndTellsTheUser) {
     EXPECT_EQ(readBytes(path), before);
     ASSERT_EQ(lastQuestion().kind, "message");
     EXPECT_EQ(lastQuestion().title, "Graph File Error");
-    EXPECT_TRUE(lastQuestion().text.contains("may not contain a double quote"));
+    // The user declined to save with apostrophes in place of the double quotes.
+    EXPECT_TRUE(lastQuestion().text.contains("double quote"));
+    EXPECT_EQ(lastQuestion().reply, "No");
     EXPECT_EQ(caption(), MainWindow::productCaption());
     EXPECT_NE(caption(), captionBefore);
 }

@@ -95,6 +95,7 @@ class ProgramFixture : public ::testing::Test {
     QString filePath(const QString& name) const { return folder_.filePath(name); }
 
     ScriptedPlatform& platform() { return *platform_; }
+    Driver& driver() { return *driver_; }
     Program& program() { return *program_; }
     MainWindow& graph() { return *graph_; }
 

@@ -281,7 +281,11 @@ TEST_F(MPumpWindowTest, CalcRefusesADiameterTheFieldCheckSetToZero) {
 
 TEST_F(MPumpWindowTest, AdjustedBoxesShowWholeFlowsAndTwoDecimalPressures) {
     openWindow();
-    type({{"Flow2a(2)", "1234.56"}, {"Flow2a(3)", "-5.55"}, {"Pres2a(1)", "7.6687"}});
+    // What Calc writes into the disabled result boxes.
+    for (const auto& [name, text] : {std::pair{"Flow2a(2)", "1234.56"}, std::pair{"Flow2a(3)", "-5.55"},
+                                     std::pair{"Pres2a(1)", "7.6687"}}) {
+        box(name)->setText(QString::fromUtf8(text));
+    }
     EXPECT_EQ(field("Flow2a(2)"), "1235");
     EXPECT_EQ(field("Flow2a(3)"), "-5.55");  // 0 or below keeps its text
     EXPECT_EQ(field("Pres2a(1)"), "7.67");
@@ -293,7 +297,7 @@ TEST_F(MPumpWindowTest, AdjustedBoxesShowWholeFlowsAndTwoDecimalPressures) {
     box("Flow2a(4)")->blockSignals(true);
     box("Flow2a(4)")->setText("20.4");
     box("Flow2a(4)")->blockSignals(false);
-    type({{"Flow2a(5)", "30"}});
+    box("Flow2a(5)")->setText(QStringLiteral("30"));
     EXPECT_EQ(field("Flow2a(4)"), "20");
     EXPECT_EQ(field("Flow2b(1)"), "10.6");
 }
@@ -484,8 +488,9 @@ TEST_F(MPumpWindowTest, UnsavableNoteLeavesTheEarlierFileAndSaysSo) {
     steps({answerStep(path), clickStep("Save")});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].first, "Pump Rating Error");
+    // The user declined to save with apostrophes in place of the double quote.
     EXPECT_TRUE(messages()[0].second.contains("double quote"));
-    EXPECT_TRUE(messages()[0].second.contains(QFileInfo(path).absoluteFilePath()));
+    EXPECT_TRUE(messages()[0].second.contains("6\" nozzle"));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), original);

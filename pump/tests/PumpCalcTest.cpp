@@ -344,7 +344,8 @@ TEST(PumpCalcTest, FieldChecks) {
          "Pressure should be greater than zero and less than 30 bar"},
         {"RPM", kInternational, "5000.5", "0",
          "RPMs should be greater than zero and less than 5000"},
-        {"RPM", kEnglish, "1,780", "0", ""},
+        {"RPM", kEnglish, "1,780", "1780", ""},
+        {"RPM", kEnglish, "17,80", "0", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field + " " + c.text);

@@ -29,7 +29,10 @@ TEST(DemandFieldRules, EveryLimitIsAcceptedAndTheNextValueRefused) {
             std::snprintf(text, sizeof text, "%.17g", next);
             EXPECT_EQ(checkRangeField(limit, text), FieldVerdict::OutOfRange);
             EXPECT_EQ(checkRangeField(limit, "-1e-300"), FieldVerdict::OutOfRange);
-            EXPECT_EQ(checkRangeField(limit, "1,000"), FieldVerdict::NotNumeric);
+            EXPECT_EQ(checkRangeField(limit, "1,000"), limit.limit >= 1000
+                                                           ? FieldVerdict::Accepted
+                                                           : FieldVerdict::OutOfRange);
+            EXPECT_EQ(checkRangeField(limit, "1,00"), FieldVerdict::NotNumeric);
             EXPECT_EQ(checkRangeField(limit, ""), FieldVerdict::NotNumeric);
         }
     }

@@ -56,7 +56,7 @@ const FieldCase kFieldCases[] = {
      "Elevation should be greater than zero and less than 200"},
     {"elevation beyond 15 m", UnitSystem::International, "Elev", "15.1", FieldVerdict::Refused,
      "Elevation should be greater than zero and less than 15"},
-    {"a thousands separator is not a number", UnitSystem::English, "gpm", "1,000",
+    {"a misplaced thousands separator is not a number", UnitSystem::English, "gpm", "1,00",
      FieldVerdict::NotNumeric, ""},
 };
 

@@ -176,8 +176,10 @@ TEST_F(SupplyWindowTest, TypeOptionsShowTheirFramesAndClearRows) {
     auto* dataFrame = supply().findChild<QGroupBox*>(QStringLiteral("DataFrame"));
     const int fullHeight = dataFrame->height();
     EXPECT_EQ(fullHeight, twipsToPixels(2835));
-    run(R"js([{"set": "Supply.gpm(4)", "text": "900"}, {"set": "Supply.psi(1)", "text": "70"},
-              {"set": "Supply.PFlow", "text": "500"}, {"click": "Supply.Booster"}])js");
+    run(R"js([{"click": "Supply.Fire"}, {"set": "Supply.PFlow", "text": "500"},
+              {"click": "Supply.DataPoints"},
+              {"set": "Supply.gpm(4)", "text": "900"}, {"set": "Supply.psi(1)", "text": "70"},
+              {"click": "Supply.Booster"}])js");
     EXPECT_EQ(dataFrame->height(), twipsToPixels(1575));
     EXPECT_TRUE(visible("Supply.PumpFrame"));
     for (int i = 0; i < 6; ++i) {
