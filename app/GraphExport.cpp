@@ -138,6 +138,7 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
     MainWindow graph(program);
     createToolWindows(program, &graph);
     graph.setWorkAreaOverride(kExportWorkArea);
+    graph.history().setRecording(false);  // drawn once and written out: nothing to undo
     graph.show();
     graph.startUp();
     if (graph.units() != probe.fileUnits) {
