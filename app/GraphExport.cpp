@@ -8,6 +8,7 @@
 
 #include "ui/Canvas.h"
 #include "app/GraphFileFields.h"
+#include "app/PngPicture.h"
 #include "app/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
@@ -86,12 +87,6 @@ QByteArray pdfPage(const QImage& picture) {
     return buffer.data();
 }
 
-QByteArray pngPicture(const QImage& picture) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return picture.save(&buffer, "PNG") ? buffer.data() : QByteArray();
-}
-
 // Notes what the windows asked while the file was opened and plotted (a field check, say).
 void reportQuestions(const ScriptedPlatform& platform, std::ostream& err) {
     for (const ScriptedPlatform::Question& q : platform.questions()) {
@@ -152,11 +147,12 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
         .action(request->autoGraph ? QStringLiteral("mnuAuto")
                                    : QStringLiteral("mnuGraphDemandSupply"))
         ->trigger();
-    QApplication::processEvents();
+    // No events are processed: painting the window on the offscreen screen would only cost
+    // time, since the picture is rendered from the canvas itself.
     reportQuestions(platform, err);
 
     const QImage picture = graphPicture(graph);
-    const QByteArray bytes = request->pdf ? pdfPage(picture) : pngPicture(picture);
+    const QByteArray bytes = request->pdf ? pdfPage(picture) : encodePng(picture);
     if (picture.isNull() || bytes.isEmpty()) {
         err << "floquist graph: the graph could not be drawn\n";
         return 1;
