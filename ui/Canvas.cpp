@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "ui/LargeImage.h"
+
 namespace floquist {
 
 namespace {
@@ -32,7 +34,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
 
 void Canvas::setCanvasSize(QSize pixels) {
     resize(pixels);
-    picture_ = QImage(pixels, QImage::Format_RGB32);
+    picture_ = largeImage(pixels, QImage::Format_RGB32);
     picture_.fill(toQColor(graph::kButtonFace));
     update();
 }
@@ -203,7 +205,7 @@ double Canvas::textHeight(const graph::Font& font) const {
 }
 
 QImage Canvas::render(QSize pixels, const graph::DrawChain& drawn) {
-    QImage picture(pixels, QImage::Format_RGB32);
+    QImage picture = largeImage(pixels, QImage::Format_RGB32);
     picture.fill(toQColor(graph::kButtonFace));
     for (const graph::Primitive& p : drawn.items()) {
         paintPrimitive(picture, p);
@@ -216,7 +218,7 @@ void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn) {
     // Drawn again in place when the canvas alone holds its picture, so no second picture is
     // made; the first primitive of the paper covers whatever was there.
     if (picture_.size() != pixels || !picture_.isDetached()) {
-        picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_ = largeImage(pixels, QImage::Format_RGB32);
     }
     picture_.fill(toQColor(graph::kButtonFace));
     for (const graph::Primitive& p : drawn_.items()) {

@@ -1,4 +1,5 @@
 #include "ui/ScriptedPlatform.h"
+#include "ui/LargeImage.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -67,7 +68,7 @@ bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
 }
 
 QImage ScriptedPlatform::captureWindow(QWidget* window) {
-    return window->grab().toImage();
+    return grabWidget(*window);
 }
 
 bool ScriptedPlatform::openUrl(const QString& address) {
