@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +30,7 @@
 // described multi-demands and three pump tests.
 //
 // Peak memory is that of a whole process: the benchmark runs itself again as a child that
-// does one scenario and reports its getrusage peak (`peak_MB`), next to a child that only
+// does one scenario and reports its peak resident size (`peak_MB`), next to a child that only
 // starts and plots once (`reference`).
 
 namespace {
@@ -211,6 +212,27 @@ void BM_RedoToPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RedoToPaint)->Unit(benchmark::kMillisecond);
 
+// Undo deep in a long history: "&Graph" pressed 200 times without Clear, then Undo from the
+// newest snapshot to the one before (which holds 199 graphs drawn over each other), and Redo.
+void BM_UndoAfter200Graphs(benchmark::State& state) {
+    Program p;
+    p.graph.clearscreen();
+    for (int i = 0; i < 200; ++i) {
+        p.menu("mnuGraphDemandSupply");
+    }
+    p.settle();
+    for (auto _ : state) {
+        p.menu("mnuUndo");
+        p.settle();
+        state.PauseTiming();
+        p.menu("mnuRedo");
+        p.settle();
+        state.ResumeTiming();
+    }
+    state.counters["primitives"] = static_cast<double>(p.graph.canvas().drawn().items().size());
+}
+BENCHMARK(BM_UndoAfter200Graphs)->Unit(benchmark::kMillisecond);
+
 // Reference: the canvas painted again with nothing changed.
 void BM_RepaintReference(benchmark::State& state) {
     Program p;
@@ -228,6 +250,22 @@ BENCHMARK(BM_RepaintReference)->Unit(benchmark::kMillisecond);
 
 const char* const kScenarioFlag = "--scenario=";
 QString selfPath;
+
+// Peak resident size of this process image, kB. Linux keeps getrusage's figure across exec,
+// so a child started by a large parent would report the parent's size; VmHWM is the child's.
+long peakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').first().toLong();
+            }
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Runs in the child: one scenario, then its peak resident size in kB on stdout.
 int runScenario(const char* name) {
@@ -250,9 +288,7 @@ int runScenario(const char* name) {
         p.menu("mnuUndo");
         p.settle();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", peakResidentKb());
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "ui/LargeImage.h"
 
@@ -145,6 +147,9 @@ void paintPrimitive(QImage& picture, const graph::Primitive& p) {
 }  // namespace
 
 void Canvas::draw(graph::Primitive p) {
+    if (!picture_.isDetached()) {
+        picture_ = largeCopy(picture_);  // shared with a stored picture: draw on a copy
+    }
     paintPrimitive(picture_, p);
     drawn_.add(std::move(p));
     update();
@@ -213,16 +218,39 @@ QImage Canvas::render(QSize pixels, const graph::DrawChain& drawn) {
     return picture;
 }
 
-void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn) {
+void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start,
+                     const graph::DrawChain::Run* startRun) {
+    // The runs to draw, newest first: those after the start picture's run, or all of them.
+    std::vector<const graph::DrawChain::Run*> runs;
+    const graph::DrawChain::Run* run = drawn.get();
+    for (; run != nullptr && run != startRun; run = run->before.get()) {
+        runs.push_back(run);
+    }
+    const bool fromStart = startRun != nullptr && run == startRun && start.size() == pixels &&
+                           start.format() == QImage::Format_RGB32;
+    for (; !fromStart && run != nullptr; run = run->before.get()) {
+        runs.push_back(run);
+    }
     drawn_ = graph::DrawChain(std::move(drawn));
     // Drawn again in place when the canvas alone holds its picture, so no second picture is
     // made; the first primitive of the paper covers whatever was there.
     if (picture_.size() != pixels || !picture_.isDetached()) {
         picture_ = largeImage(pixels, QImage::Format_RGB32);
     }
-    picture_.fill(toQColor(graph::kButtonFace));
-    for (const graph::Primitive& p : drawn_.items()) {
-        paintPrimitive(picture_, p);
+    if (!fromStart) {
+        picture_.fill(toQColor(graph::kButtonFace));
+    } else if (picture_.bytesPerLine() == start.bytesPerLine()) {
+        std::memcpy(picture_.bits(), start.constBits(),
+                    static_cast<std::size_t>(start.sizeInBytes()));
+    } else {
+        QPainter painter(&picture_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, start);
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        for (const graph::Primitive& p : (*it)->items) {
+            paintPrimitive(picture_, p);
+        }
     }
     update();
 }

@@ -41,8 +41,10 @@ class Canvas : public QWidget, public graph::Surface {
     // Seals what was drawn so far, for a snapshot that shares it.
     graph::DrawChain::Sealed sealDrawn() { return drawn_.seal(); }
     // Shows a snapshot (undo and redo): a picture of the given size with the sealed list drawn
-    // on it in order; the list becomes the canvas's own.
-    void restore(QSize pixels, graph::DrawChain::Sealed drawn);
+    // on it in order; the list becomes the canvas's own. Given a picture `start` of the list up
+    // to and including the run `startRun`, only the runs after it are drawn, over a copy of it.
+    void restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start = QImage(),
+                 const graph::DrawChain::Run* startRun = nullptr);
     // Forgets the list of primitives (the paper was cleared).
     void resetDrawn() { drawn_.clear(); }
     // The picture that a list of primitives drawn in order makes on a canvas of this size.

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -45,6 +46,15 @@ QImage largeImage(QSize size, QImage::Format format) {
 #else
     return QImage(size, format);
 #endif
+}
+
+QImage largeCopy(const QImage& picture) {
+    QImage copy = largeImage(picture.size(), picture.format());
+    if (copy.isNull() || copy.bytesPerLine() != picture.bytesPerLine()) {
+        return picture.copy();
+    }
+    std::memcpy(copy.bits(), picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
+    return copy;
 }
 
 QImage grabWidget(QWidget& widget) {

@@ -13,6 +13,9 @@ namespace floquist {
 // machine take longer than drawing a whole graph; in large pages it takes four.
 QImage largeImage(QSize size, QImage::Format format);
 
+// A copy of a picture in a large-page picture of its own.
+QImage largeCopy(const QImage& picture);
+
 // The widget and its children as QWidget::grab() draws them, for an opaque widget into a
 // large-page picture; other widgets through grab() itself.
 QImage grabWidget(QWidget& widget);

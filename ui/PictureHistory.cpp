@@ -14,6 +14,31 @@ void PictureHistory::store(Canvas& canvas) {
     Snapshot& slot = slots_.at(static_cast<std::size_t>(HistoryPos));
     slot.size = canvas.picture().size();
     slot.drawn = canvas.sealDrawn();
+    keepKeyframe(slot, canvas.picture());
+}
+
+const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
+    const graph::DrawChain::Sealed& drawn, QSize size, std::size_t within) const {
+    for (const graph::DrawChain::Run* run = drawn.get();
+         run != nullptr && drawn->total - run->total < within; run = run->before.get()) {
+        for (const Keyframe& k : keyframes_) {
+            if (k.run.get() == run && k.picture.size() == size) {
+                return &k;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PictureHistory::keepKeyframe(const Snapshot& snapshot, const QImage& picture) {
+    if (!snapshot.drawn || snapshot.drawn->total < kKeyframeSpacing ||
+        nearestKeyframe(snapshot.drawn, snapshot.size, kKeyframeSpacing) != nullptr) {
+        return;
+    }
+    keyframes_.push_back(Keyframe{snapshot.drawn, picture});
+    if (keyframes_.size() > kKeyframes) {
+        keyframes_.erase(keyframes_.begin());
+    }
 }
 
 void PictureHistory::push(Canvas& canvas) {
@@ -37,7 +62,13 @@ bool PictureHistory::has(int slot) const {
 void PictureHistory::restore(int slot, Canvas& canvas) const {
     if (has(slot)) {
         const Snapshot& s = slots_[static_cast<std::size_t>(slot)];
-        canvas.restore(s.size, s.drawn);
+        const Keyframe* start =
+            nearestKeyframe(s.drawn, s.size, std::numeric_limits<std::size_t>::max());
+        if (start != nullptr) {
+            canvas.restore(s.size, s.drawn, start->picture, start->run.get());
+        } else {
+            canvas.restore(s.size, s.drawn);
+        }
     }
 }
 
@@ -65,6 +96,9 @@ std::size_t PictureHistory::memoryBytes() const {
             total +=
                 sizeof(graph::DrawChain::Run) + run->items.capacity() * sizeof(graph::Primitive);
         }
+    }
+    for (const Keyframe& k : keyframes_) {
+        total += static_cast<std::size_t>(k.picture.sizeInBytes());
     }
     return total;
 }

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
 #include "graph/DrawChain.h"
 
@@ -17,6 +20,12 @@ class Canvas;
 // it, and no picture is copied or compressed when it is stored. Showing a snapshot draws its
 // list again.
 //
+// Drawing a long list again takes time (a history of many graphs drawn over each other), so
+// now and then, when a snapshot's list has grown by `kKeyframeSpacing` primitives since the
+// last kept picture, the picture itself is kept too (shared with the canvas until the canvas
+// draws again); showing a snapshot then starts from the nearest kept picture before it. Only
+// the newest `kKeyframes` pictures are kept.
+//
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
 class PictureHistory {
@@ -26,6 +35,9 @@ class PictureHistory {
     PictureHistory& operator=(const PictureHistory&) = delete;
 
     static constexpr int kSlots = 101;
+    // Primitives drawn between two kept pictures: about 15 ms of drawing again.
+    static constexpr std::size_t kKeyframeSpacing = 1500;
+    static constexpr std::size_t kKeyframes = 2;
 
     int HistoryPos = 0;
     int HistoryTop = 0;
@@ -45,7 +57,8 @@ class PictureHistory {
     void restore(int slot, Canvas& canvas) const;
     QImage picture(int slot) const;
     graph::DrawChain drawn(int slot) const;
-    // Bytes held by the stored snapshots (each run counted once, however many share it).
+    // Bytes held by the stored snapshots (each run counted once, however many share it) and
+    // the kept pictures.
     std::size_t memoryBytes() const;
 
   private:
@@ -53,7 +66,19 @@ class PictureHistory {
         QSize size;  // pixels; empty while the slot holds nothing
         graph::DrawChain::Sealed drawn;
     };
+    // A picture of a list up to and including `run`.
+    struct Keyframe {
+        graph::DrawChain::Sealed run;
+        QImage picture;
+    };
+    // The kept picture nearest to the end of a list of a picture of that size, looking back at
+    // most `within` primitives; none when there is none.
+    const Keyframe* nearestKeyframe(const graph::DrawChain::Sealed& drawn, QSize size,
+                                    std::size_t within) const;
+    void keepKeyframe(const Snapshot& snapshot, const QImage& picture);
+
     std::array<Snapshot, kSlots> slots_{};
+    std::vector<Keyframe> keyframes_;  // oldest first
     bool recording_ = true;
 };
 
