@@ -97,7 +97,7 @@ void Annotation::doubleClick(double, double) {
     }
     PictureHistory& history = graph_.history();
     history.HistoryTop = history.HistoryPos;
-    history.store(canvas.picture(), canvas.drawn());
+    history.store(canvas);
 }
 
 }  // namespace floquist

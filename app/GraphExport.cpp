@@ -9,6 +9,7 @@
 
 #include "ui/Canvas.h"
 #include "app/GraphFileFields.h"
+#include "app/PngPicture.h"
 #include "app/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
@@ -93,12 +94,6 @@ QByteArray pdfPage(const QImage& picture, const QPageSize& page) {
     return buffer.data();
 }
 
-QByteArray pngPicture(const QImage& picture) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return picture.save(&buffer, "PNG") ? buffer.data() : QByteArray();
-}
-
 // Notes what the windows asked while the file was opened and plotted (a field check, say).
 void reportQuestions(const ScriptedPlatform& platform, std::ostream& err) {
     for (const ScriptedPlatform::Question& q : platform.questions()) {
@@ -164,6 +159,7 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
     MainWindow graph(program);
     createToolWindows(program, &graph);
     graph.setWorkAreaOverride(kExportWorkArea);
+    graph.history().setRecording(false);  // drawn once and written out: nothing to undo
     graph.show();
     graph.startUp();
     if (graph.units() != probe.fileUnits) {
@@ -177,7 +173,8 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
         .action(request->autoGraph ? QStringLiteral("mnuAuto")
                                    : QStringLiteral("mnuGraphDemandSupply"))
         ->trigger();
-    QApplication::processEvents();
+    // No events are processed: painting the window on the offscreen screen would only cost
+    // time, since the picture is rendered from the canvas itself.
     // A graph with a curve left out would be taken for the whole graph: nothing is written.
     if (!graph.plotStops().empty()) {
         err << "floquist graph: " << request->graphFile.toStdString()
@@ -190,7 +187,7 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
     reportQuestions(platform, err);
 
     const QImage picture = graphPicture(graph);
-    const QByteArray bytes = request->pdf ? pdfPage(picture, request->page) : pngPicture(picture);
+    const QByteArray bytes = request->pdf ? pdfPage(picture, request->page) : encodePng(picture);
     if (picture.isNull() || bytes.isEmpty()) {
         err << "floquist graph: the graph could not be drawn\n";
         return 1;

@@ -409,7 +409,7 @@ void MainWindow::startUp() {
     placeLogo();
     readDefaultUnits();
     history_.reset();
-    history_.store(canvas_->picture(), canvas_->drawn());
+    history_.store(*canvas_);
 }
 
 void MainWindow::readDefaultUnits() {
@@ -558,22 +558,20 @@ void MainWindow::clearCommand() {
 }
 
 void MainWindow::pushSnapshot() {
-    history_.push(canvas_->picture(), canvas_->drawn());
+    history_.push(*canvas_);
 }
 
 void MainWindow::undo() {
     if (history_.HistoryPos > 0 && history_.has(history_.HistoryPos - 1)) {
         --history_.HistoryPos;
-        canvas_->restore(history_.picture(history_.HistoryPos),
-                         history_.drawn(history_.HistoryPos));
+        history_.restore(history_.HistoryPos, *canvas_);
     }
 }
 
 void MainWindow::redo() {
     if (history_.has(history_.HistoryTop)) {
         history_.HistoryPos = history_.HistoryTop;
-        canvas_->restore(history_.picture(history_.HistoryPos),
-                         history_.drawn(history_.HistoryPos));
+        history_.restore(history_.HistoryPos, *canvas_);
     }
 }
 

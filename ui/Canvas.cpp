@@ -4,7 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
+
+#include "ui/LargeImage.h"
 
 namespace floquist {
 
@@ -32,7 +36,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
 
 void Canvas::setCanvasSize(QSize pixels) {
     resize(pixels);
-    picture_ = QImage(pixels, QImage::Format_RGB32);
+    picture_ = largeImage(pixels, QImage::Format_RGB32);
     picture_.fill(toQColor(graph::kButtonFace));
     update();
 }
@@ -52,7 +56,9 @@ QFont Canvas::toQFont(const graph::Font& font) {
     return f;
 }
 
-QPen Canvas::toQPen(const graph::Pen& pen) const {
+namespace {
+
+QPen toQPen(const graph::Pen& pen) {
     QPen q(toQColor(pen.colour));
     q.setWidth(std::max(1, pen.width));
     switch (pen.style) {
@@ -75,7 +81,7 @@ QPen Canvas::toQPen(const graph::Pen& pen) const {
     return q;
 }
 
-void Canvas::preparePainter(QPainter& painter, const graph::Pen& pen) const {
+void preparePainter(QPainter& painter, const graph::Pen& pen) {
     painter.setRenderHint(QPainter::Antialiasing, !pen.invert);
     if (pen.invert) {
         painter.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -84,89 +90,112 @@ void Canvas::preparePainter(QPainter& painter, const graph::Pen& pen) const {
     painter.setBrush(Qt::NoBrush);
 }
 
-void Canvas::line(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
-    drawn_.add(
-        {.kind = graph::Primitive::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
-    QPainter painter(&picture_);
-    preparePainter(painter, pen);
-    painter.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+// Qt measures arcs in sixteenths of a degree, counter-clockwise from 3 o'clock.
+int sixteenths(double radians) {
+    return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
+}
+
+// Paints one primitive on the picture, each with a painter of its own, so that a list drawn
+// again gives the same pixels as when it was first drawn.
+void paintPrimitive(QImage& picture, const graph::Primitive& p) {
+    using Kind = graph::Primitive::Kind;
+    QPainter painter(&picture);
+    switch (p.kind) {
+        case Kind::Line:
+            preparePainter(painter, p.pen);
+            painter.drawLine(QPointF(px(p.x1), px(p.y1)), QPointF(px(p.x2), px(p.y2)));
+            break;
+        case Kind::Box:
+            preparePainter(painter, p.pen);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.drawRect(
+                QRectF(QPointF(px(p.x1), px(p.y1)), QPointF(px(p.x2), px(p.y2))).normalized());
+            break;
+        case Kind::FilledBox:
+            painter.fillRect(
+                QRectF(QPointF(px(p.x1), px(p.y1)), QPointF(px(p.x2), px(p.y2))).normalized(),
+                toQColor(p.fill));
+            break;
+        case Kind::Circle:
+            preparePainter(painter, p.pen);
+            painter.drawEllipse(QPointF(px(p.x1), px(p.y1)), px(p.x2), px(p.x2));
+            break;
+        case Kind::Arc: {
+            preparePainter(painter, p.pen);
+            const double r = px(p.x2);
+            const QRectF rect(px(p.x1) - r, px(p.y1) - r, 2 * r, 2 * r);
+            double span = p.endAngle - p.startAngle;
+            if (span < 0) {
+                span += 2 * std::numbers::pi;
+            }
+            painter.drawArc(rect, sixteenths(p.startAngle), sixteenths(span));
+            break;
+        }
+        case Kind::Text: {
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            const QFont qfont = Canvas::toQFont(p.font);
+            painter.setFont(qfont);
+            painter.setPen(toQColor(p.pen.colour));
+            const QFontMetricsF metrics(qfont, &picture);
+            painter.drawText(QPointF(px(p.x1), px(p.y1) + metrics.ascent()),
+                             QString::fromStdString(p.text));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void Canvas::draw(graph::Primitive p) {
+    if (!picture_.isDetached()) {
+        picture_ = largeCopy(picture_);  // shared with a stored picture: draw on a copy
+    }
+    paintPrimitive(picture_, p);
+    drawn_.add(std::move(p));
     update();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
+    draw(
+        {.kind = graph::Primitive::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2, const graph::Pen& pen) {
-    drawn_.add(
-        {.kind = graph::Primitive::Kind::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
-    QPainter painter(&picture_);
-    preparePainter(painter, pen);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized());
-    update();
+    draw({.kind = graph::Primitive::Kind::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .pen = pen});
 }
 
 void Canvas::fillBox(double x1, double y1, double x2, double y2, graph::Colour fill) {
-    drawn_.add({.kind = graph::Primitive::Kind::FilledBox,
-                .x1 = x1,
-                .y1 = y1,
-                .x2 = x2,
-                .y2 = y2,
-                .fill = fill});
-    QPainter painter(&picture_);
-    painter.fillRect(QRectF(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2))).normalized(),
-                     toQColor(fill));
-    update();
+    draw({.kind = graph::Primitive::Kind::FilledBox,
+          .x1 = x1,
+          .y1 = y1,
+          .x2 = x2,
+          .y2 = y2,
+          .fill = fill});
 }
 
 void Canvas::circle(double cx, double cy, double radius, const graph::Pen& pen) {
-    drawn_.add(
-        {.kind = graph::Primitive::Kind::Circle, .x1 = cx, .y1 = cy, .x2 = radius, .pen = pen});
-    QPainter painter(&picture_);
-    preparePainter(painter, pen);
-    painter.drawEllipse(QPointF(px(cx), px(cy)), px(radius), px(radius));
-    update();
+    draw({.kind = graph::Primitive::Kind::Circle, .x1 = cx, .y1 = cy, .x2 = radius, .pen = pen});
 }
 
 void Canvas::arc(double cx, double cy, double radius, double startAngle, double endAngle,
                  const graph::Pen& pen) {
-    drawn_.add({.kind = graph::Primitive::Kind::Arc,
-                .x1 = cx,
-                .y1 = cy,
-                .x2 = radius,
-                .startAngle = startAngle,
-                .endAngle = endAngle,
-                .pen = pen});
-    QPainter painter(&picture_);
-    preparePainter(painter, pen);
-    const double r = px(radius);
-    const QRectF rect(px(cx) - r, px(cy) - r, 2 * r, 2 * r);
-    double span = endAngle - startAngle;
-    if (span < 0) {
-        span += 2 * std::numbers::pi;
-    }
-    // Qt measures arcs in sixteenths of a degree, counter-clockwise from 3 o'clock.
-    const auto sixteenths = [](double radians) {
-        return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
-    };
-    painter.drawArc(rect, sixteenths(startAngle), sixteenths(span));
-    update();
+    draw({.kind = graph::Primitive::Kind::Arc,
+          .x1 = cx,
+          .y1 = cy,
+          .x2 = radius,
+          .startAngle = startAngle,
+          .endAngle = endAngle,
+          .pen = pen});
 }
 
 void Canvas::text(double x, double y, std::string_view text, const graph::Font& font,
                   graph::Colour colour) {
-    drawn_.add({.kind = graph::Primitive::Kind::Text,
-                .x1 = x,
-                .y1 = y,
-                .pen = graph::Pen{.colour = colour},
-                .text = std::string(text),
-                .font = font});
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFont qfont = toQFont(font);
-    painter.setFont(qfont);
-    painter.setPen(toQColor(colour));
-    const QFontMetricsF metrics(qfont, &picture_);
-    painter.drawText(QPointF(px(x), px(y) + metrics.ascent()),
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    update();
+    draw({.kind = graph::Primitive::Kind::Text,
+          .x1 = x,
+          .y1 = y,
+          .pen = graph::Pen{.colour = colour},
+          .text = std::string(text),
+          .font = font});
 }
 
 double Canvas::textWidth(std::string_view text, const graph::Font& font) const {
@@ -180,9 +209,49 @@ double Canvas::textHeight(const graph::Font& font) const {
     return QFontMetricsF(toQFont(font), &picture_).height() * kTwipsPerPixel;
 }
 
-void Canvas::restore(const QImage& picture, const graph::DrawList& drawn) {
-    picture_ = picture;
-    drawn_ = drawn;
+QImage Canvas::render(QSize pixels, const graph::DrawChain& drawn) {
+    QImage picture = largeImage(pixels, QImage::Format_RGB32);
+    picture.fill(toQColor(graph::kButtonFace));
+    for (const graph::Primitive& p : drawn.items()) {
+        paintPrimitive(picture, p);
+    }
+    return picture;
+}
+
+void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start,
+                     const graph::DrawChain::Run* startRun) {
+    // The runs to draw, newest first: those after the start picture's run, or all of them.
+    std::vector<const graph::DrawChain::Run*> runs;
+    const graph::DrawChain::Run* run = drawn.get();
+    for (; run != nullptr && run != startRun; run = run->before.get()) {
+        runs.push_back(run);
+    }
+    const bool fromStart = startRun != nullptr && run == startRun && start.size() == pixels &&
+                           start.format() == QImage::Format_RGB32;
+    for (; !fromStart && run != nullptr; run = run->before.get()) {
+        runs.push_back(run);
+    }
+    drawn_ = graph::DrawChain(std::move(drawn));
+    // Drawn again in place when the canvas alone holds its picture, so no second picture is
+    // made; the first primitive of the paper covers whatever was there.
+    if (picture_.size() != pixels || !picture_.isDetached()) {
+        picture_ = largeImage(pixels, QImage::Format_RGB32);
+    }
+    if (!fromStart) {
+        picture_.fill(toQColor(graph::kButtonFace));
+    } else if (picture_.bytesPerLine() == start.bytesPerLine()) {
+        std::memcpy(picture_.bits(), start.constBits(),
+                    static_cast<std::size_t>(start.sizeInBytes()));
+    } else {
+        QPainter painter(&picture_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, start);
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        for (const graph::Primitive& p : (*it)->items) {
+            paintPrimitive(picture_, p);
+        }
+    }
     update();
 }
 

@@ -3,13 +3,16 @@
 #include <QImage>
 #include <QWidget>
 
+#include "graph/DrawChain.h"
 #include "graph/Surface.h"
 
 namespace floquist {
 
 // The graph canvas `Picture3`: a persistent picture drawn in twips (15 twips to a pixel),
-// which also keeps the list of what was drawn since the paper was last cleared or a picture
-// was restored, for tests and for `floquist drive`.
+// which also keeps the list of what was drawn since the paper was last cleared, for the
+// picture history, for tests and for `floquist drive`. The paper's first primitive fills the
+// whole canvas, so the picture is the list drawn in order over any picture of its size: a
+// snapshot is the list as it stood, and restoring it draws the list again.
 class Canvas : public QWidget, public graph::Surface {
     Q_OBJECT
   public:
@@ -34,11 +37,18 @@ class Canvas : public QWidget, public graph::Surface {
     double textHeight(const graph::Font& font) const override;
 
     const QImage& picture() const { return picture_; }
-    const graph::DrawList& drawn() const { return drawn_; }
-    // Restores a stored picture and its list of primitives (undo and redo).
-    void restore(const QImage& picture, const graph::DrawList& drawn);
+    const graph::DrawChain& drawn() const { return drawn_; }
+    // Seals what was drawn so far, for a snapshot that shares it.
+    graph::DrawChain::Sealed sealDrawn() { return drawn_.seal(); }
+    // Shows a snapshot (undo and redo): a picture of the given size with the sealed list drawn
+    // on it in order; the list becomes the canvas's own. Given a picture `start` of the list up
+    // to and including the run `startRun`, only the runs after it are drawn, over a copy of it.
+    void restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start = QImage(),
+                 const graph::DrawChain::Run* startRun = nullptr);
     // Forgets the list of primitives (the paper was cleared).
     void resetDrawn() { drawn_.clear(); }
+    // The picture that a list of primitives drawn in order makes on a canvas of this size.
+    static QImage render(QSize pixels, const graph::DrawChain& drawn);
 
     static QFont toQFont(const graph::Font& font);
 
@@ -58,11 +68,11 @@ class Canvas : public QWidget, public graph::Surface {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    QPen toQPen(const graph::Pen& pen) const;
-    void preparePainter(QPainter& painter, const graph::Pen& pen) const;
+    // Adds a primitive to the list and paints it.
+    void draw(graph::Primitive p);
 
     QImage picture_;
-    graph::DrawList drawn_;
+    graph::DrawChain drawn_;
     bool releaseEndsDoubleClick_ = false;
 };
 

@@ -1,82 +1,105 @@
 #include "ui/PictureHistory.h"
 
-#include <QTimer>
-#include <cstring>
+#include <unordered_set>
 #include <utility>
+
+#include "ui/Canvas.h"
 
 namespace floquist {
 
-void PictureHistory::store(const QImage& picture, const graph::DrawList& drawn) {
-    compressPending();
-    Snapshot& slot = slots_.at(static_cast<std::size_t>(HistoryPos));
-    slot.bits.clear();
-    slot.size = picture.size();
-    slot.format = picture.format();
-    slot.drawn = drawn;
-    pending_ = picture;
-    pendingSlot_ = HistoryPos;
-    QTimer::singleShot(0, &idle_, [this] { compressPending(); });
-}
-
-void PictureHistory::compressPending() {
-    if (pendingSlot_ < 0) {
+void PictureHistory::store(Canvas& canvas) {
+    if (!recording_) {
         return;
     }
-    const QByteArray raw =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(pending_.constBits()),
-                                static_cast<qsizetype>(pending_.sizeInBytes()));
-    slots_.at(static_cast<std::size_t>(pendingSlot_)).bits = qCompress(raw, 1);
-    pending_ = QImage();
-    pendingSlot_ = -1;
+    Snapshot& slot = slots_.at(static_cast<std::size_t>(HistoryPos));
+    slot.size = canvas.picture().size();
+    slot.drawn = canvas.sealDrawn();
+    keepKeyframe(slot, canvas.picture());
 }
 
-void PictureHistory::push(const QImage& picture, const graph::DrawList& drawn) {
+const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
+    const graph::DrawChain::Sealed& drawn, QSize size, std::size_t within) const {
+    for (const graph::DrawChain::Run* run = drawn.get();
+         run != nullptr && drawn->total - run->total < within; run = run->before.get()) {
+        for (const Keyframe& k : keyframes_) {
+            if (k.run.get() == run && k.picture.size() == size) {
+                return &k;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PictureHistory::keepKeyframe(const Snapshot& snapshot, const QImage& picture) {
+    if (!snapshot.drawn || snapshot.drawn->total < kKeyframeSpacing ||
+        nearestKeyframe(snapshot.drawn, snapshot.size, kKeyframeSpacing) != nullptr) {
+        return;
+    }
+    keyframes_.push_back(Keyframe{snapshot.drawn, picture});
+    if (keyframes_.size() > kKeyframes) {
+        keyframes_.erase(keyframes_.begin());
+    }
+}
+
+void PictureHistory::push(Canvas& canvas) {
     if (HistoryPos + 1 >= kSlots) {
-        compressPending();
         for (std::size_t i = 1; i < slots_.size(); ++i) {
             slots_[i - 1] = std::move(slots_[i]);
         }
+        slots_.back() = Snapshot{};
         HistoryPos = kSlots - 1;
     } else {
         ++HistoryPos;
     }
     HistoryTop = HistoryPos;
-    store(picture, drawn);
+    store(canvas);
 }
 
 bool PictureHistory::has(int slot) const {
-    return slot >= 0 && slot < kSlots &&
-           (slot == pendingSlot_ || !slots_[static_cast<std::size_t>(slot)].bits.isEmpty());
+    return slot >= 0 && slot < kSlots && !slots_[static_cast<std::size_t>(slot)].size.isEmpty();
+}
+
+void PictureHistory::restore(int slot, Canvas& canvas) const {
+    if (has(slot)) {
+        const Snapshot& s = slots_[static_cast<std::size_t>(slot)];
+        const Keyframe* start =
+            nearestKeyframe(s.drawn, s.size, std::numeric_limits<std::size_t>::max());
+        if (start != nullptr) {
+            canvas.restore(s.size, s.drawn, start->picture, start->run.get());
+        } else {
+            canvas.restore(s.size, s.drawn);
+        }
+    }
 }
 
 QImage PictureHistory::picture(int slot) const {
     if (!has(slot)) {
         return {};
     }
-    if (slot == pendingSlot_) {
-        return pending_;
-    }
     const Snapshot& s = slots_[static_cast<std::size_t>(slot)];
-    const QByteArray raw = qUncompress(s.bits);
-    QImage image(s.size, s.format);
-    if (raw.size() != image.sizeInBytes()) {
-        return {};
-    }
-    std::memcpy(image.bits(), raw.constData(), static_cast<std::size_t>(raw.size()));
-    return image;
+    return Canvas::render(s.size, graph::DrawChain(s.drawn));
 }
 
-const graph::DrawList& PictureHistory::drawn(int slot) const {
-    return slots_.at(static_cast<std::size_t>(slot)).drawn;
+graph::DrawChain PictureHistory::drawn(int slot) const {
+    if (!has(slot)) {
+        return {};
+    }
+    return graph::DrawChain(slots_[static_cast<std::size_t>(slot)].drawn);
 }
 
 std::size_t PictureHistory::memoryBytes() const {
+    std::unordered_set<const graph::DrawChain::Run*> counted;
     std::size_t total = 0;
     for (const Snapshot& s : slots_) {
-        total += static_cast<std::size_t>(s.bits.capacity());
-        total += s.drawn.items().capacity() * sizeof(graph::Primitive);
+        for (const graph::DrawChain::Run* run = s.drawn.get(); run && counted.insert(run).second;
+             run = run->before.get()) {
+            total +=
+                sizeof(graph::DrawChain::Run) + run->items.capacity() * sizeof(graph::Primitive);
+        }
     }
-    total += static_cast<std::size_t>(pending_.sizeInBytes());
+    for (const Keyframe& k : keyframes_) {
+        total += static_cast<std::size_t>(k.picture.sizeInBytes());
+    }
     return total;
 }
 

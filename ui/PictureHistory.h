@@ -1,25 +1,33 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
-#include <QObject>
+#include <QSize>
 #include <array>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
-#include "graph/Surface.h"
+#include "graph/DrawChain.h"
 
 namespace floquist {
 
+class Canvas;
+
 // The undo/redo history of the canvas: 101 snapshots (0 to 100), `HistoryPos` the one the
-// canvas shows and `HistoryTop` the newest. A snapshot is kept zlib-compressed (a graph is
-// mostly flat colour, so a 1920 x 1040 picture shrinks from 8 MB to a few hundred kB), with
-// the list of what was drawn on it.
+// canvas shows and `HistoryTop` the newest. A snapshot is the canvas's size and its list of
+// what was drawn since the paper was cleared; the list is a chain of runs shared with the
+// canvas and the other snapshots, so a snapshot holds only what was drawn since the one before
+// it, and no picture is copied or compressed when it is stored. Showing a snapshot draws its
+// list again.
+//
+// Drawing a long list again takes time (a history of many graphs drawn over each other), so
+// now and then, when a snapshot's list has grown by `kKeyframeSpacing` primitives since the
+// last kept picture, the picture itself is kept too (shared with the canvas until the canvas
+// draws again); showing a snapshot then starts from the nearest kept picture before it. Only
+// the newest `kKeyframes` pictures are kept.
 //
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
-//
-// Compressing a picture takes longer than drawing a whole graph, so the newest snapshot is
-// kept as it is (sharing the canvas's pixels until the canvas draws again) and compressed when
-// the program is next idle, or at the latest when another snapshot is stored.
 class PictureHistory {
   public:
     PictureHistory() = default;
@@ -27,36 +35,51 @@ class PictureHistory {
     PictureHistory& operator=(const PictureHistory&) = delete;
 
     static constexpr int kSlots = 101;
+    // Primitives drawn between two kept pictures: about 15 ms of drawing again.
+    static constexpr std::size_t kKeyframeSpacing = 1500;
+    static constexpr std::size_t kKeyframes = 2;
 
     int HistoryPos = 0;
     int HistoryTop = 0;
 
-    // Stores a picture at slot `HistoryPos` (replacing what is there).
-    void store(const QImage& picture, const graph::DrawList& drawn);
+    // Stores the canvas's picture at slot `HistoryPos` (replacing what is there).
+    void store(Canvas& canvas);
     // HistoryPos + 1, HistoryTop = HistoryPos, store.
-    void push(const QImage& picture, const graph::DrawList& drawn);
+    void push(Canvas& canvas);
     // Resets both indices to 0 without touching the stored pictures.
     void reset() { HistoryPos = HistoryTop = 0; }
+    // Without recording (a picture drawn once and written out), store and push only move the
+    // indices and keep nothing.
+    void setRecording(bool on) { recording_ = on; }
 
     bool has(int slot) const;
+    // Shows the snapshot at `slot` on the canvas.
+    void restore(int slot, Canvas& canvas) const;
     QImage picture(int slot) const;
-    const graph::DrawList& drawn(int slot) const;
-    // Bytes held by the stored snapshots.
+    graph::DrawChain drawn(int slot) const;
+    // Bytes held by the stored snapshots (each run counted once, however many share it) and
+    // the kept pictures.
     std::size_t memoryBytes() const;
-    // Compresses the newest snapshot now (the idle-time work done at once).
-    void compressPending();
 
   private:
     struct Snapshot {
-        QByteArray bits;  // compressed scan lines
-        QSize size;
-        QImage::Format format = QImage::Format_RGB32;
-        graph::DrawList drawn;
+        QSize size;  // pixels; empty while the slot holds nothing
+        graph::DrawChain::Sealed drawn;
     };
+    // A picture of a list up to and including `run`.
+    struct Keyframe {
+        graph::DrawChain::Sealed run;
+        QImage picture;
+    };
+    // The kept picture nearest to the end of a list of a picture of that size, looking back at
+    // most `within` primitives; none when there is none.
+    const Keyframe* nearestKeyframe(const graph::DrawChain::Sealed& drawn, QSize size,
+                                    std::size_t within) const;
+    void keepKeyframe(const Snapshot& snapshot, const QImage& picture);
+
     std::array<Snapshot, kSlots> slots_{};
-    QImage pending_;  // the newest snapshot, not yet compressed
-    int pendingSlot_ = -1;
-    QObject idle_;  // context of the idle-time compression
+    std::vector<Keyframe> keyframes_;  // oldest first
+    bool recording_ = true;
 };
 
 }  // namespace floquist

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "ui/HelpViewer.h"
+#include "ui/LargeImage.h"
 
 namespace floquist {
 
@@ -77,7 +78,7 @@ QImage QtPlatform::clipboardImage() {
 }
 
 QImage QtPlatform::captureWindow(QWidget* window) {
-    return window->grab().toImage();
+    return grabWidget(*window);
 }
 
 bool QtPlatform::openUrl(const QString& address) {

@@ -1,4 +1,5 @@
 #include "ui/ScriptedPlatform.h"
+#include "ui/LargeImage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +83,7 @@ bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
 }
 
 QImage ScriptedPlatform::captureWindow(QWidget* window) {
-    return window->grab().toImage();
+    return grabWidget(*window);
 }
 
 bool ScriptedPlatform::openUrl(const QString& address) {
