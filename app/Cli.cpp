@@ -58,7 +58,41 @@ int runCalc(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string helpText() {
+    return "Usage:\n"
+           "  floquist [FILE...]        start the program and open each FILE in its window: a\n"
+           "                            graph file (.grf) on the main window, a pump rating\n"
+           "                            file (.pmp) in the Pump Rating window, a worksheet\n"
+           "                            (.hbh), tree (.tre) or grid (.grd) file in its\n"
+           "                            calculator; \"--\" ends the options\n"
+           "  floquist --version        print the version\n"
+           "  floquist --help           print this text\n"
+           "  floquist drive SCRIPT     run a script of user steps on the real windows and\n"
+           "                            print the final state as JSON\n"
+           "  floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n"
+           "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
+           "                            landscape PDF page or a PNG picture\n"
+           "  floquist calc FILE.pmp [--json]\n"
+           "                            correct a pump rating file's tests to rated speed and\n"
+           "                            print every field (as JSON with --json)\n"
+           "\n"
+           "Exit status:\n"
+           "  floquist [FILE...]        0 when the program ends; 2 an unknown option (a file\n"
+           "                            that cannot be opened is told in the window)\n"
+           "  --version, --help         0\n"
+           "  drive                     0 the script ran; 2 a step named an unknown window,\n"
+           "                            control or verb, or the script could not be read\n"
+           "  graph                     0 written; 1 the file was refused or the output could\n"
+           "                            not be written (no output is made); 2 mistyped\n"
+           "  calc                      0 calculated; 1 the file was refused; 2 Calc refused\n"
+           "                            a value, or the command was mistyped\n";
+}
+
 int runCommandLine(const std::vector<std::string>& args) {
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::cout << helpText();
+        return 0;
+    }
     if (args.size() >= 2 && (args[1] == "--version" || args[1] == "-v")) {
         std::cout << kProductName << ' ' << kProductVersion << '\n';
         return 0;

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/Annotation.h"
+#include "app/InstalledData.h"
 #include "ui/Canvas.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
@@ -352,7 +353,8 @@ void MainWindow::layoutToWorkArea() {
 }
 
 void MainWindow::placeLogo() {
-    const QPixmap logo(QStringLiteral("Logo.gif"));
+    const QString logoPath = logoFilePath();
+    const QPixmap logo = logoPath.isEmpty() ? QPixmap() : QPixmap(logoPath);
     if (logo.isNull()) {
         logo_->clear();
         logo_->resize(0, 0);

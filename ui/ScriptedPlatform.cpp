@@ -38,6 +38,11 @@ QString ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QStrin
 }
 
 QString ScriptedPlatform::openFileName(QWidget*, const QString& title, const QString& filter) {
+    // A path answered in advance takes precedence over the queued replies.
+    if (const std::optional<QString> answer = takeOpenAnswer()) {
+        questions_.push_back({"open", title, filter, *answer});
+        return *answer;
+    }
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"open", title, filter, reply});
     return reply == QLatin1String("Cancel") ? QString() : reply;
