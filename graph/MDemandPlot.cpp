@@ -32,7 +32,8 @@ MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
     PlotCanvas canvas(surface, limits);
     const double waterColumn = graphWaterColumnPressure(limits.units);
     try {
-        for (const MDemandRow& row : input.rows) {
+        for (int i = 0; i < kMDemandRows; ++i) {
+            const MDemandRow& row = input.rows[static_cast<std::size_t>(i)];
             if (!(row.Flow > 0 && row.Pres > 0 && row.Elev > 0)) {
                 continue;
             }
@@ -43,6 +44,7 @@ MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
                 result.MaxMDemandPres = row.Pres;
             }
             plotRow(canvas, row, waterColumn);
+            result.plottedRows.push_back(i);
         }
     } catch (const PlotFailure&) {
         result.completed = false;

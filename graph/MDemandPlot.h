@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "graph/Paper.h"
 #include "graph/Surface.h"
@@ -33,6 +34,8 @@ struct MDemandPlotResult {
     // Largest flow and largest pressure of the rows drawn; 0 when none.
     double MaxMDemandFlow = 0;
     double MaxMDemandPres = 0;
+    // Indexes of the rows drawn, in order.
+    std::vector<int> plottedRows;
 };
 
 MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
