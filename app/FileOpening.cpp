@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <array>
 
-#include "app/MainWindow.h"
-#include "supplydemand/DemandData.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ToolWindow.h"
+#include "supplydemand/DemandData.h"
+#include "app/MainWindow.h"
 
 namespace floquist {
 
@@ -83,36 +83,38 @@ QString knownTypesText() {
 bool runOpenCommands(MainWindow& graph, const FileTypeEntry& entry) {
     Program& program = graph.program();
     switch (entry.type) {
-    case DataFileType::Graph:
-        graph.action(QStringLiteral("mnuOpen"))->trigger();
-        return true;
-    case DataFileType::PumpRating: {
-        graph.action(QStringLiteral("mnuMPump"))->trigger();
-        QAbstractButton* open = buttonOf(program.window(QStringLiteral("MPump")), QStringLiteral("Open"));
-        if (!open) {
-            return false;
+        case DataFileType::Graph:
+            graph.action(QStringLiteral("mnuOpen"))->trigger();
+            return true;
+        case DataFileType::PumpRating: {
+            graph.action(QStringLiteral("mnuMPump"))->trigger();
+            QAbstractButton* open =
+                buttonOf(program.window(QStringLiteral("MPump")), QStringLiteral("Open"));
+            if (!open) {
+                return false;
+            }
+            open->click();
+            return true;
         }
-        open->click();
-        return true;
-    }
-    case DataFileType::Worksheet:
-    case DataFileType::Tree:
-    case DataFileType::Grid: {
-        const QString demandButton = QString::fromUtf8(entry.demandButton);
-        QAbstractButton* open =
-            calculatorOpenButton(program.window(calculatorWindowOf(entry.demandButton)));
-        if (!open) {
-            return false;
+        case DataFileType::Worksheet:
+        case DataFileType::Tree:
+        case DataFileType::Grid: {
+            const QString demandButton = QString::fromUtf8(entry.demandButton);
+            QAbstractButton* open =
+                calculatorOpenButton(program.window(calculatorWindowOf(entry.demandButton)));
+            if (!open) {
+                return false;
+            }
+            graph.action(QStringLiteral("mnuDemand"))->trigger();
+            QAbstractButton* opener =
+                buttonOf(program.window(QStringLiteral("Demand")), demandButton);
+            if (!opener) {
+                return false;
+            }
+            opener->click();
+            open->click();
+            return true;
         }
-        graph.action(QStringLiteral("mnuDemand"))->trigger();
-        QAbstractButton* opener = buttonOf(program.window(QStringLiteral("Demand")), demandButton);
-        if (!opener) {
-            return false;
-        }
-        opener->click();
-        open->click();
-        return true;
-    }
     }
     return false;
 }
@@ -137,7 +139,8 @@ FilesToOpen filesToOpen(const std::vector<std::string>& args) {
         if (options && argument == "--") {
             options = false;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
-            result.error = QStringLiteral("unknown option \"%1\"").arg(QString::fromStdString(argument));
+            result.error =
+                QStringLiteral("unknown option \"%1\"").arg(QString::fromStdString(argument));
             return result;
         } else {
             result.files << QString::fromStdString(argument);

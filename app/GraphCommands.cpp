@@ -7,9 +7,12 @@
 #include "ui/Canvas.h"
 #include "app/GraphExport.h"
 #include "app/GraphFileFields.h"
+#include "app/MarginPanel.h"
+#include "app/TitleBlock.h"
 #include "app/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "graph/SupplyMargin.h"
 
 // The graph commands: plotting, scale choice, the graph file, printing and copying.
 
@@ -76,7 +79,26 @@ void MainWindow::plotEverything() {
     }
     if (graph::plotGraph(*canvas_, plotInput(), *limits, maxima_)) {
         pushSnapshot();
+        showMarginTable();
     }
+}
+
+void MainWindow::showMarginTable() {
+    const auto limits = plotLimits();
+    if (!limits) {
+        return;
+    }
+    // Keep off the title block (also while hidden, it may be shown again) and the logo.
+    std::vector<graph::Box> avoid;
+    for (const QWidget* w : {static_cast<const QWidget*>(titleBlock_),
+                             static_cast<const QWidget*>(logo_)}) {
+        const QRect r = w->geometry();
+        if (!r.isEmpty()) {
+            const double t = Canvas::kTwipsPerPixel;
+            avoid.push_back({t * r.left(), t * r.top(), t * (r.right() + 1), t * (r.bottom() + 1)});
+        }
+    }
+    margins_->showMargins(graph::supplyMargins(plotInput(), *limits), avoid, history_.HistoryPos);
 }
 
 void MainWindow::plotSupply() {
@@ -139,6 +161,7 @@ void MainWindow::autoGraph() {
     const auto chosen = plotLimits();
     if (chosen && graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_)) {
         pushSnapshot();
+        showMarginTable();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/Windows.h"
 #include "core/RecordFile.h"
 #include "graph/GraphFile.h"
+#include "graph/SupplyMargin.h"
 
 namespace floquist {
 
@@ -30,13 +31,16 @@ const QSize kExportWorkArea(1920, 1040);
 // Margin of the exported PDF page, inches.
 constexpr double kPdfMarginInches = 0.25;
 
-constexpr const char* kUsage = "Usage: floquist graph FILE.grf [--auto] -o OUT.pdf|OUT.png\n";
+constexpr const char* kUsage =
+    "Usage: floquist graph FILE.grf [--auto] [-o OUT.pdf|OUT.png] [--margins [--json]]\n";
 
 struct ExportRequest {
     QString graphFile;
     QString output;
     bool autoGraph = false;
     bool pdf = false;
+    bool margins = false;
+    bool json = false;
 };
 
 std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args,
@@ -46,6 +50,10 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (a == "--auto") {
             request.autoGraph = true;
+        } else if (a == "--margins") {
+            request.margins = true;
+        } else if (a == "--json") {
+            request.json = true;
         } else if (a == "-o" && i + 1 < args.size()) {
             request.output = QString::fromStdString(args[++i]);
         } else if (!a.starts_with('-') && request.graphFile.isEmpty()) {
@@ -55,9 +63,13 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (request.graphFile.isEmpty() || request.output.isEmpty()) {
+    if (request.graphFile.isEmpty() || (request.output.isEmpty() && !request.margins) ||
+        (request.json && !request.margins)) {
         err << kUsage;
         return std::nullopt;
+    }
+    if (request.output.isEmpty()) {
+        return request;
     }
     const QString suffix = request.output.section('.', -1).toLower();
     if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png")) {
@@ -119,7 +131,7 @@ bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture) {
     return painter.end();
 }
 
-int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
+int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::optional<ExportRequest> request = parseArguments(args, err);
     if (!request) {
         return 2;
@@ -153,6 +165,16 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
         ->trigger();
     QApplication::processEvents();
     reportQuestions(platform, err);
+    if (request->margins) {
+        const auto limits = graph.plotLimits();
+        const graph::SupplyMargins margins =
+            limits ? graph::supplyMargins(graph.plotInput(), *limits) : graph::SupplyMargins{};
+        out << (request->json ? graph::marginJson(margins)
+                              : graph::marginTableText(graph::marginTable(margins)));
+    }
+    if (request->output.isEmpty()) {
+        return 0;
+    }
 
     const QImage picture = graphPicture(graph);
     const QByteArray bytes = request->pdf ? pdfPage(picture) : pngPicture(picture);

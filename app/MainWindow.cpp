@@ -12,6 +12,7 @@
 
 #include "app/Annotation.h"
 #include "app/InstalledData.h"
+#include "app/MarginPanel.h"
 #include "ui/Canvas.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
@@ -128,6 +129,7 @@ void MainWindow::createCanvas() {
     logo_->setAutoFillBackground(true);
 
     titleBlock_ = new TitleBlockFrame(canvas_);
+    margins_ = new MarginPanel(*canvas_);
     connect(titleBlock_, &TitleBlockFrame::activated, this, &MainWindow::showTitleBlockEntry);
 
     // Design widths of the axis labels, twips.
@@ -218,6 +220,8 @@ void MainWindow::createMenus() {
     QMenu* view = topMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     connect(addItem(view, "mnuTitle", "&Title", "Ctrl+T"), &QAction::triggered, this,
             [this] { titleBlock_->setVisible(titleBlock_->isHidden()); });
+    connect(addItem(view, "mnuMargins", "&Margins"), &QAction::triggered, this,
+            [this] { margins_->setWanted(!margins_->wanted()); });
     QMenu* flow = subMenu(view, QStringLiteral("mnuFlow"), QStringLiteral("&Flow Limits"));
     for (const LimitItem& item : kEnglishFlowItems) {
         connect(addItem(flow, item.name, item.caption), &QAction::triggered, this,
@@ -385,6 +389,7 @@ void MainWindow::clearscreen() {
     history_.reset();
     layoutToWorkArea();
     canvas_->resetDrawn();
+    margins_->forget();
     graph::drawPaper(*canvas_);
     placeAxisLabels();
 }
@@ -526,6 +531,7 @@ void MainWindow::clearCommand() {
 
 void MainWindow::pushSnapshot() {
     history_.push(canvas_->picture(), canvas_->drawn());
+    margins_->pictureStored(history_.HistoryPos);
 }
 
 void MainWindow::undo() {
@@ -533,6 +539,7 @@ void MainWindow::undo() {
         --history_.HistoryPos;
         canvas_->restore(history_.picture(history_.HistoryPos),
                          history_.drawn(history_.HistoryPos));
+        margins_->followHistory(history_.HistoryPos);
     }
 }
 
@@ -541,6 +548,7 @@ void MainWindow::redo() {
         history_.HistoryPos = history_.HistoryTop;
         canvas_->restore(history_.picture(history_.HistoryPos),
                          history_.drawn(history_.HistoryPos));
+        margins_->followHistory(history_.HistoryPos);
     }
 }
 

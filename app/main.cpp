@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenNotes);
         QApplication app(argc, argv);
-        return floquist::runGraphExport(args, std::cerr);
+        return floquist::runGraphExport(args, std::cout, std::cerr);
     }
     const floquist::FilesToOpen toOpen = floquist::filesToOpen(args);
     if (!toOpen.error.isEmpty()) {

@@ -49,11 +49,21 @@ std::string jsonString(std::string_view s) {
     std::string out = "\"";
     for (const char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     constexpr const char* kHex = "0123456789abcdef";
@@ -130,8 +140,8 @@ SupplyMargins supplyMargins(const GraphPlotInput& input, const PlotLimits& limit
     }
     for (const int i : mdemand.plottedRows) {
         const MDemandRow& row = input.mdemand.rows[static_cast<std::size_t>(i)];
-        add(row.Description.empty() ? "Row " + std::to_string(i + 1) : row.Description,
-            row.Flow, row.Pres);
+        add(row.Description.empty() ? "Row " + std::to_string(i + 1) : row.Description, row.Flow,
+            row.Pres);
     }
     return margins;
 }
@@ -148,8 +158,12 @@ MarginTable marginTable(const SupplyMargins& margins) {
                       unitHeading("Margin", UnitQuantity::Pressure, units),
                       "Margin (%)"};
     for (const MarginPoint& point : margins.points) {
-        MarginRowTexts row{point.name, text(point.flow, flowFormat),
-                           text(point.demandPressure, pressureFormat), kNotDelivered, "", ""};
+        MarginRowTexts row{point.name,
+                           text(point.flow, flowFormat),
+                           text(point.demandPressure, pressureFormat),
+                           kNotDelivered,
+                           "",
+                           ""};
         if (const std::optional<double> margin = point.margin()) {
             row[3] = text(*point.supplyPressure, pressureFormat);
             row[4] = text(*margin, pressureFormat);
@@ -196,8 +210,7 @@ std::string marginJson(const SupplyMargins& margins) {
     std::ostringstream out;
     out << "{\n  \"units\": "
         << jsonString(margins.units == UnitSystem::English ? "English" : "International")
-        << ",\n  \"complete\": " << (margins.complete ? "true" : "false")
-        << ",\n  \"points\": [";
+        << ",\n  \"complete\": " << (margins.complete ? "true" : "false") << ",\n  \"points\": [";
     for (std::size_t i = 0; i < margins.points.size(); ++i) {
         const MarginPoint& p = margins.points[i];
         const MarginRowTexts& row = table.rows[i];
@@ -207,7 +220,8 @@ std::string marginJson(const SupplyMargins& margins) {
             << ", \"supplyPressure\": " << jsonNumber(p.supplyPressure)
             << ", \"margin\": " << jsonNumber(p.margin())
             << ", \"marginPercent\": " << jsonNumber(p.marginPercent())
-            << ", \"delivered\": " << (p.supplyPressure ? "true" : "false") << ",\n     \"texts\": [";
+            << ", \"delivered\": " << (p.supplyPressure ? "true" : "false")
+            << ",\n     \"texts\": [";
         for (int c = 0; c < kMarginColumns; ++c) {
             out << (c ? ", " : "") << jsonString(row[c]);
         }

@@ -100,10 +100,10 @@ TEST_P(UnreadableFileTest, GetsTheWindowsMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFileTest,
     ::testing::Values(UnreadableCase{"missing.grf", {}, "Graph File Error", "Supply.psi(0)"},
-                      UnreadableCase{"short.grf", "\"English\"\r\n\"Fire\"\r\n",
-                                     "Graph File Error", "Supply.psi(0)"},
-                      UnreadableCase{"broken.pmp", "\"English\"\r\nfast\r\n",
-                                     "Pump Rating Error", "MPump.RatedRPM"}),
+                      UnreadableCase{"short.grf", "\"English\"\r\n\"Fire\"\r\n", "Graph File Error",
+                                     "Supply.psi(0)"},
+                      UnreadableCase{"broken.pmp", "\"English\"\r\nfast\r\n", "Pump Rating Error",
+                                     "MPump.RatedRPM"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // The calculators' files go through the Demand window's button and then the calculator's own

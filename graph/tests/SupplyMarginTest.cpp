@@ -64,13 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
     HandCalculations, SupplyMarginTest,
     ::testing::Values(
         // 80 - 20 (600/1000)^1.85 = 72.227 psi against 65 psi.
-        MarginCase{"CitySupply", withDemand(citySupply(), 600, 65),
+        MarginCase{"CitySupply",
+                   withDemand(citySupply(), 600, 65),
                    {"Demand", "600.0", "65.00", "72.23", "7.23", "11.1"}},
         // The demand needs more than the supply gives: a negative margin.
-        MarginCase{"CitySupplyShort", withDemand(citySupply(), 600, 75),
+        MarginCase{"CitySupplyShort",
+                   withDemand(citySupply(), 600, 75),
                    {"Demand", "600.0", "75.00", "72.23", "-2.77", "-3.7"}},
         // Beyond the last test point the supply is not drawn.
-        MarginCase{"BeyondTheSupply", withDemand(citySupply(), 1200, 50),
+        MarginCase{"BeyondTheSupply",
+                   withDemand(citySupply(), 1200, 50),
                    {"Demand", "1200.0", "50.00", kNotDelivered, "", ""}},
         // A 250 gpm hose allowance: the supply left at 600 gpm is the supply at 850 gpm,
         // 80 - 20 (0.85)^1.85 = 65.193 psi.
@@ -96,11 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                               600, 65),
                    {"Demand", "600.0", "65.00", kNotDelivered, "", ""}},
         // On the fire pump's rated point: 100 psi against 80 psi.
-        MarginCase{"FirePumpRatedPoint", withDemand(firePump(), 500, 80),
+        MarginCase{"FirePumpRatedPoint",
+                   withDemand(firePump(), 500, 80),
                    {"Demand", "500.0", "80.00", "100.00", "20.00", "25.0"}},
         // Between the rated and the overload point, straight on the paper:
         // 100 - 35 (600^1.85 - 500^1.85) / (750^1.85 - 500^1.85) = 87.433 psi.
-        MarginCase{"FirePumpCurve", withDemand(firePump(), 600, 65),
+        MarginCase{"FirePumpCurve",
+                   withDemand(firePump(), 600, 65),
                    {"Demand", "600.0", "65.00", "87.43", "22.43", "34.5"}},
         // A booster pump of 500 gpm at 50 psi on the city supply: at its rated flow it adds
         // 50 psi to the city's 80 - 20 (0.5)^1.85 = 74.452 psi.
@@ -128,7 +133,8 @@ TEST(SupplyMargins, MultiDemandRowsFollowTheDemandInInternationalUnits) {
                                               "Supply (bar)", "Margin (bar)", "Margin (%)"}));
     ASSERT_EQ(table.rows.size(), 2u);
     // 5.516 - 1.379 (2271.2 / 3785.4)^1.85 = 4.980 bar.
-    EXPECT_EQ(table.rows[0], (MarginRowTexts{"North", "2271.2", "4.500", "4.980", "0.480", "10.7"}));
+    EXPECT_EQ(table.rows[0],
+              (MarginRowTexts{"North", "2271.2", "4.500", "4.980", "0.480", "10.7"}));
     EXPECT_EQ(table.rows[1], (MarginRowTexts{"Row 5", "4000.0", "3.000", kNotDelivered, "", ""}));
 }
 
@@ -161,7 +167,8 @@ TEST(SupplyMargins, TextAndJson) {
                         "\"11.1\"]"),
               std::string::npos)
         << json;
-    const std::string none = marginJson(supplyMargins(withDemand(citySupply(), 1200, 50), kEnglish));
+    const std::string none =
+        marginJson(supplyMargins(withDemand(citySupply(), 1200, 50), kEnglish));
     EXPECT_NE(none.find("\"supplyPressure\": null, \"margin\": null, \"marginPercent\": null, "
                         "\"delivered\": false"),
               std::string::npos)
