@@ -52,6 +52,10 @@ TEST_F(MarginPanelTest, AutoGraphShowsEveryPointClearOfCurvesTitleBlockAndLogo) 
     EXPECT_EQ(table.rows[1],
               (graph::MarginRowTexts{"Dock", "1100.0", "50.00", graph::kNotDelivered, "", ""}));
     EXPECT_TRUE(panel().text().contains("72.23"));
+    // `floquist drive` reports the table as shown.
+    const QJsonObject reported = state()["margins"].toObject();
+    EXPECT_TRUE(reported["visible"].toBool());
+    EXPECT_EQ(reported["rows"].toArray()[0].toArray()[3].toString(), "72.23");
 
     const graph::Box box = panelBox();
     for (const QWidget* kept :
