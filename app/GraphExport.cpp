@@ -171,6 +171,10 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std:
             limits ? graph::supplyMargins(graph.plotInput(), *limits) : graph::SupplyMargins{};
         out << (request->json ? graph::marginJson(margins)
                               : graph::marginTableText(graph::marginTable(margins)));
+        if (!margins.complete) {
+            err << "floquist graph: the graph stops before the supply is drawn, so there are "
+                   "no margins\n";
+        }
     }
     if (request->output.isEmpty()) {
         return 0;
