@@ -150,7 +150,52 @@ int runCalc(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string helpText() {
+    return "Usage:\n"
+           "  floquist [FILE...]        start the program and open each FILE in its window: a\n"
+           "                            graph file (.grf) on the main window, a pump rating\n"
+           "                            file (.pmp) in the Pump Rating window, a worksheet\n"
+           "                            (.hbh), tree (.tre) or grid (.grd) file in its\n"
+           "                            calculator; \"--\" ends the options\n"
+           "  floquist --version        print the version\n"
+           "  floquist --help           print this text\n"
+           "  floquist drive SCRIPT     run a script of user steps on the real windows and\n"
+           "                            print the final state as JSON\n"
+           "  floquist graph FILE.grf [--auto] [--page letter|a4] [-o OUT.pdf|OUT.png]\n"
+           "                         [--margins [--json]]\n"
+           "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
+           "                            landscape PDF page or a PNG picture; --margins prints\n"
+           "                            the supply margin at every demand point (as JSON with\n"
+           "                            --json)\n"
+           "  floquist calc FILE.pmp|FILE.hbh|FILE.tre [--json]\n"
+           "  floquist calc FILE.grd [--json] [--iterations N]\n"
+           "                            open a pump rating, worksheet, tree or grid file, run\n"
+           "                            its calculation and print every field (as JSON with\n"
+           "                            --json); a file without its extension is recognised by\n"
+           "                            its shape; --iterations sets the grid's passes (1-100)\n"
+           "\n"
+           "Exit status:\n"
+           "  floquist [FILE...]        0 when the program ends; 2 an unknown option (a file\n"
+           "                            that cannot be opened is told in the window)\n"
+           "  --version, --help         0; 1 the output could not be written\n"
+           "  drive                     0 the script ran; 2 a step named an unknown window,\n"
+           "                            control, verb or key, asked what a user cannot do, or\n"
+           "                            a picture could not be written, or the script could\n"
+           "                            not be read\n"
+           "  graph                     0 written (or printed); 1 the file was refused, holds\n"
+           "                            values the windows refuse, a curve could not be drawn,\n"
+           "                            or the output could not be written (no output is\n"
+           "                            made); 2 mistyped\n"
+           "  calc                      0 calculated; 1 the file was refused or the output\n"
+           "                            could not be written; 2 a calculation showed a\n"
+           "                            message, or the command was mistyped\n";
+}
+
 int runCommandLine(const std::vector<std::string>& args) {
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::cout << helpText();
+        return 0;
+    }
     if (args.size() >= 2 && (args[1] == "--version" || args[1] == "-v")) {
         std::cout << kProductName << ' ' << kProductVersion << '\n' << std::flush;
         return std::cout ? 0 : 1;

@@ -20,6 +20,7 @@
 #include "ui/Canvas.h"
 #include "ui/Controls.h"
 #include "app/MainWindow.h"
+#include "app/MarginPanel.h"
 #include "ui/Program.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ToolWindow.h"
@@ -381,6 +382,23 @@ QJsonObject Driver::state() const {
         drawn.append(primitiveJson(p));
     }
 
+    // The margin table as its texts.
+    const MarginPanel& panel = graph_.marginPanel();
+    auto textsJson = [](const graph::MarginRowTexts& texts) {
+        QJsonArray row;
+        for (const std::string& t : texts) {
+            row.append(QString::fromStdString(t));
+        }
+        return row;
+    };
+    QJsonArray marginRows;
+    for (const graph::MarginRowTexts& row : panel.table().rows) {
+        marginRows.append(textsJson(row));
+    }
+    const QJsonObject margins{{"visible", panel.isVisible()},
+                              {"headings", textsJson(panel.table().headings)},
+                              {"rows", panel.hasTable() ? marginRows : QJsonArray()}};
+
     QJsonArray urls;
     for (const QString& u : platform_.openedUrls()) {
         urls.append(u);
@@ -393,6 +411,7 @@ QJsonObject Driver::state() const {
                        {"windows", windows},
                        {"graph", graph},
                        {"drawn", drawn},
+                       {"margins", margins},
                        {"urls", urls},
                        {"help", help},
                        {"ended", platform_.quitRequested()}};

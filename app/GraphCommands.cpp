@@ -8,10 +8,13 @@
 #include "ui/DoubleQuotes.h"
 #include "app/GraphExport.h"
 #include "app/GraphFileFields.h"
+#include "app/MarginPanel.h"
+#include "app/TitleBlock.h"
 #include "app/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
+#include "graph/SupplyMargin.h"
 
 // The graph commands: plotting, scale choice, the graph file, printing and copying.
 
@@ -81,6 +84,7 @@ void MainWindow::plotEverything() {
     plotStops_.clear();
     if (graph::plotGraph(*canvas_, plotInput(), *limits, maxima_, &plotStops_)) {
         pushSnapshot();
+        showMarginTable();
     }
     reportPlotStops();
 }
@@ -96,6 +100,24 @@ void MainWindow::reportPlotStops() {
     text += QStringLiteral("\nThe rest of the graph is drawn.");
     program_.platform().message(this, text, QString::fromUtf8(kGraphErrorTitle),
                                 Platform::Buttons::Ok, Platform::Icon::Critical);
+}
+
+void MainWindow::showMarginTable() {
+    const auto limits = plotLimits();
+    if (!limits) {
+        return;
+    }
+    // Keep off the title block (also while hidden, it may be shown again) and the logo.
+    std::vector<graph::Box> avoid;
+    for (const QWidget* w : {static_cast<const QWidget*>(titleBlock_),
+                             static_cast<const QWidget*>(logo_)}) {
+        const QRect r = w->geometry();
+        if (!r.isEmpty()) {
+            const double t = Canvas::kTwipsPerPixel;
+            avoid.push_back({t * r.left(), t * r.top(), t * (r.right() + 1), t * (r.bottom() + 1)});
+        }
+    }
+    margins_->showMargins(graph::supplyMargins(plotInput(), *limits), avoid, history_.HistoryPos);
 }
 
 void MainWindow::plotSupply() {
@@ -162,6 +184,7 @@ void MainWindow::autoGraph() {
     if (chosen) {
         graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_, &plotStops_);
         pushSnapshot();
+        showMarginTable();
     }
     reportPlotStops();
 }

@@ -18,6 +18,7 @@
 #include "core/RecordFile.h"
 #include "graph/GraphFile.h"
 #include "supplydemand/GraphFileCheck.h"
+#include "graph/SupplyMargin.h"
 
 namespace floquist {
 
@@ -34,7 +35,8 @@ const QSize kExportWorkArea(1920, 1040);
 constexpr double kPdfMarginInches = 0.25;
 
 constexpr const char* kUsage =
-    "Usage: floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png\n";
+    "Usage: floquist graph FILE.grf [--auto] [--page letter|a4] [-o OUT.pdf|OUT.png] "
+    "[--margins [--json]]\n";
 
 struct ExportRequest {
     QString graphFile;
@@ -42,6 +44,8 @@ struct ExportRequest {
     bool autoGraph = false;
     bool pdf = false;
     QPageSize page = defaultGraphPageSize();
+    bool margins = false;
+    bool json = false;
 };
 
 std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args,
@@ -54,6 +58,10 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
         } else if (a == "--page" && i + 1 < args.size() &&
                    (args[i + 1] == "letter" || args[i + 1] == "a4")) {
             request.page = QPageSize(args[++i] == "letter" ? QPageSize::Letter : QPageSize::A4);
+        } else if (a == "--margins") {
+            request.margins = true;
+        } else if (a == "--json") {
+            request.json = true;
         } else if (a == "-o" && i + 1 < args.size()) {
             request.output = QString::fromStdString(args[++i]);
         } else if (!a.starts_with('-') && request.graphFile.isEmpty()) {
@@ -63,9 +71,13 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (request.graphFile.isEmpty() || request.output.isEmpty()) {
+    if (request.graphFile.isEmpty() || (request.output.isEmpty() && !request.margins) ||
+        (request.json && !request.margins)) {
         err << kUsage;
         return std::nullopt;
+    }
+    if (request.output.isEmpty()) {
+        return request;
     }
     const QString suffix = request.output.section('.', -1).toLower();
     if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png")) {
@@ -129,7 +141,7 @@ bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture) {
     return painter.end();
 }
 
-int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
+int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::optional<ExportRequest> request = parseArguments(args, err);
     if (!request) {
         return 2;
@@ -185,6 +197,20 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
     reportQuestions(platform, err);
+    if (request->margins) {
+        const auto limits = graph.plotLimits();
+        const graph::SupplyMargins margins =
+            limits ? graph::supplyMargins(graph.plotInput(), *limits) : graph::SupplyMargins{};
+        out << (request->json ? graph::marginJson(margins)
+                              : graph::marginTableText(graph::marginTable(margins)));
+        if (!margins.complete) {
+            err << "floquist graph: the graph stops before the supply is drawn, so there are "
+                   "no margins\n";
+        }
+    }
+    if (request->output.isEmpty()) {
+        return 0;
+    }
 
     const QImage picture = graphPicture(graph);
     const QByteArray bytes = request->pdf ? pdfPage(picture, request->page) : encodePng(picture);

@@ -26,12 +26,14 @@ QImage graphPicture(MainWindow& graph);
 // start.
 bool paintGraphPage(QPagedPaintDevice& device, const QImage& picture);
 
-// `floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png`: opens the graph
-// file in its own unit system as the program's "&Open" does, plots it as "&Graph" does at the
-// smallest limits (or as "&AutoGraph" with --auto), and writes the graph to a landscape PDF
-// page (of defaultGraphPageSize unless --page names one) or a PNG picture. Runs without a display. `args` are the whole command line; returns the exit
-// status: 0 written, 1 the file could not be opened or the output not written, 2 bad usage.
-// Nothing is written on failure.
-int runGraphExport(const std::vector<std::string>& args, std::ostream& err);
+// `floquist graph FILE.grf [--auto] [--page letter|a4] [-o OUT.pdf|OUT.png] [--margins
+// [--json]]`: opens the graph file in its own unit system as the program's "&Open" does, plots
+// it as "&Graph" does at the smallest limits (or as "&AutoGraph" with --auto), and writes the
+// graph to a landscape PDF page (of defaultGraphPageSize unless --page names one) or a PNG
+// picture; with --margins it prints the margin table on `out` (as JSON with --json). Runs
+// without a display. `args` are the whole command line; returns the exit status: 0 written,
+// 1 the file could not be opened or the output not written, 2 bad usage. Nothing is written on
+// failure.
+int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace floquist

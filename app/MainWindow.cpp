@@ -11,6 +11,8 @@
 #include <QScreen>
 
 #include "app/Annotation.h"
+#include "app/InstalledData.h"
+#include "app/MarginPanel.h"
 #include "ui/Canvas.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
@@ -128,6 +130,7 @@ void MainWindow::createCanvas() {
     logo_->setAutoFillBackground(true);
 
     titleBlock_ = new TitleBlockFrame(canvas_);
+    margins_ = new MarginPanel(*canvas_);
     connect(titleBlock_, &TitleBlockFrame::activated, this, &MainWindow::showTitleBlockEntry);
 
     // Design widths of the axis labels, twips.
@@ -218,6 +221,8 @@ void MainWindow::createMenus() {
     QMenu* view = topMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     connect(addItem(view, "mnuTitle", "&Title", "Ctrl+T"), &QAction::triggered, this,
             [this] { titleBlock_->setVisible(titleBlock_->isHidden()); });
+    connect(addItem(view, "mnuMargins", "&Margins"), &QAction::triggered, this,
+            [this] { margins_->setWanted(!margins_->wanted()); });
     QMenu* flow = subMenu(view, QStringLiteral("mnuFlow"), QStringLiteral("&Flow Limits"));
     for (const LimitItem& item : kEnglishFlowItems) {
         connect(addItem(flow, item.name, item.caption), &QAction::triggered, this,
@@ -362,7 +367,8 @@ void MainWindow::layoutToWorkArea() {
 }
 
 void MainWindow::placeLogo() {
-    const QPixmap logo(QStringLiteral("Logo.gif"));
+    const QString logoPath = logoFilePath();
+    const QPixmap logo = logoPath.isEmpty() ? QPixmap() : QPixmap(logoPath);
     if (logo.isNull()) {
         logo_->clear();
         logo_->resize(0, 0);
@@ -394,6 +400,7 @@ void MainWindow::clearscreen() {
     history_.reset();
     layoutToWorkArea();
     canvas_->resetDrawn();
+    margins_->forget();
     graph::drawPaper(*canvas_);
     placeAxisLabels();
 }
@@ -559,12 +566,14 @@ void MainWindow::clearCommand() {
 
 void MainWindow::pushSnapshot() {
     history_.push(*canvas_);
+    margins_->pictureStored(history_.HistoryPos);
 }
 
 void MainWindow::undo() {
     if (history_.HistoryPos > 0 && history_.has(history_.HistoryPos - 1)) {
         --history_.HistoryPos;
         history_.restore(history_.HistoryPos, *canvas_);
+        margins_->followHistory(history_.HistoryPos);
     }
 }
 
@@ -572,6 +581,7 @@ void MainWindow::redo() {
     if (history_.has(history_.HistoryTop)) {
         history_.HistoryPos = history_.HistoryTop;
         history_.restore(history_.HistoryPos, *canvas_);
+        margins_->followHistory(history_.HistoryPos);
     }
 }
 

@@ -18,6 +18,7 @@ class QMenu;
 namespace floquist {
 
 class Canvas;
+class MarginPanel;
 class Program;
 class TitleBlockFrame;
 
@@ -78,6 +79,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     // Sets the axis labels for a flow or pressure limit (a number of the limit menus).
     void setFlowLimit(int limit);
     void setPressureLimit(int limit);
+    // The margin table on the graph (`MarginTable`).
+    MarginPanel& marginPanel() const { return *margins_; }
     // Shows the title-block entry window.
     void showTitleBlockEntry();
     void openWebPage(const QString& address);
@@ -113,11 +116,14 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void plotDemand();
     void plotMultiDemand();
     void plotPumps();
+    // Shows the supply margins of the graph just plotted, clear of its curves.
+    void showMarginTable();
 
     Program& program_;
     Canvas* canvas_ = nullptr;
     QLabel* logo_ = nullptr;
     TitleBlockFrame* titleBlock_ = nullptr;
+    MarginPanel* margins_ = nullptr;
     std::array<QLabel*, 12> flowLabels_{};
     std::array<QLabel*, 12> presLabels_{};
     QMap<QString, QAction*> actions_;

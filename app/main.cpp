@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QTimer>
 #include <iostream>
 
 #include "app/Cli.h"
 #include "app/Driver.h"
+#include "app/FileOpening.h"
 #include "app/GraphExport.h"
+#include "app/InstalledData.h"
 #include "app/MainWindow.h"
 #include "ui/Program.h"
 #include "ui/QtPlatform.h"
@@ -22,18 +25,7 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 void usage(std::ostream& out) {
-    out << "Usage:\n"
-           "  floquist                  start the program\n"
-           "  floquist --version        print the version\n"
-           "  floquist --help           print this usage\n"
-           "  floquist drive SCRIPT     run a script of user steps and print the final state\n"
-           "  floquist graph FILE.grf [--auto] [--page letter|a4] -o OUT.pdf|OUT.png\n"
-           "                            draw a graph file as Graph (or AutoGraph) does, to a\n"
-           "                            landscape PDF page or a PNG picture\n"
-           "  floquist calc FILE.pmp [--json]\n"
-           "                            correct a pump rating file's tests to rated speed and\n"
-           "                            print the adjusted points (a file without the .pmp\n"
-           "                            extension is recognised by its contents)\n";
+    out << floquist::helpText();
 }
 
 }  // namespace
@@ -64,20 +56,30 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(quietOffscreenNotes);
         QApplication app(argc, argv);
-        return floquist::runGraphExport(args, std::cerr);
+        return floquist::runGraphExport(args, std::cout, std::cerr);
     }
-    if (args.size() >= 2) {
-        std::cerr << "floquist: unknown command \"" << args[1] << "\"\n";
+    const floquist::FilesToOpen toOpen = floquist::filesToOpen(args);
+    if (!toOpen.error.isEmpty()) {
+        std::cerr << "floquist: " << toOpen.error.toStdString() << '\n';
         usage(std::cerr);
         return 2;
     }
 
     QApplication app(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("floquist"));
+    QApplication::setWindowIcon(floquist::programIcon());
     floquist::QtPlatform platform;
     floquist::Program program(platform);
     floquist::MainWindow graph(program);
     floquist::createToolWindows(program, &graph);
     graph.show();
     graph.startUp();
+    // Files named on the command line (or passed by the file manager) open once the event
+    // loop runs, each through its window's own Open.
+    QTimer::singleShot(0, &graph, [&graph, files = toOpen.files] {
+        for (const QString& file : files) {
+            floquist::openFileInProgram(graph, file);
+        }
+    });
     return app.exec();
 }

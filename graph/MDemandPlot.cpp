@@ -65,6 +65,7 @@ MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
         }
         try {
             plotRow(canvas, row, waterColumn);
+            result.plottedRows.push_back(static_cast<int>(i));
         } catch (const PlotFailure& failure) {
             // The row is left out; the rows after it are still drawn.
             result.completed = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <vector>
 
@@ -37,6 +38,8 @@ struct MDemandPlotResult {
     // Largest flow and largest pressure of the rows drawn; 0 when none.
     double MaxMDemandFlow = 0;
     double MaxMDemandPres = 0;
+    // Indexes of the rows drawn, in order.
+    std::vector<int> plottedRows;
 };
 
 MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,

@@ -109,6 +109,7 @@ class SupplyPlotter {
                 canvas_.segment({gpm[i - 1], pressures_[i - 1]}, {gpm[i], pressures_[i]},
                                 kThickPen);
             }
+            out_.available.push_back({{gpm[i - 1], pressures_[i - 1]}, {gpm[i], pressures_[i]}});
         }
     }
 
@@ -120,31 +121,37 @@ class SupplyPlotter {
                 base + kOverloadPressureFactor * in_.PPres};
     }
 
-    // Both segments of a pump supply with markers, each followed by its loss-corrected segment.
-    void plotPumpCurve(const Pen& pen, bool withLosses) {
+    // Both segments of a pump supply with markers. The supply itself (not the booster's pump
+    // alone) follows each with its loss-corrected segment and is the available supply.
+    void plotPumpCurve(const Pen& pen, bool isSupply) {
         for (int i = 1; i < kPumpPoints; ++i) {
             segmentWithMarker({pumpFlows_[i - 1], pumpPressures_[i - 1]},
                               {pumpFlows_[i], pumpPressures_[i]}, pen);
-            if (withLosses) {
-                plotPumpLossSegment(i);
+            if (!isSupply) {
+                continue;
             }
+            const PumpValues& p = plotPumpLossSegment(i) ? lossPressures_ : pumpPressures_;
+            out_.available.push_back(
+                {{pumpFlows_[i - 1], p[i - 1]}, {pumpFlows_[i], p[i]}});
         }
     }
 
-    void plotPumpLossSegment(int i) {
+    // Draws the loss-corrected segment i; false when no loss applies.
+    bool plotPumpLossSegment(int i) {
         double sign = 0;
         if (subtractsLoss()) {
             sign = -1;
         } else if (addsLoss()) {
             sign = 1;
         } else {
-            return;
+            return false;
         }
         for (int j : {i - 1, i}) {
             lossPressures_[j] = pumpPressures_[j] + sign * loss(pumpFlows_[j]);
         }
         canvas_.segment({pumpFlows_[i - 1], lossPressures_[i - 1]},
                         {pumpFlows_[i], lossPressures_[i]}, kThickPen);
+        return true;
     }
 
     void plotFirePump() {
@@ -211,15 +218,22 @@ class SupplyPlotter {
         }
         for (int k = 1; k < kHoseSteps; ++k) {
             if (sub[k].flow >= 0) {
-                canvas_.segment(sub[k], sub[k + 1], kHosePen);
+                hoseSegment(sub[k], sub[k + 1]);
             }
         }
+    }
+
+    // A dashed piece of the hose curve, which is then the available supply.
+    void hoseSegment(PlotPoint a, PlotPoint b) {
+        canvas_.segment(a, b, kHosePen);
+        out_.available.push_back({a, b});
     }
 
     void plotDataPointHose() {
         if (!(in_.Hose > 0)) {
             return;
         }
+        out_.available.clear();
         const auto& gpm = in_.gpm;
         std::array<double, 6> shifted{};
         for (int i = 0; i < 6; ++i) {
@@ -232,8 +246,7 @@ class SupplyPlotter {
                 continue;
             }
             if (shifted[i - 1] > 0 && shifted[i] > 0) {
-                canvas_.segment({shifted[i - 1], pressures_[i - 1]}, {shifted[i], pressures_[i]},
-                                kHosePen);
+                hoseSegment({shifted[i - 1], pressures_[i - 1]}, {shifted[i], pressures_[i]});
             } else if (shifted[i - 1] <= 0 && shifted[i] > 0) {
                 plotHoseCrossing(shifted[i - 1], shifted[i], pressures_[i - 1], pressures_[i],
                                  gpm[i]);
@@ -245,6 +258,7 @@ class SupplyPlotter {
         if (!(in_.PFlow > 0 && in_.PPres > 0 && in_.Hose > 0)) {
             return;
         }
+        out_.available.clear();
         PumpValues shifted{};
         for (int j = 0; j < kPumpPoints; ++j) {
             shifted[j] = pumpFlows_[j] - in_.Hose;
@@ -252,7 +266,7 @@ class SupplyPlotter {
         const PumpValues& p = in_.TotalLoss > 0 ? lossPressures_ : pumpPressures_;
         for (int i = 1; i < kPumpPoints; ++i) {
             if (shifted[i - 1] >= 0 && shifted[i] > 0) {
-                canvas_.segment({shifted[i - 1], p[i - 1]}, {shifted[i], p[i]}, kHosePen);
+                hoseSegment({shifted[i - 1], p[i - 1]}, {shifted[i], p[i]});
             } else if (shifted[i - 1] < 0 && shifted[i] > 0) {
                 plotHoseCrossing(shifted[i - 1], shifted[i], p[i - 1], p[i], pumpFlows_[i]);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <vector>
 
@@ -35,6 +36,12 @@ struct SupplyPlotInput {
     double Elev = 0;  // elevation difference
 };
 
+// A straight piece of a curve on the paper: straight in flow^1.85 and pressure.
+struct PlotSegment {
+    PlotPoint from;
+    PlotPoint to;
+};
+
 struct SupplyPlotResult {
     // False when a value had no place on the paper (a negative flow, a negative loss to add);
     // the plot then stopped there, keeping what it drew; `stops` says why.
@@ -46,6 +53,11 @@ struct SupplyPlotResult {
     // A booster pump whose city supply has no test flow: the city supply is undefined at any
     // flow, so the combined supply, its losses and its hose curve are not drawn.
     bool combinedSupplySkipped = false;
+    // The supply a demand is read against, as the plot draws it: the hose curve when a hose
+    // allowance is drawn, else the supply after its losses and elevation (for a booster pump
+    // the combined supply). Holds every segment computed, also those the scale leaves off the
+    // paper; empty when there is no such supply.
+    std::vector<PlotSegment> available;
 };
 
 // Plots the supply over what is on the surface and masks the left and bottom bands.

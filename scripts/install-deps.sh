@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   xvfb xauth fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

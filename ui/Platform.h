@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 class QPrinter;
 class QWidget;
@@ -47,12 +49,24 @@ class Platform {
     // Ends the program at once, without a question.
     virtual void quit() = 0;
 
+    // Answers the next open dialog with a path without showing it, so that a file named on
+    // the command line opens through the window's own Open. `dropOpenAnswer` discards an
+    // answer that no dialog took; `hasOpenAnswer` tells whether one is still waiting.
+    void answerNextOpenDialog(const QString& path) { openAnswer_ = path; }
+    void dropOpenAnswer() { openAnswer_.reset(); }
+    bool hasOpenAnswer() const { return openAnswer_.has_value(); }
+
   protected:
     // The dialogs themselves; openFileName and saveFileName add the rules above.
     virtual QString openFileDialog(QWidget* owner, const QString& title,
                                    const QString& filter) = 0;
     virtual QString saveFileDialog(QWidget* owner, const QString& title,
                                    const QString& filter) = 0;
+    // The path given by `answerNextOpenDialog`, once; none when no answer waits.
+    std::optional<QString> takeOpenAnswer() { return std::exchange(openAnswer_, std::nullopt); }
+
+  private:
+    std::optional<QString> openAnswer_;
 };
 
 // Converts "Graph Files|*.grf" to the Qt form "Graph Files (*.grf)"; a description that

@@ -45,6 +45,9 @@ QString QtPlatform::inputBox(QWidget* owner, const QString& prompt, const QStrin
 }
 
 QString QtPlatform::openFileDialog(QWidget* owner, const QString& title, const QString& filter) {
+    if (std::optional<QString> answer = takeOpenAnswer()) {
+        return *answer;
+    }
     return QFileDialog::getOpenFileName(owner, title, QString(), toQtFilter(filter));
 }
 

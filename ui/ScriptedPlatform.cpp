@@ -52,6 +52,11 @@ QString ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QStrin
 }
 
 QString ScriptedPlatform::openFileDialog(QWidget*, const QString& title, const QString& filter) {
+    // A path answered in advance takes precedence over the queued replies.
+    if (const std::optional<QString> answer = takeOpenAnswer()) {
+        questions_.push_back({"open", title, filter, *answer});
+        return *answer;
+    }
     takeFocusAsADialogDoes();
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"open", title, filter, reply});

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Makes the Debian package and checks it: the installed files are in it, and every library
+# the program links comes from a package it depends on.
+# Usage: check-package.sh BUILD_DIR OUT_DIR
+set -eu
+build=$1
+out=$2
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >/dev/null || fail "cpack failed"
+deb=$(ls "$out"/floquist_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/floquist ./usr/share/floquist/Logo.gif \
+    ./usr/share/applications/floquist.desktop ./usr/share/mime/packages/floquist.xml \
+    ./usr/share/icons/hicolor/scalable/apps/floquist.svg ./usr/share/man/man1/floquist.1.gz; do
+    printf '%s\n' "$contents" | grep -q " $file\$" || fail "$file is not in the package"
+done
+
+# The package names of Depends, alternatives included.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | sed '/^$/d')
+for package in qt6-qpa-plugins; do
+    printf '%s\n' "$depends" | grep -qx "$package" || fail "Depends lacks $package"
+done
+for library in $(readelf -d "$build/app/floquist" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
+    owners=$(dpkg -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+    test -n "$owners" || fail "no package holds $library"
+    found=
+    for owner in $owners; do
+        printf '%s\n' "$depends" | grep -qx "$owner" && found=$owner
+    done
+    test -n "$found" || fail "$library comes from [$owners], none of which is in Depends"
+done
+echo "package ok: $(basename "$deb")"

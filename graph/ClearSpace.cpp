@@ -1,0 +1,132 @@
+#include "graph/ClearSpace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "graph/Paper.h"
+
+namespace floquist::graph {
+
+namespace {
+
+// Steps of the search across the paper's width and height.
+constexpr int kSteps = 48;
+// Text is measured as the recording surface measures it: an average character of 8.25-point
+// type is about 100 twips wide and 195 high.
+constexpr double kCharWidth = 100;
+constexpr double kCharHeight = 195;
+constexpr double kDesignPoints = 8.25;
+
+Box bounds(const Primitive& p) {
+    switch (p.kind) {
+        case Primitive::Kind::Circle:
+        case Primitive::Kind::Arc:
+            return {p.x1 - p.x2, p.y1 - p.x2, p.x1 + p.x2, p.y1 + p.x2};
+        case Primitive::Kind::Text: {
+            const double scale = p.font.size / kDesignPoints;
+            return {p.x1, p.y1, p.x1 + kCharWidth * scale * static_cast<double>(p.text.size()),
+                    p.y1 + kCharHeight * scale};
+        }
+        default:
+            return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
+                    std::max(p.y1, p.y2)};
+    }
+}
+
+// Whether the segment from (x1, y1) to (x2, y2) meets the box (Liang-Barsky clipping).
+bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            if (t0 > t1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool touches(const Primitive& p, const Box& b) {
+    switch (p.kind) {
+        case Primitive::Kind::Box:
+        case Primitive::Kind::FilledBox:
+            return false;
+        case Primitive::Kind::Line:
+            return segmentMeets(p.x1, p.y1, p.x2, p.y2, b);
+        default:
+            return bounds(p).intersects(b);
+    }
+}
+
+Box grown(const Box& b, double gap) {
+    return {b.left - gap, b.top - gap, b.right + gap, b.bottom + gap};
+}
+
+}  // namespace
+
+std::size_t paperPrimitiveCount(double width, double height) {
+    RecordingSurface paper(width, height);
+    drawPaper(paper);
+    return paper.drawn().items().size();
+}
+
+std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
+                                  double boxWidth, double boxHeight, const std::vector<Box>& avoid,
+                                  double gap) {
+    // The paper, (0.05 W, 20) to (W - 20, 0.9 H), less the gap all round.
+    const Box paper{0.05 * width + gap, 20 + gap, width - 20 - gap, 0.9 * height - gap};
+    const double spanX = paper.right - paper.left - boxWidth;
+    const double spanY = paper.bottom - paper.top - boxHeight;
+    if (spanX < 0 || spanY < 0) {
+        return std::nullopt;
+    }
+    std::optional<Box> best;
+    int fewest = std::numeric_limits<int>::max();
+    double bestDistance = 0;
+    for (int row = 0; row <= kSteps; ++row) {
+        for (int column = 0; column <= kSteps; ++column) {
+            // From the top-right corner leftward and downward.
+            const double left = paper.left + spanX * (kSteps - column) / kSteps;
+            const double top = paper.top + spanY * row / kSteps;
+            const Box candidate{left, top, left + boxWidth, top + boxHeight};
+            const Box kept = grown(candidate, gap);
+            if (std::any_of(avoid.begin(), avoid.end(),
+                            [&](const Box& a) { return a.intersects(kept); })) {
+                continue;
+            }
+            int touched = 0;
+            for (const Primitive& p : drawn) {
+                touched += touches(p, kept) ? 1 : 0;
+                if (touched > fewest) {
+                    break;
+                }
+            }
+            const double distance =
+                std::hypot(paper.right - candidate.right, candidate.top - paper.top);
+            if (touched < fewest || (touched == fewest && distance < bestDistance)) {
+                best = candidate;
+                fewest = touched;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace floquist::graph
