@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds Floquist in ./build (extra arguments go to cmake's configure step).
+# ccache, when installed, keeps rebuilds short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja "$@" >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build -G Ninja "${launcher[@]}" "$@" >/dev/null
 cmake --build build
