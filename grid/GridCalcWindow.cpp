@@ -665,6 +665,7 @@ void GridCalc::openCommand() {
     }
     setFields(file.fields);
     setBalanceLine(QString(), true);
+    fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") +
                    QFileInfo(path).absoluteFilePath());
@@ -685,7 +686,7 @@ void GridCalc::saveCommand() {
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            grid::writeGridFile(toPath(path), windowUnits(), fields())) {
+            grid::writeGridFile(toPath(path), windowUnits(), fields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -699,6 +700,7 @@ void GridCalc::saveCommand() {
 void GridCalc::clearCommand() {
     setFields(grid::clearedGridFields(fields()));
     setBalanceLine(QString(), true);
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 void GridCalc::resetDesignState() {
@@ -711,6 +713,7 @@ void GridCalc::resetDesignState() {
     setBalanceLine(QString(), true);
     segments_.clear();
     fileTitle_.clear();
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 void GridCalc::exitCommand() {

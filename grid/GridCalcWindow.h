@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PipeTable.h"
+#include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
 #include "grid/GridArea.h"
@@ -100,6 +101,8 @@ class GridCalc : public ToolWindow {
     DemandCalculation calculation_ = grid::runGridDemand;
     std::vector<grid::GridSegmentResult> segments_;
     QString fileTitle_;  // name of the file last opened or saved, without folder
+    // The encoding of the file the fields were opened from, kept for the next save.
+    TextEncoding fileEncoding_ = TextEncoding::Utf8;
     QLabel* balance_ = nullptr;
     bool checking_ = false;      // a field check is running (its message box moves the focus)
     bool reformatting_ = false;  // an output is being rewritten in its display pattern

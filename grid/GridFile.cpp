@@ -176,6 +176,7 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
     }
     plainZero(result.fields, "Thresh");
     result.error = reader.error();
+    result.encoding = reader.encoding();
     if (result.error) {
         result.fields.clear();
     }
@@ -184,8 +185,10 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
 
 }  // namespace
 
-GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields) {
+GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields,
+                                  TextEncoding encoding) {
     RecordWriter writer;
+    writer.setEncoding(encoding);
     writer.text(units == UnitSystem::English ? kEnglishName : kInternationalName);
     for (const GridRecord& record : kRecords) {
         const std::string text = textOf(fields, record.field);
@@ -207,12 +210,12 @@ GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields
         }
         writer.number(*value);
     }
-    return {writer.contents(), writer.error(), {}};
+    return {writer.encodedContents(), writer.error(), {}};
 }
 
 std::optional<std::string> writeGridFile(const std::filesystem::path& path, UnitSystem units,
-                                         const GridFieldTexts& fields) {
-    const GridFileContents file = gridFileContents(units, fields);
+                                         const GridFieldTexts& fields, TextEncoding encoding) {
+    const GridFileContents file = gridFileContents(units, fields, encoding);
     if (file.error) {
         return file.error;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "core/Units.h"
 #include "grid/GridDemand.h"
 
@@ -34,12 +35,16 @@ struct GridFileContents {
 };
 // The file's contents for the window's fields in its unit system, or the refusal of a field
 // whose text is not a number (only `Skew`, which has no check, can hold one).
-GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields);
+// The contents are the file's bytes in `encoding`: the encoding of the file the fields were
+// opened from, so that a save writes it back the same way; a new file is UTF-8.
+GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields,
+                                  TextEncoding encoding = TextEncoding::Utf8);
 
 // Writes the whole file or nothing (an existing file then stays as it was). Returns the error
 // message, or nullopt on success.
 std::optional<std::string> writeGridFile(const std::filesystem::path& path, UnitSystem units,
-                                         const GridFieldTexts& fields);
+                                         const GridFieldTexts& fields,
+                                         TextEncoding encoding = TextEncoding::Utf8);
 
 struct GridFileReadResult {
     // The stored fields as the window shows them after opening: the design-mode, shape and
@@ -48,6 +53,7 @@ struct GridFileReadResult {
     GridFieldTexts fields;
     UnitSystem fileUnits = UnitSystem::English;
     std::optional<std::string> error;  // names the file (when read from one) and the line
+    TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
     bool ok() const { return !error.has_value(); }
 };
 

@@ -140,13 +140,15 @@ HeadFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
         }
     }
     result.error = reader.error();
+    result.encoding = reader.encoding();
     return result;
 }
 
 }  // namespace
 
-std::string headFileContents(const HeadSheet& s) {
+std::string headFileContents(const HeadSheet& s, TextEncoding encoding) {
     RecordWriter writer;
+    writer.setEncoding(encoding);
     writer.text(s.units == UnitSystem::English ? kEnglishName : kInternationalName);
     writer.logical(s.schedule == Schedule::Actual);
     writer.logical(s.schedule == Schedule::Forty);
@@ -166,11 +168,12 @@ std::string headFileContents(const HeadSheet& s) {
             writer.number(fieldValue(columnTexts(s, column)[row]));
         }
     }
-    return writer.contents();
+    return writer.encodedContents();
 }
 
-std::optional<std::string> writeHeadFile(const std::filesystem::path& path, const HeadSheet& s) {
-    return writeTextFileAtomically(path, headFileContents(s));
+std::optional<std::string> writeHeadFile(const std::filesystem::path& path, const HeadSheet& s,
+                                         TextEncoding encoding) {
+    return writeTextFileAtomically(path, headFileContents(s, encoding));
 }
 
 HeadFileReadResult readHeadFile(const std::filesystem::path& path,

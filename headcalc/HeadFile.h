@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "core/Units.h"
 #include "headcalc/HeadCalc.h"
 
@@ -23,16 +24,20 @@ namespace floquist::head {
 inline constexpr int kHeadFileLines = 212;
 inline constexpr std::string_view kHeadFileFilter = "Floquist GridCalc (*.hbh)|*.hbh";
 
-std::string headFileContents(const HeadSheet& sheet);
+// The file's bytes for the sheet in `encoding` (the encoding of the file the sheet was opened
+// from, so that a save writes it back the same way; a new file is UTF-8).
+std::string headFileContents(const HeadSheet& sheet, TextEncoding encoding = TextEncoding::Utf8);
 
 // Writes the whole file or nothing (an existing file then stays as it was). Returns the error
 // message, or nullopt on success.
-std::optional<std::string> writeHeadFile(const std::filesystem::path& path, const HeadSheet& sheet);
+std::optional<std::string> writeHeadFile(const std::filesystem::path& path, const HeadSheet& sheet,
+                                         TextEncoding encoding = TextEncoding::Utf8);
 
 struct HeadFileReadResult {
     HeadSheet sheet;  // in the window's unit system, as the window shows it after opening
     UnitSystem fileUnits = UnitSystem::English;  // the system the file was saved in
     std::optional<std::string> error;            // names the file (when read from one) and line
+    TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
     bool ok() const { return !error.has_value(); }
 };
 

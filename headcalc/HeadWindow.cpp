@@ -510,6 +510,7 @@ void Head::calcGridCommand() {
 void Head::clearCommand() {
     head::HeadSheet design = head::designSheet(windowUnits(), logic().toStdString());
     setSheet(design);
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 ToolWindow* Head::calculatorWindow() const {
@@ -594,6 +595,7 @@ void Head::resetDesignState() {
     }
     scrollRowsTo(0);
     fileTitle_.clear();
+    fileEncoding_ = TextEncoding::Utf8;
     busy_ = false;
 }
 
@@ -659,6 +661,7 @@ void Head::openCommand() {
     busy_ = true;
     setSheet(file.sheet);
     busy_ = false;
+    fileEncoding_ = file.encoding;
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
 }
 
@@ -672,7 +675,8 @@ void Head::saveCommand() {
     }
     fileTitle_ = QFileInfo(path).fileName();
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error = head::writeHeadFile(toPath(path), sheet())) {
+    if (const std::optional<std::string> error =
+            head::writeHeadFile(toPath(path), sheet(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),

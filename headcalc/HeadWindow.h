@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
 #include "headcalc/HeadCalc.h"
@@ -81,6 +82,8 @@ class Head : public ToolWindow {
     QScrollBar* scrollBar_ = nullptr;
     bool busy_ = false;  // a command is writing its results (focus moves run no step)
     QString fileTitle_;  // the file name last chosen in this window's file dialogs
+    // The encoding of the file the fields were opened from, kept for the next save.
+    TextEncoding fileEncoding_ = TextEncoding::Utf8;
 };
 
 }  // namespace floquist

@@ -507,6 +507,7 @@ void TreeCalc::openCommand() {
         return;
     }
     setFields(file.fields);
+    fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
 }
@@ -520,7 +521,8 @@ void TreeCalc::saveCommand() {
         return;
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error = tree::writeTreeFile(toPath(path), fields())) {
+    if (const std::optional<std::string> error =
+            tree::writeTreeFile(toPath(path), fields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -533,6 +535,7 @@ void TreeCalc::saveCommand() {
 
 void TreeCalc::clearCommand() {
     setFields(tree::clearedFields(fields()));
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 void TreeCalc::resetDesignState() {
@@ -542,6 +545,7 @@ void TreeCalc::resetDesignState() {
     setCaption(QStringLiteral("Label41"), QStringLiteral("Riser Len (ft.)"));
     setWindowTitle(designCaption());
     fileTitle_.clear();
+    fileEncoding_ = TextEncoding::Utf8;
 }
 
 void TreeCalc::exitCommand() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/PipeTable.h"
+#include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
 #include "tree/TreeData.h"
@@ -74,6 +75,8 @@ class TreeCalc : public ToolWindow {
 
     bool headsMode_ = false;     // the mode whose design pair is enabled
     QString fileTitle_;          // the file name (without folder) last opened or saved
+    // The encoding of the file the fields were opened from, kept for the next save.
+    TextEncoding fileEncoding_ = TextEncoding::Utf8;
     bool checking_ = false;      // a field check is running (its message moves the focus)
     bool reformatting_ = false;  // output fields are being written as they are to be shown
 };

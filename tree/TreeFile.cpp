@@ -170,6 +170,7 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     }
     fields.slopeAlongBranch = direction == 1.0;
     result.error = reader.error();
+    result.encoding = reader.encoding();
     return result;
 }
 
@@ -177,8 +178,9 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 
 namespace {
 
-RecordWriter treeFileWriter(const TreeFields& fields) {
+RecordWriter treeFileWriter(const TreeFields& fields, TextEncoding encoding) {
     RecordWriter writer;
+    writer.setEncoding(encoding);
     writer.text(fields.units == UnitSystem::English ? kEnglishName : kInternationalName);
     writer.logical(!fields.headsMode);
     writer.logical(fields.headsMode);
@@ -199,13 +201,13 @@ RecordWriter treeFileWriter(const TreeFields& fields) {
 
 }  // namespace
 
-std::string treeFileContents(const TreeFields& fields) {
-    return treeFileWriter(fields).contents();
+std::string treeFileContents(const TreeFields& fields, TextEncoding encoding) {
+    return treeFileWriter(fields, encoding).encodedContents();
 }
 
 std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
-                                         const TreeFields& fields) {
-    return treeFileWriter(fields).commitTo(path);
+                                         const TreeFields& fields, TextEncoding encoding) {
+    return treeFileWriter(fields, encoding).commitTo(path);
 }
 
 TreeFileReadResult readTreeFile(const std::filesystem::path& path,

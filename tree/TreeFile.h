@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFile.h"
 #include "tree/TreeData.h"
 
 // The tree file (*.tre): the whole window, results included, in 83 lines, one field per line,
@@ -26,18 +27,21 @@ namespace floquist::tree {
 inline constexpr int kTreeFileLines = 83;
 inline constexpr std::string_view kTreeFileFilter = "Floquist TreeCalc (*.tre)|*.tre";
 
-// The file's contents for the fields (CR LF line ends).
-std::string treeFileContents(const TreeFields& fields);
+// The file's bytes for the fields (CR LF line ends) in `encoding` (the encoding of the file the
+// fields were opened from, so that a save writes it back the same way; a new file is UTF-8).
+std::string treeFileContents(const TreeFields& fields, TextEncoding encoding = TextEncoding::Utf8);
 
 // Writes the whole file or nothing (an existing file then stays as it was). Returns the error
 // message, or nullopt on success.
 std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
-                                         const TreeFields& fields);
+                                         const TreeFields& fields,
+                                         TextEncoding encoding = TextEncoding::Utf8);
 
 struct TreeFileReadResult {
     TreeFields fields;  // in the window's unit system, as the window shows them after opening
     UnitSystem fileUnits = UnitSystem::English;
     std::optional<std::string> error;  // names the file (when read from one) and the line
+    TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
     bool ok() const { return !error.has_value(); }
 };
 

@@ -104,6 +104,21 @@ TEST(GridFile, RoundTripInTheSameUnitSystem) {
     EXPECT_EQ(read.fields.count("Table"), 0u);
 }
 
+TEST(GridFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
+    // A grid file holds no text, so here a line after the last record, which the reader
+    // ignores, makes the file Windows-1252.
+    const std::string saved = gridFileContents(UnitSystem::English, exampleFields()).contents;
+    const GridFileReadResult read =
+        readGridFileBytes(saved + "\"Caf\xE9\"\r\n", UnitSystem::English);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(TextEncoding::Windows1252, read.encoding);
+    EXPECT_EQ(saved, gridFileContents(UnitSystem::English, read.fields, read.encoding).contents);
+
+    const GridFileReadResult fresh = readGridFileBytes(saved, UnitSystem::English);
+    ASSERT_TRUE(fresh.ok()) << *fresh.error;
+    EXPECT_EQ(TextEncoding::Utf8, fresh.encoding);
+}
+
 TEST(GridFile, OpensInTheOtherUnitSystemConverted) {
     const GridFileReadResult metric = readGridFileBytes(
         gridFileContents(UnitSystem::English, exampleFields()).contents, UnitSystem::International);

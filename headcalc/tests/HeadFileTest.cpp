@@ -98,6 +98,20 @@ TEST(HeadFile, RoundTripInTheSameUnitsKeepsEveryField) {
     EXPECT_EQ(s.E[5], "-0.50");
 }
 
+TEST(HeadFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
+    // A worksheet holds no text, so here a line after the last field, which the reader
+    // ignores, makes the file Windows-1252.
+    const std::string saved = headFileContents(calculatedExample());
+    const HeadFileReadResult read = readHeadFileBytes(saved + "\"Caf\xE9\"\r\n", kEnglish);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(TextEncoding::Windows1252, read.encoding);
+    EXPECT_EQ(saved, headFileContents(read.sheet, read.encoding));
+
+    const HeadFileReadResult fresh = readHeadFileBytes(saved, kEnglish);
+    ASSERT_TRUE(fresh.ok()) << *fresh.error;
+    EXPECT_EQ(TextEncoding::Utf8, fresh.encoding);
+}
+
 TEST(HeadFile, OpensAFileOfTheOtherUnitSystemConverted) {
     const HeadFileReadResult metric =
         readHeadFileBytes(headFileContents(calculatedExample()), kInternational);

@@ -99,6 +99,21 @@ TEST(TreeFile, OpensInTheOtherUnitSystemConvertedAndFormatted) {
     EXPECT_EQ(same.fields.text("Kfactor"), "0.0");
 }
 
+TEST(TreeFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
+    // A tree file holds no text, so here a line after the last field, which the reader
+    // ignores, makes the file Windows-1252.
+    const std::string saved = treeFileContents(englishDesign());
+    const TreeFileReadResult read =
+        readTreeFileBytes(saved + "\"Caf\xE9\"\r\n", UnitSystem::English);
+    ASSERT_TRUE(read.ok()) << *read.error;
+    EXPECT_EQ(TextEncoding::Windows1252, read.encoding);
+    EXPECT_EQ(saved, treeFileContents(read.fields, read.encoding));
+
+    const TreeFileReadResult fresh = readTreeFileBytes(saved, UnitSystem::English);
+    ASSERT_TRUE(fresh.ok()) << *fresh.error;
+    EXPECT_EQ(TextEncoding::Utf8, fresh.encoding);
+}
+
 TEST(TreeFile, RefusesAFileItCannotReadWholeNamingTheLine) {
     std::vector<std::string> good = lines(treeFileContents(englishDesign()));
     const struct {
