@@ -40,6 +40,10 @@ double convertWith(double factor, double value, UnitSystem from, UnitSystem to) 
 
 }  // namespace
 
+std::string_view unitSystemName(UnitSystem units) {
+    return units == UnitSystem::English ? "English" : "International";
+}
+
 std::string_view unitName(UnitQuantity quantity, UnitSystem units) {
     const UnitNames names = namesOf(quantity);
     return units == UnitSystem::English ? names.english : names.international;

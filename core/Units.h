@@ -21,6 +21,9 @@ enum class UnitQuantity {
     KFactor,        // gpm/psi^.5 | lpm/bar^.5
 };
 
+// The system's name as the files and the command output write it: "English" or "International".
+std::string_view unitSystemName(UnitSystem units);
+
 // The unit's name as the program writes it: "gpm", "lpm", "gpm/sq. ft.", "lpm/bar^.5", ...
 std::string_view unitName(UnitQuantity quantity, UnitSystem units);
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/NumberFormat.h"
+#include "core/Units.h"
 #include "graph/GraphFile.h"
 
 namespace floquist::graph {
@@ -45,6 +46,7 @@ std::string unitHeading(const char* what, UnitQuantity quantity, UnitSystem unit
     return std::string(what) + " (" + std::string(unitName(quantity, units)) + ")";
 }
 
+// A JSON string with the short escapes \n, \r and \t; other bytes at or above 0x20 are kept.
 std::string jsonString(std::string_view s) {
     std::string out = "\"";
     for (const char c : s) {
@@ -208,8 +210,7 @@ std::string marginTableText(const MarginTable& table) {
 std::string marginJson(const SupplyMargins& margins) {
     const MarginTable table = marginTable(margins);
     std::ostringstream out;
-    out << "{\n  \"units\": "
-        << jsonString(margins.units == UnitSystem::English ? "English" : "International")
+    out << "{\n  \"units\": " << jsonString(unitSystemName(margins.units))
         << ",\n  \"complete\": " << (margins.complete ? "true" : "false") << ",\n  \"points\": [";
     for (std::size_t i = 0; i < margins.points.size(); ++i) {
         const MarginPoint& p = margins.points[i];

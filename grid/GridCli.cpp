@@ -1,11 +1,12 @@
 #include "grid/GridCli.h"
 
 #include <array>
-#include <cstdio>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "core/CommandText.h"
+#include "core/Units.h"
 #include "grid/GridArea.h"
 #include "grid/GridDemand.h"
 #include "grid/GridFields.h"
@@ -15,10 +16,6 @@
 namespace floquist::grid {
 
 namespace {
-
-std::string_view unitSystemName(UnitSystem units) {
-    return units == UnitSystem::English ? "English" : "International";
-}
 
 std::string_view statusName(GridDemandStatus status) {
     switch (status) {
@@ -34,62 +31,6 @@ std::string_view statusName(GridDemandStatus status) {
             return "overflow";
     }
     return "";
-}
-
-// Length of the valid UTF-8 sequence at text[i] (a lead byte of 0x80 or more), or 0.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned int code = 0;
-    unsigned int minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1Fu, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0Fu, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07u, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < minimum || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
-// A JSON string; bytes that are not UTF-8 (a path in another encoding) become U+FFFD, so the
-// output stays valid JSON whatever the file is called.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(c));
-            out += escaped;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (const std::size_t length = utf8Length(text, i); length > 0) {
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
-        ++i;
-    }
-    return out + "\"";
 }
 
 // The window's controls in the order a reader meets them.
@@ -157,15 +98,6 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
     out << (table.size() > 1 ? "\n  ],\n" : "],\n");
     out << "  \"balance\": " << jsonString(balance) << "\n}\n";
     return out.str();
-}
-
-std::string padLeft(std::string_view text, std::size_t width) {
-    std::string out;
-    if (text.size() < width) {
-        out.assign(width - text.size(), ' ');
-    }
-    out += text;
-    return out;
 }
 
 std::string tableOutput(const std::filesystem::path& path, UnitSystem units,

@@ -1,39 +1,18 @@
 #include "headcalc/HeadCli.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/CommandText.h"
+#include "core/Units.h"
 #include "headcalc/HeadCalc.h"
 #include "headcalc/HeadFile.h"
 
 namespace floquist::head {
 
 namespace {
-
-std::string_view unitSystemName(UnitSystem units) {
-    return units == UnitSystem::English ? "English" : "International";
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(byte));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // The option buttons with their state, then every field with its text, in the window's order.
 std::vector<std::pair<std::string, bool>> optionStates(const HeadSheet& s) {
@@ -64,38 +43,30 @@ std::string jsonOutput(const std::filesystem::path& path, const HeadSheet& s,
                        const std::vector<HeadMessage>& messages) {
     std::ostringstream out;
     out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(s.units)) << ",\n";
-    out << "  \"status\": " << jsonString(messages.empty() ? "ok" : "message") << ",\n";
+    out << "  \"file\": " << jsonStringKeepingBytes(path.string()) << ",\n";
+    out << "  \"units\": " << jsonStringKeepingBytes(unitSystemName(s.units)) << ",\n";
+    out << "  \"status\": " << jsonStringKeepingBytes(messages.empty() ? "ok" : "message") << ",\n";
     out << "  \"messages\": [";
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    {\"field\": " << jsonString(messages[i].field)
-            << ", \"text\": " << jsonString(messages[i].text) << "}";
+        out << (i == 0 ? "\n" : ",\n")
+            << "    {\"field\": " << jsonStringKeepingBytes(messages[i].field)
+            << ", \"text\": " << jsonStringKeepingBytes(messages[i].text) << "}";
     }
     out << (messages.empty() ? "],\n" : "\n  ],\n");
     out << "  \"options\": {";
     const auto options = optionStates(s);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(options[i].first) << ": "
             << (options[i].second ? "true" : "false");
     }
     out << "\n  },\n  \"fields\": {";
     const auto fields = fieldTexts(s);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(fields[i].first) << ": "
-            << jsonString(fields[i].second);
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(fields[i].first) << ": "
+            << jsonStringKeepingBytes(fields[i].second);
     }
     out << "\n  }\n}\n";
     return out.str();
-}
-
-std::string padLeft(std::string_view text, std::size_t width) {
-    std::string out;
-    if (text.size() < width) {
-        out.assign(width - text.size(), ' ');
-    }
-    out += text;
-    return out;
 }
 
 std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {

@@ -1,11 +1,12 @@
 #include "tree/TreeCli.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/CommandText.h"
+#include "core/Units.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeData.h"
 #include "tree/TreeDemand.h"
@@ -14,29 +15,6 @@
 namespace floquist::tree {
 
 namespace {
-
-std::string_view unitSystemName(UnitSystem units) {
-    return units == UnitSystem::English ? "English" : "International";
-}
-
-// A JSON string; control bytes are escaped, other bytes kept as they are.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned int>(c));
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
 
 // Every field in the window's order: entries, then outputs.
 std::vector<std::pair<std::string, std::string>> fieldTexts(const TreeFields& fields) {
@@ -65,27 +43,28 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
                        const TreeFields& fields, const std::vector<TreeMessage>& messages) {
     std::ostringstream out;
     out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(fields.units)) << ",\n";
-    out << "  \"fileUnits\": " << jsonString(unitSystemName(fileUnits)) << ",\n";
+    out << "  \"file\": " << jsonStringKeepingBytes(path.string()) << ",\n";
+    out << "  \"units\": " << jsonStringKeepingBytes(unitSystemName(fields.units)) << ",\n";
+    out << "  \"fileUnits\": " << jsonStringKeepingBytes(unitSystemName(fileUnits)) << ",\n";
     out << "  \"status\": " << (messages.empty() ? "\"ok\"" : "\"message\"") << ",\n";
     out << "  \"messages\": [";
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    {\"title\": " << jsonString(messages[i].title)
-            << ", \"text\": " << jsonString(messages[i].text) << "}";
+        out << (i == 0 ? "\n" : ",\n")
+            << "    {\"title\": " << jsonStringKeepingBytes(messages[i].title)
+            << ", \"text\": " << jsonStringKeepingBytes(messages[i].text) << "}";
     }
     out << (messages.empty() ? "],\n" : "\n  ],\n");
     out << "  \"options\": {";
     const auto options = optionStates(fields);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(options[i].first) << ": "
             << (options[i].second ? "true" : "false");
     }
     out << "\n  },\n  \"fields\": {";
     const auto texts = fieldTexts(fields);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(texts[i].first) << ": "
-            << jsonString(texts[i].second);
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(texts[i].first) << ": "
+            << jsonStringKeepingBytes(texts[i].second);
     }
     out << "\n  }\n}\n";
     return out.str();

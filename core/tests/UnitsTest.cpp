@@ -117,5 +117,10 @@ TEST(UnitsTest, UnitNames) {
     }
 }
 
+TEST(UnitsTest, UnitSystemNames) {
+    EXPECT_EQ(unitSystemName(kEnglish), "English");
+    EXPECT_EQ(unitSystemName(kInternational), "International");
+}
+
 }  // namespace
 }  // namespace floquist
