@@ -75,16 +75,6 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string jsonStringKeepingBytes(std::string_view text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        if (!appendEscaped(out, static_cast<unsigned char>(ch))) {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string padLeft(std::string_view text, std::size_t width) {
     std::string out;
     if (text.size() < width) {

@@ -16,10 +16,6 @@ namespace floquist {
 // per byte, so the output is valid JSON whatever the text was.
 std::string jsonString(std::string_view text);
 
-// `text` as a JSON string with its quotes, escaping only '"', '\' and control bytes as
-// jsonString does; every other byte is kept as it is, valid UTF-8 or not.
-std::string jsonStringKeepingBytes(std::string_view text);
-
 // `text` right-aligned in `width` columns (bytes); a longer text is kept whole.
 std::string padLeft(std::string_view text, std::size_t width);
 

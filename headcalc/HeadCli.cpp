@@ -43,27 +43,27 @@ std::string jsonOutput(const std::filesystem::path& path, const HeadSheet& s,
                        const std::vector<HeadMessage>& messages) {
     std::ostringstream out;
     out << "{\n";
-    out << "  \"file\": " << jsonStringKeepingBytes(path.string()) << ",\n";
-    out << "  \"units\": " << jsonStringKeepingBytes(unitSystemName(s.units)) << ",\n";
-    out << "  \"status\": " << jsonStringKeepingBytes(messages.empty() ? "ok" : "message") << ",\n";
+    out << "  \"file\": " << jsonString(path.string()) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(s.units)) << ",\n";
+    out << "  \"status\": " << jsonString(messages.empty() ? "ok" : "message") << ",\n";
     out << "  \"messages\": [";
     for (std::size_t i = 0; i < messages.size(); ++i) {
         out << (i == 0 ? "\n" : ",\n")
-            << "    {\"field\": " << jsonStringKeepingBytes(messages[i].field)
-            << ", \"text\": " << jsonStringKeepingBytes(messages[i].text) << "}";
+            << "    {\"field\": " << jsonString(messages[i].field)
+            << ", \"text\": " << jsonString(messages[i].text) << "}";
     }
     out << (messages.empty() ? "],\n" : "\n  ],\n");
     out << "  \"options\": {";
     const auto options = optionStates(s);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(options[i].first) << ": "
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
             << (options[i].second ? "true" : "false");
     }
     out << "\n  },\n  \"fields\": {";
     const auto fields = fieldTexts(s);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(fields[i].first) << ": "
-            << jsonStringKeepingBytes(fields[i].second);
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(fields[i].first) << ": "
+            << jsonString(fields[i].second);
     }
     out << "\n  }\n}\n";
     return out.str();

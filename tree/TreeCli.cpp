@@ -43,28 +43,28 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
                        const TreeFields& fields, const std::vector<TreeMessage>& messages) {
     std::ostringstream out;
     out << "{\n";
-    out << "  \"file\": " << jsonStringKeepingBytes(path.string()) << ",\n";
-    out << "  \"units\": " << jsonStringKeepingBytes(unitSystemName(fields.units)) << ",\n";
-    out << "  \"fileUnits\": " << jsonStringKeepingBytes(unitSystemName(fileUnits)) << ",\n";
+    out << "  \"file\": " << jsonString(path.string()) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(fields.units)) << ",\n";
+    out << "  \"fileUnits\": " << jsonString(unitSystemName(fileUnits)) << ",\n";
     out << "  \"status\": " << (messages.empty() ? "\"ok\"" : "\"message\"") << ",\n";
     out << "  \"messages\": [";
     for (std::size_t i = 0; i < messages.size(); ++i) {
         out << (i == 0 ? "\n" : ",\n")
-            << "    {\"title\": " << jsonStringKeepingBytes(messages[i].title)
-            << ", \"text\": " << jsonStringKeepingBytes(messages[i].text) << "}";
+            << "    {\"title\": " << jsonString(messages[i].title)
+            << ", \"text\": " << jsonString(messages[i].text) << "}";
     }
     out << (messages.empty() ? "],\n" : "\n  ],\n");
     out << "  \"options\": {";
     const auto options = optionStates(fields);
     for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(options[i].first) << ": "
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
             << (options[i].second ? "true" : "false");
     }
     out << "\n  },\n  \"fields\": {";
     const auto texts = fieldTexts(fields);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonStringKeepingBytes(texts[i].first) << ": "
-            << jsonStringKeepingBytes(texts[i].second);
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(texts[i].first) << ": "
+            << jsonString(texts[i].second);
     }
     out << "\n  }\n}\n";
     return out.str();
