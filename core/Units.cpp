@@ -44,6 +44,15 @@ std::string_view unitSystemName(UnitSystem units) {
     return units == UnitSystem::English ? "English" : "International";
 }
 
+std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
+    for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
+        if (name == unitSystemName(units)) {
+            return units;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view unitName(UnitQuantity quantity, UnitSystem units) {
     const UnitNames names = namesOf(quantity);
     return units == UnitSystem::English ? names.english : names.international;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,6 +24,8 @@ enum class UnitQuantity {
 
 // The system's name as the files and the command output write it: "English" or "International".
 std::string_view unitSystemName(UnitSystem units);
+// The unit system a name ("English", "International") stands for; none for any other text.
+std::optional<UnitSystem> unitSystemNamed(std::string_view name);
 
 // The unit's name as the program writes it: "gpm", "lpm", "gpm/sq. ft.", "lpm/bar^.5", ...
 std::string_view unitName(UnitQuantity quantity, UnitSystem units);

@@ -12,8 +12,6 @@ namespace floquist::grid {
 
 namespace {
 
-constexpr std::string_view kEnglishName = "English";
-constexpr std::string_view kInternationalName = "International";
 
 enum class RecordKind { Logical, Number, State };
 using Quantity = calcfile::Quantity;
@@ -108,16 +106,6 @@ constexpr std::array<GridRecord, kGridFileRecords - 1> kRecords = {{
     state("SlopeDirection"),
 }};
 
-std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
-    if (name == kEnglishName) {
-        return UnitSystem::English;
-    }
-    if (name == kInternationalName) {
-        return UnitSystem::International;
-    }
-    return std::nullopt;
-}
-
 // A field that reads as 0 after opening shows the plain "0" (feed rows, threshold).
 void plainZero(GridFieldTexts& fields, const std::string& name) {
     if (parseNumber(fields[name]).value_or(0.0) == 0) {
@@ -189,7 +177,7 @@ GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields
                                   TextEncoding encoding) {
     RecordWriter writer;
     writer.setEncoding(encoding);
-    writer.text(units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.text(unitSystemName(units));
     for (const GridRecord& record : kRecords) {
         const std::string text = textOf(fields, record.field);
         if (record.kind == RecordKind::Logical) {

@@ -10,8 +10,6 @@ namespace floquist::head {
 
 namespace {
 
-constexpr std::string_view kEnglishName = "English";
-constexpr std::string_view kInternationalName = "International";
 
 using Quantity = calcfile::Quantity;
 
@@ -51,16 +49,6 @@ FieldDisplay columnDisplay(HeadColumn column, UnitSystem units) {
             break;
     }
     return kLengthDisplay;
-}
-
-std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
-    if (name == kEnglishName) {
-        return UnitSystem::English;
-    }
-    if (name == kInternationalName) {
-        return UnitSystem::International;
-    }
-    return std::nullopt;
 }
 
 // Reads the numbers of a file saved in `from` units as a window in `to` units shows them.
@@ -149,7 +137,7 @@ HeadFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 std::string headFileContents(const HeadSheet& s, TextEncoding encoding) {
     RecordWriter writer;
     writer.setEncoding(encoding);
-    writer.text(s.units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.text(unitSystemName(s.units));
     writer.logical(s.schedule == Schedule::Actual);
     writer.logical(s.schedule == Schedule::Forty);
     writer.logical(s.schedule == Schedule::Ten);

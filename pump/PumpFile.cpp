@@ -10,8 +10,6 @@ namespace floquist::pump {
 
 namespace {
 
-constexpr std::string_view kEnglishName = "English";
-constexpr std::string_view kInternationalName = "International";
 
 // The numeric columns of a test in file order; the notes follow them.
 constexpr std::array<PumpColumn, 6> kNumberColumns = {
@@ -76,16 +74,6 @@ class OpeningReader {
     UnitSystem from_;
     UnitSystem to_;
 };
-
-std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
-    if (name == kEnglishName) {
-        return UnitSystem::English;
-    }
-    if (name == kInternationalName) {
-        return UnitSystem::International;
-    }
-    return std::nullopt;
-}
 
 PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted) {
     PumpFileReadResult result;
@@ -172,7 +160,7 @@ std::vector<FileFieldProblem> pumpFileProblems(const PumpFileData& data) {
 PumpFileContents pumpFileContents(const PumpFileData& data) {
     RecordWriter writer;
     writer.setEncoding(data.encoding);
-    writer.text(data.units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.text(unitSystemName(data.units));
     writer.number(fieldValue(data.ratedRpm));
     writer.number(fieldValue(data.suctionDiameter));
     writer.number(fieldValue(data.dischargeDiameter));

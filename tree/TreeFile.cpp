@@ -11,8 +11,6 @@ namespace floquist::tree {
 
 namespace {
 
-constexpr std::string_view kEnglishName = "English";
-constexpr std::string_view kInternationalName = "International";
 
 using Quantity = calcfile::Quantity;
 
@@ -101,16 +99,6 @@ class Opening {
     UnitSystem to_;
 };
 
-std::optional<UnitSystem> unitSystemNamed(std::string_view name) {
-    if (name == kEnglishName) {
-        return UnitSystem::English;
-    }
-    if (name == kInternationalName) {
-        return UnitSystem::International;
-    }
-    return std::nullopt;
-}
-
 // Reads `count` logical lines; exactly one of them must be true.
 std::optional<std::size_t> readChoice(RecordReader& reader, int count, std::string_view what) {
     std::optional<std::size_t> chosen;
@@ -181,7 +169,7 @@ namespace {
 RecordWriter treeFileWriter(const TreeFields& fields, TextEncoding encoding) {
     RecordWriter writer;
     writer.setEncoding(encoding);
-    writer.text(fields.units == UnitSystem::English ? kEnglishName : kInternationalName);
+    writer.text(unitSystemName(fields.units));
     writer.logical(!fields.headsMode);
     writer.logical(fields.headsMode);
     for (const FieldLine& line : designLines()) {

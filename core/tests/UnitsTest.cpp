@@ -120,6 +120,12 @@ TEST(UnitsTest, UnitNames) {
 TEST(UnitsTest, UnitSystemNames) {
     EXPECT_EQ(unitSystemName(kEnglish), "English");
     EXPECT_EQ(unitSystemName(kInternational), "International");
+    EXPECT_EQ(unitSystemNamed("English"), kEnglish);
+    EXPECT_EQ(unitSystemNamed("International"), kInternational);
+    // Only the exact names: a file's first line is not trimmed or folded.
+    for (const char* other : {"", "english", " English", "Metric", "\"English\""}) {
+        EXPECT_EQ(unitSystemNamed(other), std::nullopt) << other;
+    }
 }
 
 }  // namespace
