@@ -42,9 +42,19 @@ const char* pressurePattern(UnitSystem units) {
 }
 constexpr const char* kFlowPattern = "###0.0";
 
-// Velocity and friction loss of every segment from its flow.
-void segmentResults(const GridModel& m, const std::vector<float>& flow, GridColumns& columns) {
+// The divisor of each segment's friction loss, C^1.85 × d^4.87: the same for every pass.
+std::vector<double> lossDivisors(const GridModel& m) {
     const double cPower = std::pow(m.design.Cfactor, kHazenWilliamsFlowExponent);
+    std::vector<double> divisors(m.N + 1, 1.0);
+    for (int n = 1; n <= m.N; ++n) {
+        divisors[n] = cPower * std::pow(m.segments[n].diameter, kHazenWilliamsDiameterExponent);
+    }
+    return divisors;
+}
+
+// Velocity and friction loss of every segment from its flow.
+void segmentResults(const GridModel& m, const std::vector<double>& divisors,
+                    const std::vector<float>& flow, GridColumns& columns) {
     for (int n = 1; n <= m.N; ++n) {
         const GridSegment& segment = m.segments[n];
         const double Q = flow[n];
@@ -53,7 +63,7 @@ void segmentResults(const GridModel& m, const std::vector<float>& flow, GridColu
         const double sign = Q < 0 ? -1 : 1;
         columns.loss[n] = static_cast<float>(
             sign * m.k * std::pow(std::fabs(Q), kHazenWilliamsFlowExponent) * segment.length /
-            (cPower * std::pow(d, kHazenWilliamsDiameterExponent)));
+            divisors[n]);
     }
 }
 
@@ -227,7 +237,13 @@ class PassRunner {
   public:
     PassRunner(const GridModel& m, GridLinearSolver& solver, double tuning,
                GridDemandResult& result)
-        : m_(m), solver_(solver), f_(tuning / 100), result_(result), system_(m.N), columns_(m.N) {}
+        : m_(m),
+          solver_(solver),
+          f_(tuning / 100),
+          result_(result),
+          system_(m.N),
+          columns_(m.N),
+          lossDivisors_(lossDivisors(m)) {}
 
     PassEnd run() {
         const int N = m_.N;
@@ -261,7 +277,7 @@ class PassRunner {
             if (solver_.solve(system_) != GridSolveOutcome::Solved) {
                 return PassEnd::Failed;
             }
-            segmentResults(m_, rhs, columns_);
+            segmentResults(m_, lossDivisors_, rhs, columns_);
             PressureWalk walk(m_, rhs, columns_);
             const PressureWalk::Outcome walked = walk.run();
             if (walked == PressureWalk::Outcome::NegativePressure) {
@@ -369,6 +385,7 @@ class PassRunner {
     GridDemandResult& result_;
     GridSystem system_;
     GridColumns columns_;
+    std::vector<double> lossDivisors_;
 };
 
 GridDemandResult refused(std::string message, std::string focus, GridFieldTexts changed) {

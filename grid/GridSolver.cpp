@@ -1,6 +1,7 @@
 #include "grid/GridSolver.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <stdexcept>
 
@@ -10,46 +11,6 @@ namespace {
 constexpr double kLoopExponent = 0.852;
 using Pattern = std::bitset<kGridMaxSegments + 1>;
 
-using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
-
-// The carry (current entry in column k) and right-hand side of four rows.
-struct QuadRows {
-    Quad carry;
-    Quad rhs;
-};
-
-// Step k of a chain on four rows: a row whose carry is not 0 loses carry × the pivot row,
-// the entry in column k + 1 and the right-hand side each by one rounded product; the entry
-// in column k + 1 becomes the carry of the next step.
-inline void reduceQuad(QuadRows& q, const Quad& entry, const Quad& p, const Quad& beta) {
-    const Quad zero = {};
-    const QuadMask active = q.carry != zero;
-    const Quad reducedEntry = entry - q.carry * p;
-    const Quad reducedRhs = q.rhs - q.carry * beta;
-    q.carry = active ? reducedEntry : entry;
-    q.rhs = active ? reducedRhs : q.rhs;
-}
-
-// Rows a chain reduces side by side: enough independent rows to keep the multiplier busy.
-constexpr int kQuads = 4;
-constexpr int kGroupRows = 4 * kQuads;
-
-// Steps first..last of a chain on kGroupRows rows side by side.
-void reduceRowGroup(float* const* row, int first, int last, const float* next, const float* rhs,
-                    QuadRows* quads) {
-    const Quad zero = {};
-    for (int k = first; k <= last; ++k) {
-        const Quad p = zero + next[k];
-        const Quad beta = zero + rhs[k];
-        const int c = k + 1;
-        for (int q = 0; q < kQuads; ++q) {
-            float* const* r = row + 4 * q;
-            const Quad entry = {r[0][c], r[1][c], r[2][c], r[3][c]};
-            reduceQuad(quads[q], entry, p, beta);
-        }
-    }
-}
 }  // namespace
 
 float loopCoefficient(double resistance, float linearizationFlow) {
@@ -118,13 +79,41 @@ void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin,
     assembleGridMatrixFrom(model, coefficients, system);
 }
 
-GridSparseSolver::GridSparseSolver(const GridModel& model) {
-    const int N = model.N;
+GridSparseSolver::GridSparseSolver(const GridModel& model)
+    : GridSparseSolver(model, bestGridSweepLevel()) {}
+
+GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
+    : N_(model.N), kernels_(gridSweepKernels(level)) {
+    const int N = N_;
+    // Whole cache lines per column, an odd number of them, so that the same rows of many
+    // columns spread over all the cache's sets.
+    stride_ = (kPad + N + 1 + kPad + 15) / 16 * 16;
+    if (stride_ / 16 % 2 == 0) {
+        stride_ += 16;
+    }
+    constexpr std::size_t kLine = 64 / sizeof(float);
+    workSize_ = static_cast<std::size_t>(N + 1) * static_cast<std::size_t>(stride_);
+    workStore_.assign(workSize_ + kLine, 0.0f);
+    const auto address = reinterpret_cast<std::uintptr_t>(workStore_.data());
+    work_ = workStore_.data() + (kLine - address / sizeof(float) % kLine) % kLine;
+    pivotRow_.assign(N + 1, 0.0f);
+    pivotNext_.assign(N + 1, 0.0f);
+    pivotRhs_.assign(N + 1, 0.0f);
+
     std::vector<Pattern> pattern(N + 1);
     for (const GridTerm& term : model.terms) {
         pattern[term.row].set(term.column);
     }
+    for (int row = 1; row <= N; ++row) {
+        for (int c = 1; c <= N; ++c) {
+            if (pattern[row].test(c)) {
+                slots_.emplace_back(static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(c));
+            }
+        }
+    }
+    // Each step's pivot row and the rows it reduces, with the fill it leaves in them.
     steps_.assign(N + 1, Step{});
+    std::vector<std::vector<int>> reduced(N + 1);
     std::vector<bool> chainable(N + 2, false);
     for (int i = 1; i <= N; ++i) {
         Pattern pivot = pattern[i];
@@ -139,21 +128,24 @@ GridSparseSolver::GridSparseSolver(const GridModel& model) {
         chainable[i] = hi == i + 1 && pivot.count() == 1;
         Step& step = steps_[i];
         step.hi = hi;
-        step.rowsBegin = static_cast<std::uint32_t>(rows_.size());
         for (int m = 1; m <= N; ++m) {
             if (m != i && pattern[m].test(i)) {
-                rows_.push_back(static_cast<std::uint16_t>(m));
+                reduced[i].push_back(m);
                 pattern[m] |= pivot;
                 pattern[m].reset(i);
                 operations_ += hi - i + 1;
             }
         }
-        step.rowsEnd = static_cast<std::uint32_t>(rows_.size());
+        step.blocksBegin = static_cast<std::uint32_t>(blocks_.size());
+        for (int m : reduced[i]) {
+            const int block = m / kernels_.lanes * kernels_.lanes;
+            if (blocks_.size() == step.blocksBegin || blocks_.back() != block) {
+                blocks_.push_back(block);
+            }
+        }
+        step.blocksEnd = static_cast<std::uint32_t>(blocks_.size());
     }
     // Runs of at least two chainable steps become chains.
-    pivotNext_.assign(N + 1, 0.0f);
-    pivotRhs_.assign(N + 1, 0.0f);
-    idleRow_.assign(static_cast<std::size_t>(N + 2), 0.0f);
     for (int a = 1; a <= N;) {
         int b = a;
         while (chainable[a] && b + 1 <= N && chainable[b + 1]) {
@@ -166,37 +158,37 @@ GridSparseSolver::GridSparseSolver(const GridModel& model) {
         Chain chain;
         chain.first = a;
         chain.last = b;
-        chain.rowsBegin = static_cast<std::uint32_t>(chainRows_.size());
-        std::vector<int> start(N + 1, 0);
+        int belowLo = a;
+        int aboveHi = b;
         for (int k = a; k <= b; ++k) {
-            for (std::uint32_t r = steps_[k].rowsBegin; r < steps_[k].rowsEnd; ++r) {
-                const int m = rows_[r];
-                const bool pivotRow = m >= a && m <= b;
-                if (pivotRow && k < m) {
-                    continue;  // reduced before its own pivot step, in order, by runChain
-                }
-                if (start[m] == 0) {
-                    start[m] = pivotRow ? m + 1 : a;
-                }
+            for (int m : reduced[k]) {
+                belowLo = std::min(belowLo, m);
+                aboveHi = std::max(aboveHi, m);
             }
         }
-        for (int m = 1; m <= N; ++m) {
-            if (start[m] != 0) {
-                chainRows_.push_back(
-                    ChainRow{static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(start[m])});
-            }
+        chain.below = {a, a};
+        if (belowLo < a) {
+            const int count = (a - belowLo + kernels_.lanes - 1) / kernels_.lanes * kernels_.lanes;
+            chain.below = {a - count, a};
         }
-        chain.rowsEnd = static_cast<std::uint32_t>(chainRows_.size());
+        chain.above = {b + 1, b + 1};
+        if (aboveHi > b) {
+            chain.above = padded(b + 1, aboveHi);
+        }
         steps_[a].chain = static_cast<int>(chains_.size());
         chains_.push_back(chain);
         a = b + 1;
     }
 }
 
-GridSolveOutcome GridSparseSolver::normalize(GridSystem& system, int i, int hi) {
-    float* ri = system.row(i);
-    std::vector<float>& b = system.rhs();
-    const float pivot = ri[i];
+GridSparseSolver::Range GridSparseSolver::padded(int lo, int hi) const {
+    const int count = (hi - lo + 1 + kernels_.lanes - 1) / kernels_.lanes * kernels_.lanes;
+    return {lo, lo + count};
+}
+
+GridSolveOutcome GridSparseSolver::normalize(int i, int hi) {
+    float& diagonal = entry(i, i);
+    const float pivot = diagonal;
     if (pivot == 0) {
         return GridSolveOutcome::ZeroPivot;
     }
@@ -205,142 +197,127 @@ GridSolveOutcome GridSparseSolver::normalize(GridSystem& system, int i, int hi) 
     }
     if (pivot != 1) {
         for (int c = i + 1; c <= hi; ++c) {
-            ri[c] = ri[c] / pivot;
+            entry(i, c) = entry(i, c) / pivot;
         }
-        ri[i] = pivot / pivot;
-        b[i] = b[i] / pivot;
+        diagonal = pivot / pivot;
+        rhs(i) = rhs(i) / pivot;
     }
     return GridSolveOutcome::Solved;
 }
 
-GridSolveOutcome GridSparseSolver::runChain(GridSystem& system, const Chain& chain) {
+GridSolveOutcome GridSparseSolver::runChain(const Chain& chain) {
     const int a = chain.first;
     const int last = chain.last;
-    std::vector<float>& b = system.rhs();
-    // The pivot rows in order: each reduced by the chain's earlier steps, then divided.
+    // The chain's pivot rows in order: each reduced by the chain's earlier steps, then divided.
     for (int i = a; i <= last; ++i) {
-        float* ri = system.row(i);
-        float carry = ri[a];
-        float bi = b[i];
+        float carry = entry(i, a);
+        float bi = rhs(i);
         for (int k = a; k < i; ++k) {
-            float next = ri[k + 1];
+            float next = entry(i, k + 1);
             if (carry != 0) {
                 next = next - carry * pivotNext_[k];
                 bi = bi - carry * pivotRhs_[k];
-                ri[k] = 0;
             }
-            ri[k + 1] = next;
+            entry(i, k) = 0;
+            entry(i, k + 1) = next;
             carry = next;
         }
-        b[i] = bi;
-        const GridSolveOutcome outcome = normalize(system, i, i + 1);
+        rhs(i) = bi;
+        const GridSolveOutcome outcome = normalize(i, i + 1);
         if (outcome != GridSolveOutcome::Solved) {
             return outcome;
         }
-        pivotNext_[i] = ri[i + 1];
-        pivotRhs_[i] = b[i];
+        pivotNext_[i] = entry(i, i + 1);
+        pivotRhs_[i] = rhs(i);
+        entry(i, i) = 0;
     }
-    // Every other row through all steps of the chain: rows that take part from the first
-    // step eight side by side, the chain's own pivot rows (from the step after their own)
-    // one by one.
-    const ChainRow* rows = chainRows_.data() + chain.rowsBegin;
-    const int count = static_cast<int>(chain.rowsEnd - chain.rowsBegin);
-    float idleRhs = 0;
-    float* group[kGroupRows];
-    float* groupRhs[kGroupRows];
-    int filled = 0;
-    const auto flush = [&]() {
-        for (int l = filled; l < kGroupRows; ++l) {
-            group[l] = idleRow_.data();
-            groupRhs[l] = &idleRhs;
+    // Every other row through all steps of the chain, many side by side.
+    const int steps = last - a + 1;
+    for (const Range& rows : {chain.below, chain.above}) {
+        if (rows.begin < rows.end) {
+            kernels_.chain(column(a), stride_, column(0), pivotNext_.data() + a,
+                           pivotRhs_.data() + a, steps, rows.begin, rows.end);
         }
-        QuadRows quads[kQuads];
-        for (int q = 0; q < kQuads; ++q) {
-            for (int l = 0; l < 4; ++l) {
-                quads[q].carry[l] = group[4 * q + l][a];
-                quads[q].rhs[l] = *groupRhs[4 * q + l];
-            }
-        }
-        reduceRowGroup(group, a, last, pivotNext_.data(), pivotRhs_.data(), quads);
-        for (int l = 0; l < filled; ++l) {
-            std::fill(group[l] + a, group[l] + last + 1, 0.0f);
-            group[l][last + 1] = quads[l / 4].carry[l % 4];
-            *groupRhs[l] = quads[l / 4].rhs[l % 4];
-        }
-        filled = 0;
-    };
-    for (int r = 0; r < count; ++r) {
-        const int m = rows[r].row;
-        const int first = rows[r].start;
-        if (first == a) {
-            group[filled] = system.row(m);
-            groupRhs[filled] = &b[m];
-            if (++filled == kGroupRows) {
-                flush();
-            }
-            continue;
-        }
-        float* rm = system.row(m);
-        float carry = rm[first];
-        float bm = b[m];
-        for (int k = first; k <= last; ++k) {
-            float next = rm[k + 1];
+    }
+    // The chain's own pivot rows through the steps after their own.
+    for (int m = a; m < last; ++m) {
+        float carry = entry(m, m + 1);
+        float bm = rhs(m);
+        for (int k = m + 1; k <= last; ++k) {
+            float next = entry(m, k + 1);
             if (carry != 0) {
                 next = next - carry * pivotNext_[k];
                 bm = bm - carry * pivotRhs_[k];
             }
+            entry(m, k) = 0;
             carry = next;
         }
-        std::fill(rm + first, rm + last + 1, 0.0f);
-        rm[last + 1] = carry;
-        b[m] = bm;
+        entry(m, last + 1) = carry;
+        rhs(m) = bm;
     }
-    if (filled > 0) {
-        flush();
-    }
-    idleRhs = 0;
     return GridSolveOutcome::Solved;
 }
 
-GridSolveOutcome GridSparseSolver::solve(GridSystem& system) {
-    const int N = system.size();
-    std::vector<float>& b = system.rhs();
-    for (int i = 1; i <= N;) {
+GridSolveOutcome GridSparseSolver::eliminate() {
+    for (int i = 1; i <= N_;) {
         const Step& step = steps_[i];
         if (step.chain >= 0) {
             const Chain& chain = chains_[step.chain];
-            const GridSolveOutcome outcome = runChain(system, chain);
+            const GridSolveOutcome outcome = runChain(chain);
             if (outcome != GridSolveOutcome::Solved) {
                 return outcome;
             }
             i = chain.last + 1;
             continue;
         }
-        const GridSolveOutcome outcome = normalize(system, i, step.hi);
+        const GridSolveOutcome outcome = normalize(i, step.hi);
         if (outcome != GridSolveOutcome::Solved) {
             return outcome;
         }
-        const float* ri = system.row(i);
-        const float bi = b[i];
-        for (std::uint32_t k = step.rowsBegin; k < step.rowsEnd; ++k) {
-            const int m = rows_[k];
-            float* rm = system.row(m);
-            const float f = rm[i];
-            if (f == 0) {
-                continue;
-            }
-            for (int c = i + 1; c <= step.hi; ++c) {
-                rm[c] = rm[c] - f * ri[c];
-            }
-            rm[i] = 0;
-            b[m] = b[m] - f * bi;
+        const int span = step.hi - i;
+        for (int c = 0; c < span; ++c) {
+            pivotRow_[c] = entry(i, i + 1 + c);
+        }
+        entry(i, i) = 0;
+        if (step.blocksBegin < step.blocksEnd) {
+            kernels_.step(column(i), stride_, column(0), pivotRow_.data(), span,
+                          rhs(i), blocks_.data() + step.blocksBegin,
+                          static_cast<int>(step.blocksEnd - step.blocksBegin));
         }
         ++i;
     }
+    return GridSolveOutcome::Solved;
+}
+
+GridSolveOutcome GridSparseSolver::solve(GridSystem& system) {
+    const int N = system.size();
+    if (N != N_) {
+        throw std::invalid_argument("grid system of another size than the solver's");
+    }
+    if (!workClean_) {
+        std::fill(work_, work_ + workSize_, 0.0f);
+    }
+    workClean_ = false;
+    for (const auto& [row, c] : slots_) {
+        entry(row, c) = system.at(row, c);
+    }
+    std::vector<float>& b = system.rhs();
+    std::copy(b.begin() + 1, b.begin() + N + 1, &rhs(1));
+    GridSolveOutcome outcome = eliminate();
+    std::copy(&rhs(1), &rhs(1) + N, b.begin() + 1);
+    if (outcome != GridSolveOutcome::Solved) {
+        return outcome;
+    }
+    // Every entry of the work matrix is 0 again; the right-hand side is cleared for the next.
+    std::fill(&rhs(1), &rhs(1) + N, 0.0f);
+    workClean_ = true;
     for (int i = 1; i <= N; ++i) {
         if (!std::isfinite(b[i])) {
             return GridSolveOutcome::Overflow;
         }
+    }
+    for (const auto& [row, c] : slots_) {
+        system.at(row, c) = row == c ? 1.0f : 0.0f;
     }
     system.markIdentity();
     return GridSolveOutcome::Solved;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "grid/GridModel.h"
+#include "grid/GridSweep.h"
 
 // The single-precision linear system of one solve and its elimination. The elimination is
 // Gauss-Jordan without pivoting or row exchanges, rounded to single precision after every
@@ -74,46 +75,70 @@ class GridLinearSolver {
 
 // The elimination on the entries that the network can make non-zero. The pattern of every
 // step is found once from the model's equations; the numbers are checked as they go, so an
-// entry that happens to be exactly 0 is skipped as the dense elimination skips it.
+// entry that happens to be exactly 0 is skipped as the dense elimination skips it. The solver
+// works on its own copy of the matrix, stored column by column, so that one pivot step updates
+// many rows with each vector instruction; the system is left holding the identity, as the
+// dense elimination leaves it.
 class GridSparseSolver final : public GridLinearSolver {
   public:
     explicit GridSparseSolver(const GridModel& model);
+    GridSparseSolver(const GridModel& model, GridSweepLevel level);
+    GridSparseSolver(const GridSparseSolver&) = delete;
+    GridSparseSolver& operator=(const GridSparseSolver&) = delete;
     GridSolveOutcome solve(GridSystem& system) override;
 
     // Multiply-subtract pairs of one elimination, counted on the pattern.
     std::int64_t patternOperations() const { return operations_; }
 
   private:
+    // Rows [begin, end) of the work matrix that one sweep covers: whole vectors, padded into
+    // the rows of zeros above and below the matrix.
+    struct Range {
+        int begin = 0;
+        int end = 0;
+    };
     // A step whose pivot row holds one entry besides the pivot, in the next column.
     // Consecutive such steps (the head equations of a line, the loops of lines without open
-    // heads) form a chain that is run row by row, eight rows at a time: every entry still
-    // goes through the same operations in the same order.
+    // heads) form a chain: each other row runs through all its steps with the carry (its entry
+    // in the current column) kept in a register, many rows side by side.
     struct Chain {
         int first = 0;  // first and last pivot of the chain
         int last = 0;
-        std::uint32_t rowsBegin = 0;  // rows the chain reduces, in chainRows_
-        std::uint32_t rowsEnd = 0;
-    };
-    struct ChainRow {
-        std::uint16_t row = 0;
-        std::uint16_t start = 0;  // first step of the chain that may reduce this row
+        Range below;  // the rows before the chain's own pivot rows
+        Range above;  // the rows after them
     };
     struct Step {
-        int hi = 0;                   // last column of the pivot row that can be non-zero
-        int chain = -1;               // the chain this step begins, or −1
-        std::uint32_t rowsBegin = 0;  // target rows of this step in rows_
-        std::uint32_t rowsEnd = 0;
+        int hi = 0;      // last column of the pivot row that can be non-zero
+        int chain = -1;  // the chain this step begins, or −1
+        // The vectors of rows that can hold a multiplier in this step, in blocks_.
+        std::uint32_t blocksBegin = 0;
+        std::uint32_t blocksEnd = 0;
     };
 
-    GridSolveOutcome runChain(GridSystem& system, const Chain& chain);
-    GridSolveOutcome normalize(GridSystem& system, int i, int hi);
+    float& entry(int row, int column) { return work_[column * stride_ + kPad + row]; }
+    float* column(int column) { return work_ + column * stride_ + kPad; }
+    float& rhs(int row) { return work_[kPad + row]; }
+    Range padded(int lo, int hi) const;
+    GridSolveOutcome normalize(int i, int hi);
+    GridSolveOutcome runChain(const Chain& chain);
+    GridSolveOutcome eliminate();
 
+    static constexpr int kPad = 16;  // rows of zeros above and below, at least one vector
+    int N_ = 0;
+    long stride_ = 0;  // floats between columns
+    GridSweepKernels kernels_;
+    std::vector<float> workStore_;
+    // In workStore_ from a cache line: column 0 the right-hand side, columns 1..N the matrix,
+    // each column rows −kPad .. N + kPad.
+    float* work_ = nullptr;
+    std::size_t workSize_ = 0;
+    bool workClean_ = true;    // every entry of work_ is 0
     std::vector<Step> steps_;  // 1..N
-    std::vector<std::uint16_t> rows_;
+    std::vector<int> blocks_;  // first row of each vector a step reduces
     std::vector<Chain> chains_;
-    std::vector<ChainRow> chainRows_;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> slots_;  // (row, column) of each term
+    std::vector<float> pivotRow_;              // the pivot row of a step, after division
     std::vector<float> pivotNext_, pivotRhs_;  // per chain step: its pivot row after division
-    std::vector<float> idleRow_;               // stands in for missing rows of a group
     std::int64_t operations_ = 0;
 };
 

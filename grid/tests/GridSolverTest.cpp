@@ -41,8 +41,22 @@ std::vector<float> randomFlows(int N, std::uint32_t seed) {
     return q;
 }
 
+// The instruction sets this processor offers for the sparse solver's sweeps.
+std::vector<GridSweepLevel> availableLevels() {
+    std::vector<GridSweepLevel> levels;
+    for (GridSweepLevel level :
+         {GridSweepLevel::Portable, GridSweepLevel::Avx2, GridSweepLevel::Avx512}) {
+        if (gridSweepLevelAvailable(level)) {
+            levels.push_back(level);
+        }
+    }
+    return levels;
+}
+
 void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
-                     const std::vector<float>* rhs = nullptr) {
+                     const std::vector<float>* rhs = nullptr,
+                     GridSweepLevel level = bestGridSweepLevel()) {
+    SCOPED_TRACE("sweep level " + std::to_string(static_cast<int>(level)));
     GridSystem dense(m.N);
     GridSystem sparse(m.N);
     for (GridSystem* s : {&dense, &sparse}) {
@@ -50,7 +64,7 @@ void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
         s->rhs() = rhs != nullptr ? *rhs : m.startRhs;
     }
     DenseReferenceSolver reference;
-    GridSparseSolver solver(m);
+    GridSparseSolver solver(m, level);
     const GridSolveOutcome expected = reference.solve(dense);
     ASSERT_EQ(solver.solve(sparse), expected);
     for (int n = 1; n <= m.N; ++n) {
@@ -65,7 +79,8 @@ void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
             ASSERT_TRUE(sameEntry(dense.at(v, n), v == n ? 1.0f : 0.0f)) << v << ", " << n;
         }
     }
-    // The next assembly on the reduced system is the same as on a fresh one.
+    // The next assembly on the reduced system is the same as on a fresh one, and the same
+    // solver solves it again to the same bits: it leaves nothing behind.
     GridSystem fresh(m.N);
     assembleGridMatrix(m, Qlin, fresh);
     assembleGridMatrix(m, Qlin, sparse);
@@ -74,14 +89,21 @@ void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
             ASSERT_EQ(bitsOf(sparse.at(v, n)), bitsOf(fresh.at(v, n)));
         }
     }
+    sparse.rhs() = rhs != nullptr ? *rhs : m.startRhs;
+    ASSERT_EQ(solver.solve(sparse), expected);
+    for (int n = 1; n <= m.N; ++n) {
+        ASSERT_EQ(bitsOf(sparse.rhs()[n]), bitsOf(dense.rhs()[n])) << "second solve, flow " << n;
+    }
 }
 
 TEST(GridSparseSolver, GivesTheReferenceBitsOnGeneratedDesigns) {
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("design " + std::to_string(seed));
         const GridModel m = modelOf(generateDesign(seed));
-        expectSameSolve(m, std::vector<float>(m.N + 1, 1.0f));
-        expectSameSolve(m, randomFlows(m.N, seed));
+        for (GridSweepLevel level : availableLevels()) {
+            expectSameSolve(m, std::vector<float>(m.N + 1, 1.0f), nullptr, level);
+            expectSameSolve(m, randomFlows(m.N, seed), nullptr, level);
+        }
     }
 }
 
@@ -89,7 +111,9 @@ TEST(GridSparseSolver, GivesTheReferenceBitsOnTheLargestGrid) {
     const GridModel m = modelOf({UnitSystem::English, test_support::largestDesign(15)});
     ASSERT_EQ(m.N, 218);
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        expectSameSolve(m, randomFlows(m.N, seed));
+        for (GridSweepLevel level : availableLevels()) {
+            expectSameSolve(m, randomFlows(m.N, seed), nullptr, level);
+        }
     }
 }
 
