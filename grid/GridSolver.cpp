@@ -9,6 +9,7 @@ namespace floquist::grid {
 
 namespace {
 constexpr double kLoopExponent = 0.852;
+constexpr int kNextColumn = 1;  // a chain's pivot row: its one entry is in the next column
 using Pattern = std::bitset<kGridMaxSegments + 1>;
 
 }  // namespace
@@ -118,22 +119,22 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
     for (int i = 1; i <= N; ++i) {
         Pattern pivot = pattern[i];
         pivot.reset(i);
-        int hi = i;
-        for (int c = N; c > i; --c) {
+        const int count = static_cast<int>(pivot.count());
+        chainable[i] = count == 1 && i < N && pivot.test(i + 1);
+        Step& step = steps_[i];
+        step.offsetsBegin = static_cast<std::uint32_t>(offsets_.size());
+        for (int c = i + 1; c <= N; ++c) {
             if (pivot.test(c)) {
-                hi = c;
-                break;
+                offsets_.push_back(c - i);
             }
         }
-        chainable[i] = hi == i + 1 && pivot.count() == 1;
-        Step& step = steps_[i];
-        step.hi = hi;
+        step.offsetsEnd = static_cast<std::uint32_t>(offsets_.size());
         for (int m = 1; m <= N; ++m) {
             if (m != i && pattern[m].test(i)) {
                 reduced[i].push_back(m);
                 pattern[m] |= pivot;
                 pattern[m].reset(i);
-                operations_ += hi - i + 1;
+                operations_ += count + 1;
             }
         }
         step.blocksBegin = static_cast<std::uint32_t>(blocks_.size());
@@ -146,6 +147,10 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
         step.blocksEnd = static_cast<std::uint32_t>(blocks_.size());
     }
     // Runs of at least two chainable steps become chains.
+    chainStart_.assign(N + 1, 0);
+    for (int row = 0; row <= N + kernels_.lanes; row += kernels_.lanes) {
+        rowBlocks_.push_back(row);
+    }
     for (int a = 1; a <= N;) {
         int b = a;
         while (chainable[a] && b + 1 <= N && chainable[b + 1]) {
@@ -175,6 +180,15 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
         if (aboveHi > b) {
             chain.above = padded(b + 1, aboveHi);
         }
+        for (int i = a; i <= b; ++i) {
+            chainStart_[i] = i;
+            for (int k = a; k < i; ++k) {
+                if (std::binary_search(reduced[k].begin(), reduced[k].end(), i)) {
+                    chainStart_[i] = k;
+                    break;
+                }
+            }
+        }
         steps_[a].chain = static_cast<int>(chains_.size());
         chains_.push_back(chain);
         a = b + 1;
@@ -186,7 +200,7 @@ GridSparseSolver::Range GridSparseSolver::padded(int lo, int hi) const {
     return {lo, lo + count};
 }
 
-GridSolveOutcome GridSparseSolver::normalize(int i, int hi) {
+GridSolveOutcome GridSparseSolver::normalize(int i, const int* offsets, int count) {
     float& diagonal = entry(i, i);
     const float pivot = diagonal;
     if (pivot == 0) {
@@ -196,8 +210,9 @@ GridSolveOutcome GridSparseSolver::normalize(int i, int hi) {
         return GridSolveOutcome::Overflow;
     }
     if (pivot != 1) {
-        for (int c = i + 1; c <= hi; ++c) {
-            entry(i, c) = entry(i, c) / pivot;
+        for (int c = 0; c < count; ++c) {
+            float& value = entry(i, i + offsets[c]);
+            value = value / pivot;
         }
         diagonal = pivot / pivot;
         rhs(i) = rhs(i) / pivot;
@@ -208,22 +223,25 @@ GridSolveOutcome GridSparseSolver::normalize(int i, int hi) {
 GridSolveOutcome GridSparseSolver::runChain(const Chain& chain) {
     const int a = chain.first;
     const int last = chain.last;
-    // The chain's pivot rows in order: each reduced by the chain's earlier steps, then divided.
+    // The chain's pivot rows in order: each reduced by the chain's earlier steps from the
+    // first that can reach it, then divided.
     for (int i = a; i <= last; ++i) {
-        float carry = entry(i, a);
-        float bi = rhs(i);
-        for (int k = a; k < i; ++k) {
-            float next = entry(i, k + 1);
-            if (carry != 0) {
-                next = next - carry * pivotNext_[k];
-                bi = bi - carry * pivotRhs_[k];
+        if (chainStart_[i] < i) {
+            float carry = entry(i, chainStart_[i]);
+            float bi = rhs(i);
+            for (int k = chainStart_[i]; k < i; ++k) {
+                float next = entry(i, k + 1);
+                if (carry != 0) {
+                    next = next - carry * pivotNext_[k];
+                    bi = bi - carry * pivotRhs_[k];
+                }
+                entry(i, k) = 0;
+                entry(i, k + 1) = next;
+                carry = next;
             }
-            entry(i, k) = 0;
-            entry(i, k + 1) = next;
-            carry = next;
+            rhs(i) = bi;
         }
-        rhs(i) = bi;
-        const GridSolveOutcome outcome = normalize(i, i + 1);
+        const GridSolveOutcome outcome = normalize(i, &kNextColumn, 1);
         if (outcome != GridSolveOutcome::Solved) {
             return outcome;
         }
@@ -239,21 +257,14 @@ GridSolveOutcome GridSparseSolver::runChain(const Chain& chain) {
                            pivotRhs_.data() + a, steps, rows.begin, rows.end);
         }
     }
-    // The chain's own pivot rows through the steps after their own.
-    for (int m = a; m < last; ++m) {
-        float carry = entry(m, m + 1);
-        float bm = rhs(m);
-        for (int k = m + 1; k <= last; ++k) {
-            float next = entry(m, k + 1);
-            if (carry != 0) {
-                next = next - carry * pivotNext_[k];
-                bm = bm - carry * pivotRhs_[k];
-            }
-            entry(m, k) = 0;
-            carry = next;
-        }
-        entry(m, last + 1) = carry;
-        rhs(m) = bm;
+    // The chain's own pivot rows through the steps after their own: step k reduces rows a ..
+    // k − 1. Every other row in these vectors has 0 in column k by now and is left alone.
+    const int lanes = kernels_.lanes;
+    const int firstBlock = a / lanes;
+    for (int k = a + 1; k <= last; ++k) {
+        kernels_.step(column(k), stride_, column(0), &kNextColumn, &pivotNext_[k], 1,
+                      pivotRhs_[k], rowBlocks_.data() + firstBlock,
+                      (k - 1) / lanes - firstBlock + 1);
     }
     return GridSolveOutcome::Solved;
 }
@@ -270,17 +281,18 @@ GridSolveOutcome GridSparseSolver::eliminate() {
             i = chain.last + 1;
             continue;
         }
-        const GridSolveOutcome outcome = normalize(i, step.hi);
+        const int* offsets = offsets_.data() + step.offsetsBegin;
+        const int count = static_cast<int>(step.offsetsEnd - step.offsetsBegin);
+        const GridSolveOutcome outcome = normalize(i, offsets, count);
         if (outcome != GridSolveOutcome::Solved) {
             return outcome;
         }
-        const int span = step.hi - i;
-        for (int c = 0; c < span; ++c) {
-            pivotRow_[c] = entry(i, i + 1 + c);
+        for (int c = 0; c < count; ++c) {
+            pivotRow_[c] = entry(i, i + offsets[c]);
         }
         entry(i, i) = 0;
         if (step.blocksBegin < step.blocksEnd) {
-            kernels_.step(column(i), stride_, column(0), pivotRow_.data(), span,
+            kernels_.step(column(i), stride_, column(0), offsets, pivotRow_.data(), count,
                           rhs(i), blocks_.data() + step.blocksBegin,
                           static_cast<int>(step.blocksEnd - step.blocksBegin));
         }

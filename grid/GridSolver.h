@@ -87,7 +87,8 @@ class GridSparseSolver final : public GridLinearSolver {
     GridSparseSolver& operator=(const GridSparseSolver&) = delete;
     GridSolveOutcome solve(GridSystem& system) override;
 
-    // Multiply-subtract pairs of one elimination, counted on the pattern.
+    // Multiply-subtract pairs of one elimination, counted on the pattern (right-hand side
+    // included).
     std::int64_t patternOperations() const { return operations_; }
 
   private:
@@ -108,8 +109,11 @@ class GridSparseSolver final : public GridLinearSolver {
         Range above;  // the rows after them
     };
     struct Step {
-        int hi = 0;      // last column of the pivot row that can be non-zero
         int chain = -1;  // the chain this step begins, or −1
+        // The columns right of the pivot where the pivot row can be non-zero, as distances
+        // from the pivot column, in offsets_.
+        std::uint32_t offsetsBegin = 0;
+        std::uint32_t offsetsEnd = 0;
         // The vectors of rows that can hold a multiplier in this step, in blocks_.
         std::uint32_t blocksBegin = 0;
         std::uint32_t blocksEnd = 0;
@@ -119,7 +123,8 @@ class GridSparseSolver final : public GridLinearSolver {
     float* column(int column) { return work_ + column * stride_ + kPad; }
     float& rhs(int row) { return work_[kPad + row]; }
     Range padded(int lo, int hi) const;
-    GridSolveOutcome normalize(int i, int hi);
+    // Divides pivot row i by its pivot: the entries at the given distances right of the pivot.
+    GridSolveOutcome normalize(int i, const int* offsets, int count);
     GridSolveOutcome runChain(const Chain& chain);
     GridSolveOutcome eliminate();
 
@@ -135,6 +140,9 @@ class GridSparseSolver final : public GridLinearSolver {
     bool workClean_ = true;    // every entry of work_ is 0
     std::vector<Step> steps_;  // 1..N
     std::vector<int> blocks_;  // first row of each vector a step reduces
+    std::vector<int> offsets_;
+    std::vector<int> rowBlocks_;   // 0, lanes, 2 × lanes, …: the vectors of consecutive rows
+    std::vector<int> chainStart_;  // for a chain's pivot row, the first chain step reducing it
     std::vector<Chain> chains_;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> slots_;  // (row, column) of each term
     std::vector<float> pivotRow_;              // the pivot row of a step, after division

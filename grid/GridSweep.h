@@ -12,8 +12,9 @@ struct GridSweepKernels {
     int lanes = 4;  // floats in one vector; sweep ranges are whole vectors
     void (*chain)(float* column, long stride, float* rhs, const float* next, const float* beta,
                   int steps, int begin, int end) = nullptr;
-    void (*step)(float* column, long stride, float* rhs, const float* pivotRow, int span,
-                 float pivotRhs, const int* blocks, int count) = nullptr;
+    void (*step)(float* column, long stride, float* rhs, const int* offsets,
+                 const float* pivotRow, int count, float pivotRhs, const int* blocks,
+                 int blockCount) = nullptr;
 };
 
 bool gridSweepLevelAvailable(GridSweepLevel level);
