@@ -1,21 +1,30 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstdio>
+
+#include "grid/GridCli.h"
 #include "grid/GridDemand.h"
 #include "grid/GridDemandEngine.h"
 #include "grid/tests/GridTestSupport.h"
 
-// Calc&Dem on the largest grid the checks allow (218 segments, the reference grid file's
-// design), with the sparse elimination the program runs and with the literal dense
-// Gauss-Jordan, at 15 iterations (48 solves) and 100 iterations (303 solves). The argument
-// is the iteration count.
+// Calc&Dem on the reference grid file (the largest grid the checks allow, 218 segments),
+// opened as `floquist calc` opens it, with the sparse elimination the program runs and with
+// the literal dense Gauss-Jordan, at 15 iterations (48 solves) and 100 iterations (303
+// solves). The argument is the iteration count.
 
 namespace floquist::grid {
 namespace {
 
 void run(benchmark::State& state, const GridDemandOptions& options) {
-    const GridFieldTexts fields = test_support::largestDesign(static_cast<int>(state.range(0)));
+    const GridCalcStart start =
+        openGridCalc(GRID_TEST_DATA "/largest.grd", static_cast<int>(state.range(0)));
+    if (start.fileError || start.areaRefused) {
+        std::fprintf(stderr, "%s\n", start.fileError.value_or("Calc&Area refused").c_str());
+        std::exit(1);
+    }
     for (auto _ : state) {
-        GridDemandResult result = runGridDemand(UnitSystem::English, fields, options);
+        GridDemandResult result = runGridDemand(start.units, start.fields, options);
         if (result.status != GridDemandStatus::Completed) {
             state.SkipWithError("the calculation did not complete");
         }

@@ -1,7 +1,7 @@
 #include "grid/GridBalance.h"
 
 #include <Eigen/Sparse>
-#include <Eigen/SparseLU>
+#include <Eigen/SparseCholesky>
 
 #include <algorithm>
 #include <cmath>
@@ -124,35 +124,128 @@ Eigen::VectorXd residual(const GridModel& m, const Network& net, const State& x,
     return r;
 }
 
-Eigen::SparseMatrix<double> jacobian(const GridModel& m, const Network& net, const State& x,
-                                     int remote) {
-    const int N = m.N;
-    const int size = N + net.nodes + 1;
-    std::vector<Eigen::Triplet<double>> t;
-    t.reserve(6 * N + net.nodes + 4);
-    for (int n = 1; n <= N; ++n) {
+// The slope of each segment's loss curve, 1.85 R |Q|^0.85, kept above a small value so that a
+// segment without flow stays in the linear step.
+std::vector<double> lossSlopes(const GridModel& m, const State& x) {
+    std::vector<double> slope(m.N + 1, 0);
+    for (int n = 1; n <= m.N; ++n) {
         const double R = m.segments[n].resistance;
-        const double slope =
-            std::max(kHazenWilliamsFlowExponent * R *
-                         std::pow(std::fabs(x.Q[n]), kHazenWilliamsFlowExponent - 1),
-                     kSmallestSlope);
-        t.emplace_back(n - 1, n - 1, slope);
-        t.emplace_back(n - 1, N + net.from[n], -1.0);
-        t.emplace_back(n - 1, N + net.to[n], 1.0);
-        t.emplace_back(N + net.from[n], n - 1, -1.0);
-        t.emplace_back(N + net.to[n], n - 1, 1.0);
+        slope[n] = std::max(kHazenWilliamsFlowExponent * R *
+                                std::pow(std::fabs(x.Q[n]), kHazenWilliamsFlowExponent - 1),
+                            kSmallestSlope);
     }
-    for (int v = 0; v < net.nodes; ++v) {
-        if (net.isHead[v]) {
-            t.emplace_back(N + v, N + v, -headCurve(m).slope(x.p[v]));
-        }
-    }
-    t.emplace_back(N + net.feedNode, size - 1, 1.0);
-    t.emplace_back(size - 1, N + remote, 1.0);
-    Eigen::SparseMatrix<double> J(size, size);
-    J.setFromTriplets(t.begin(), t.end());
-    return J;
+    return slope;
 }
+
+// One linear step of Newton's method: the Jacobian's system solved through the node
+// pressures. With w = 1 / slope per segment, the segment rows give dQ = w (r + dp_from −
+// dp_to); put into the node rows, they leave a weighted graph Laplacian plus the heads' slopes
+// (symmetric and positive definite once the remote head's pressure is fixed), with the feed
+// change as one more unknown that the remote head's row settles.
+class NodalStep {
+  public:
+    NodalStep(const Network& net, int remote) : net_(net), remote_(remote), index_(net.nodes, -1) {
+        int next = 0;
+        for (int v = 0; v < net.nodes; ++v) {
+            if (v != remote) {
+                index_[v] = next++;
+            }
+        }
+        size_ = next;
+    }
+
+    // dx (segments, nodes, feed) for the residual r at the slopes of x; false when the step
+    // cannot be taken.
+    bool solve(const GridModel& m, const State& x, const std::vector<double>& slope,
+               const Eigen::VectorXd& r, Eigen::VectorXd& dx) {
+        const int N = m.N;
+        const HeadCurve curve = headCurve(m);
+        std::vector<Eigen::Triplet<double>> t;
+        t.reserve(4 * N + net_.nodes);
+        Eigen::VectorXd g = Eigen::VectorXd::Zero(net_.nodes);
+        Eigen::VectorXd remoteRow = Eigen::VectorXd::Zero(net_.nodes);  // M's row of the remote
+        const auto add = [&](int a, int b, double value) {
+            if (a == remote_) {
+                remoteRow[b] += value;
+            } else if (b != remote_) {
+                t.emplace_back(index_[a], index_[b], value);
+            }
+        };
+        for (int n = 1; n <= N; ++n) {
+            const double w = 1 / slope[n];
+            const int a = net_.from[n];
+            const int b = net_.to[n];
+            add(a, a, w);
+            add(b, b, w);
+            add(a, b, -w);
+            add(b, a, -w);
+            g[a] -= w * r[n - 1];
+            g[b] += w * r[n - 1];
+        }
+        for (int v = 0; v < net_.nodes; ++v) {
+            g[v] -= r[N + v];
+            if (net_.isHead[v]) {
+                add(v, v, curve.slope(x.p[v]));
+            }
+        }
+        Eigen::SparseMatrix<double> M(size_, size_);
+        M.setFromTriplets(t.begin(), t.end());
+        if (!analyzed_) {
+            ldlt_.analyzePattern(M);  // the same pattern at every step
+            analyzed_ = true;
+        }
+        ldlt_.factorize(M);
+        if (ldlt_.info() != Eigen::Success) {
+            return false;
+        }
+        const double dpRemote = r[r.size() - 1];
+        Eigen::VectorXd rhs(size_);
+        Eigen::VectorXd feed = Eigen::VectorXd::Zero(size_);
+        for (int v = 0; v < net_.nodes; ++v) {
+            if (v != remote_) {
+                rhs[index_[v]] = g[v];
+            }
+        }
+        // The remote head's column moves to the right-hand side with its known change.
+        for (int v = 0; v < net_.nodes; ++v) {
+            if (v != remote_) {
+                rhs[index_[v]] -= remoteRow[v] * dpRemote;  // M is symmetric
+            }
+        }
+        feed[index_[net_.feedNode]] = 1;
+        const Eigen::VectorXd y1 = ldlt_.solve(rhs);
+        const Eigen::VectorXd y2 = ldlt_.solve(feed);
+        double along1 = 0;
+        double along2 = 0;
+        for (int v = 0; v < net_.nodes; ++v) {
+            if (v != remote_) {
+                along1 += remoteRow[v] * y1[index_[v]];
+                along2 += remoteRow[v] * y2[index_[v]];
+            }
+        }
+        if (along2 == 0) {
+            return false;
+        }
+        const double dFeed = (g[remote_] - remoteRow[remote_] * dpRemote - along1) / along2;
+        dx.resize(N + net_.nodes + 1);
+        for (int v = 0; v < net_.nodes; ++v) {
+            dx[N + v] = v == remote_ ? dpRemote : y1[index_[v]] + dFeed * y2[index_[v]];
+        }
+        for (int n = 1; n <= N; ++n) {
+            dx[n - 1] = (r[n - 1] + dx[N + net_.from[n]] - dx[N + net_.to[n]]) / slope[n];
+        }
+        dx[dx.size() - 1] = dFeed;
+        return dx.allFinite();
+    }
+
+  private:
+    const Network& net_;
+    int remote_;
+    std::vector<int> index_;  // node → unknown, −1 for the remote head
+    int size_ = 0;
+    bool analyzed_ = false;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt_;
+};
 
 bool converged(const Eigen::VectorXd& r, int N, double* flowResidual) {
     double loss = 0;
@@ -178,30 +271,23 @@ State apply(const State& x, const Eigen::VectorXd& dx, double step, int N) {
 
 // Newton's method with the remote head fixed; halves a step that does not reduce the residual.
 bool newton(const GridModel& m, const Network& net, State& x, int remote, GridExactSolution& out) {
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+    NodalStep linear(net, remote);
     Eigen::VectorXd r = residual(m, net, x, remote);
+    Eigen::VectorXd dx;
     for (int step = 0; step < kMaxNewtonSteps; ++step) {
         if (converged(r, m.N, &out.flowResidual)) {
             return true;
         }
         ++out.newtonSteps;
-        const Eigen::SparseMatrix<double> J = jacobian(m, net, x, remote);
-        if (step == 0) {
-            lu.analyzePattern(J);  // the same pattern at every step
-        }
-        lu.factorize(J);
-        if (lu.info() != Eigen::Success) {
-            return false;
-        }
-        const Eigen::VectorXd dx = lu.solve(r);
-        if (lu.info() != Eigen::Success || !dx.allFinite()) {
+        const std::vector<double> slope = lossSlopes(m, x);
+        if (!linear.solve(m, x, slope, r, dx)) {
             return false;
         }
         // The step is judged on the residuals as flows: a segment's loss residual divided by
         // the slope of its loss curve, the remote head's pressure by that of its discharge.
         Eigen::VectorXd weight = Eigen::VectorXd::Ones(r.size());
         for (int n = 1; n <= m.N; ++n) {
-            weight[n - 1] = 1 / J.coeff(n - 1, n - 1);
+            weight[n - 1] = 1 / slope[n];
         }
         weight[r.size() - 1] = headCurve(m).slope(m.design.MEHP);
         double length = 1;

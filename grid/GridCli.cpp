@@ -140,35 +140,46 @@ void apply(GridFieldTexts& fields, const GridFieldTexts& changed, UnitSystem uni
 
 }  // namespace
 
-GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
-                                     std::optional<int> iterations, GridOutputFormat format) {
+GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int> iterations) {
+    GridCalcStart start;
     GridFileReadResult file = readGridFile(path, UnitSystem::English);
     if (file.ok() && file.fileUnits != UnitSystem::English) {
         file = readGridFile(path, file.fileUnits);
     }
     if (!file.ok()) {
-        return {kGridCommandFileRefused, "", *file.error + "\n"};
+        start.fileError = *file.error;
+        return start;
     }
-    const UnitSystem units = file.fileUnits;
-    GridFieldTexts fields = designGridFields();
+    start.units = file.fileUnits;
+    start.fields = designGridFields();
     for (const auto& [name, text] : file.fields) {
-        fields[name] = text;
+        start.fields[name] = text;
     }
     if (iterations) {
-        fields["Iterations"] = std::to_string(*iterations);
+        start.fields["Iterations"] = std::to_string(*iterations);
     }
+    if (fieldNumber(start.fields, "HL") == 0) {
+        const GridCommandResult area = calcArea(start.units, start.fields);
+        apply(start.fields, area.changed, start.units);
+        start.messages = area.messages;
+        start.areaRefused = !area.messages.empty();
+    }
+    return start;
+}
 
-    std::vector<std::string> messages;
+GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
+                                     std::optional<int> iterations, GridOutputFormat format) {
+    GridCalcStart start = openGridCalc(path, iterations);
+    if (start.fileError) {
+        return {kGridCommandFileRefused, "", *start.fileError + "\n"};
+    }
+    const UnitSystem units = start.units;
+    GridFieldTexts& fields = start.fields;
+    std::vector<std::string> messages = start.messages;
+    const bool areaRefused = start.areaRefused;
     GridDemandStatus status = GridDemandStatus::Refused;
     std::vector<std::vector<std::string>> table;
     std::string balance;
-    bool areaRefused = false;
-    if (fieldNumber(fields, "HL") == 0) {
-        const GridCommandResult area = calcArea(units, fields);
-        apply(fields, area.changed, units);
-        messages = area.messages;
-        areaRefused = !area.messages.empty();
-    }
     if (!areaRefused) {
         const GridDemandResult demand = runGridDemand(units, fields);
         apply(fields, demand.changed, units);

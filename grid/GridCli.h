@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/Units.h"
+#include "grid/GridFields.h"
 
 // `floquist calc FILE.grd [--json] [--iterations N]`: opens a grid file as the grid calculator
 // window does (in the unit system it was saved in), runs Calc&Area when the file holds no
@@ -25,6 +29,18 @@ struct GridCommandOutput {
 inline constexpr int kGridCommandOk = 0;
 inline constexpr int kGridCommandFileRefused = 1;
 inline constexpr int kGridCommandCalcMessage = 2;
+
+// A grid file opened for Calc&Dem as the command opens it: the window's fields after Open, in
+// the unit system the file was saved in, with `iterations` (when given) in place of the
+// window's default, and Calc&Area already run when the file holds no demand area.
+struct GridCalcStart {
+    std::optional<std::string> fileError;  // the file was refused: nothing else is set
+    UnitSystem units = UnitSystem::English;
+    GridFieldTexts fields;
+    std::vector<std::string> messages;  // Calc&Area's, if it ran and showed any
+    bool areaRefused = false;           // Calc&Area showed a message: no Calc&Dem follows
+};
+GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int> iterations);
 
 // `iterations` replaces the window's default of 15 head-flow passes (1 to 100).
 GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,

@@ -8,6 +8,7 @@
 #include "core/FieldRule.h"
 #include "core/Units.h"
 #include "grid/GridDemand.h"
+#include "grid/GridModel.h"
 
 // The grid calculator's fields as a record of texts: their design texts, the check each entry
 // field gets when it is left, the display formats of the output fields, and how the commands
@@ -15,7 +16,6 @@
 
 namespace floquist::grid {
 
-inline constexpr std::string_view kGridErrorTitle = "Grid Calculator Error";
 inline constexpr std::string_view kGridWindowCaption = "Grid Calculator";
 inline constexpr std::string_view kGridFileFilter = "Floquist GridCalc (*.grd)|*.grd";
 // The window is English exactly when `Label1` reads this caption.
