@@ -52,18 +52,26 @@ std::vector<double> lossDivisors(const GridModel& m) {
     return divisors;
 }
 
-// Velocity and friction loss of every segment from its flow.
-void segmentResults(const GridModel& m, const std::vector<double>& divisors,
-                    const std::vector<float>& flow, GridColumns& columns) {
+// Friction loss of every segment from its flow.
+void segmentLosses(const GridModel& m, const std::vector<double>& divisors,
+                   const std::vector<float>& flow, GridColumns& columns) {
     for (int n = 1; n <= m.N; ++n) {
         const GridSegment& segment = m.segments[n];
         const double Q = flow[n];
-        const double d = segment.diameter;
-        columns.velocity[n] = static_cast<float>(m.cv * Q / (d * d));
         const double sign = Q < 0 ? -1 : 1;
         columns.loss[n] = static_cast<float>(
             sign * m.k * std::pow(std::fabs(Q), kHazenWilliamsFlowExponent) * segment.length /
             divisors[n]);
+    }
+}
+
+// Velocity of every segment from its flow: only the tables show it, so it is worked out when
+// they are filled, from the same flows.
+void segmentVelocities(const GridModel& m, const std::vector<float>& flow, GridColumns& columns) {
+    for (int n = 1; n <= m.N; ++n) {
+        const double Q = flow[n];
+        const double d = m.segments[n].diameter;
+        columns.velocity[n] = static_cast<float>(m.cv * Q / (d * d));
     }
 }
 
@@ -277,7 +285,7 @@ class PassRunner {
             if (solver_.solve(system_) != GridSolveOutcome::Solved) {
                 return PassEnd::Failed;
             }
-            segmentResults(m_, lossDivisors_, rhs, columns_);
+            segmentLosses(m_, lossDivisors_, rhs, columns_);
             PressureWalk walk(m_, rhs, columns_);
             const PressureWalk::Outcome walked = walk.run();
             if (walked == PressureWalk::Outcome::NegativePressure) {
@@ -374,7 +382,9 @@ class PassRunner {
         rhs[0] = 0;
     }
 
+    // After a solve: the tables show its flows and results.
     void fillTables(const std::vector<float>& flow) {
+        segmentVelocities(m_, flow, columns_);
         result_.segments = tableRows(m_, flow, columns_);
         result_.matrix = system_.table();
     }
