@@ -31,6 +31,9 @@ namespace sweep_avx512 {
 #endif
 
 bool gridSweepLevelAvailable(GridSweepLevel level) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();  // harmless when done already; needed before static initialisers ran
+#endif
     switch (level) {
         case GridSweepLevel::Portable:
             return true;
