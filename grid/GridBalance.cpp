@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFlowTolerance = 0.001;  // gpm | lpm at every node
 constexpr double kLossTolerance = 1e-7;   // psi | bar along every segment
-constexpr int kMaxNewtonSteps = 200;
+constexpr int kMaxNewtonSteps = 600;
 constexpr int kMaxRemoteChanges = 20;
 constexpr double kSmallestSlope = 1e-9;  // keeps a segment without flow in the Jacobian
 

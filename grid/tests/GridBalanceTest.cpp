@@ -241,6 +241,21 @@ INSTANTIATE_TEST_SUITE_P(Designs, ExactBalance, testing::ValuesIn(balanceCases()
                              return std::string(param.param.name);
                          });
 
+TEST(GridBalanceCheck, AnExtremeDesignStillFindsItsBalance) {
+    // Over 50,000 lpm through one 30 mm line of 39 heads: thousands of bar, which Newton's
+    // method reaches only after some 200 damped steps (the loop balance above stalls here).
+    const test_support::GeneratedDesign extreme = test_support::generateDesign(55);
+    const GridDemandResult result = runGridDemand(extreme.units, extreme.fields);
+    ASSERT_EQ(result.status, GridDemandStatus::Completed);
+    ASSERT_TRUE(result.balance);
+    EXPECT_TRUE(result.balance->solved) << result.balance->text;
+    EXPECT_FALSE(result.balance->settled) << result.balance->text;
+    const GridExactSolution exact = solveGridExactly(modelOf(extreme.units, extreme.fields), {});
+    ASSERT_TRUE(exact.solved);
+    EXPECT_LT(exact.flowResidual, 0.001);
+    EXPECT_NEAR(exact.flow, result.balance->flow, 1e-6 * exact.flow);
+}
+
 TEST(GridBalanceCheck, ASettledResultGetsItsLineUnderTheDemand) {
     const GridDemandResult result =
         runGridDemand(UnitSystem::English, test_support::largestDesign(100));
