@@ -29,9 +29,10 @@ class MainWindow : public QMainWindow, public ProgramWindow {
   public:
     explicit MainWindow(Program& program);
 
-    // The start-up sequence: splash, layout, empty paper, logo, title block, Default.ini and
-    // its unit switch, snapshot 0.
-    void startUp();
+    enum class SplashScreen { Show, Skip };
+    // The start-up sequence: splash (unless skipped, for a picture drawn without a screen),
+    // layout, empty paper, logo, title block, Default.ini and its unit switch, snapshot 0.
+    void startUp(SplashScreen splash = SplashScreen::Show);
     // The screen's work area in pixels that the layout uses; by default the screen's own.
     void setWorkAreaOverride(std::optional<QSize> pixels) { workAreaOverride_ = pixels; }
     QSize workArea() const override;
