@@ -89,6 +89,17 @@ std::size_t paperPrimitiveCount(double width, double height) {
 std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
                                   double boxWidth, double boxHeight, const std::vector<Box>& avoid,
                                   double gap) {
+    std::vector<const Primitive*> each;
+    each.reserve(drawn.size());
+    for (const Primitive& p : drawn) {
+        each.push_back(&p);
+    }
+    return findClearSpaceAmong(each, width, height, boxWidth, boxHeight, avoid, gap);
+}
+
+std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& drawn, double width,
+                                       double height, double boxWidth, double boxHeight,
+                                       const std::vector<Box>& avoid, double gap) {
     // The paper, (0.05 W, 20) to (W - 20, 0.9 H), less the gap all round.
     const Box paper{0.05 * width + gap, 20 + gap, width - 20 - gap, 0.9 * height - gap};
     const double spanX = paper.right - paper.left - boxWidth;
@@ -111,8 +122,8 @@ std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double wi
                 continue;
             }
             int touched = 0;
-            for (const Primitive& p : drawn) {
-                touched += touches(p, kept) ? 1 : 0;
+            for (const Primitive* p : drawn) {
+                touched += touches(*p, kept) ? 1 : 0;
                 if (touched > fewest) {
                     break;
                 }
