@@ -155,16 +155,21 @@ std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& draw
                             [&](const Box& a) { return a.intersects(kept); })) {
                 continue;
             }
-            int touched = 0;
-            for (const Shape& shape : shapes) {
-                touched += touches(shape, kept) ? 1 : 0;
-                if (touched > fewest) {
-                    break;
-                }
-            }
             const double distance =
                 std::hypot(paper.right - candidate.right, candidate.top - paper.top);
-            if (touched < fewest || (touched == fewest && distance < bestDistance)) {
+            // A place loses to the best so far once it touches more, or as many while farther
+            // from the corner; the count only grows, so counting stops there.
+            const auto loses = [&](int touched) {
+                return touched > fewest || (touched == fewest && distance >= bestDistance);
+            };
+            int touched = 0;
+            bool lost = loses(touched);
+            for (auto shape = shapes.begin(); !lost && shape != shapes.end(); ++shape) {
+                if (touches(*shape, kept)) {
+                    lost = loses(++touched);
+                }
+            }
+            if (!lost) {
                 best = candidate;
                 fewest = touched;
                 bestDistance = distance;
