@@ -117,8 +117,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void plotDemand();
     void plotMultiDemand();
     void plotPumps();
-    // Shows the supply margins of the graph just plotted, clear of its curves.
-    void showMarginTable();
+    // Shows the supply margins of the graph just plotted from `input`, clear of its curves.
+    void showMarginTable(const graph::GraphPlotInput& input);
 
     Program& program_;
     Canvas* canvas_ = nullptr;
