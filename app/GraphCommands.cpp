@@ -82,9 +82,10 @@ void MainWindow::plotEverything() {
         return;
     }
     plotStops_.clear();
-    if (graph::plotGraph(*canvas_, plotInput(), *limits, maxima_, &plotStops_)) {
+    const graph::GraphPlotInput input = plotInput();
+    if (graph::plotGraph(*canvas_, input, *limits, maxima_, &plotStops_)) {
         pushSnapshot();
-        showMarginTable();
+        showMarginTable(input);
     }
     reportPlotStops();
 }
@@ -102,7 +103,7 @@ void MainWindow::reportPlotStops() {
                                 Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 
-void MainWindow::showMarginTable() {
+void MainWindow::showMarginTable(const graph::GraphPlotInput& input) {
     const auto limits = plotLimits();
     if (!limits) {
         return;
@@ -117,7 +118,7 @@ void MainWindow::showMarginTable() {
             avoid.push_back({t * r.left(), t * r.top(), t * (r.right() + 1), t * (r.bottom() + 1)});
         }
     }
-    margins_->showMargins(graph::supplyMargins(plotInput(), *limits), avoid, history_.HistoryPos);
+    margins_->showMargins(graph::supplyMargins(input, *limits), avoid, history_.HistoryPos);
 }
 
 void MainWindow::plotSupply() {
@@ -182,9 +183,10 @@ void MainWindow::autoGraph() {
     setFlowLimit(static_cast<int>(scale.flowLimit));
     const auto chosen = plotLimits();
     if (chosen) {
-        graph::plotGraph(*canvas_, plotInput(), *chosen, maxima_, &plotStops_);
+        const graph::GraphPlotInput input = plotInput();
+        graph::plotGraph(*canvas_, input, *chosen, maxima_, &plotStops_);
         pushSnapshot();
-        showMarginTable();
+        showMarginTable(input);
     }
     reportPlotStops();
 }

@@ -11,14 +11,17 @@
 #include "app/GraphFileFields.h"
 #include "app/PngPicture.h"
 #include "app/MainWindow.h"
+#include "app/TitleBlock.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ScriptedPlatform.h"
-#include "app/Windows.h"
 #include "core/RecordFile.h"
 #include "graph/GraphFile.h"
 #include "supplydemand/GraphFileCheck.h"
 #include "graph/SupplyMargin.h"
+#include "supplydemand/DemandWindow.h"
+#include "supplydemand/MDemandWindow.h"
+#include "supplydemand/SupplyWindow.h"
 
 namespace floquist {
 
@@ -43,7 +46,9 @@ struct ExportRequest {
     QString output;
     bool autoGraph = false;
     bool pdf = false;
-    QPageSize page = defaultGraphPageSize();
+    // The paper of a PDF page; the default printer's when none is named (asked only for a
+    // PDF: finding the printer costs more than drawing the graph).
+    std::optional<QPageSize> page;
     bool margins = false;
     bool json = false;
 };
@@ -86,6 +91,17 @@ std::optional<ExportRequest> parseArguments(const std::vector<std::string>& args
     }
     request.pdf = suffix == QLatin1String("pdf");
     return request;
+}
+
+// The windows the graph is made from: those whose fields a graph file fills and the plots
+// read, and the title-block entry window that takes the title texts too. The pump tests plot
+// from an untouched pump window, which has none, so that window and the calculators are not
+// made: the picture is the one the whole program draws.
+void createGraphWindows(Program& program, QWidget* owner) {
+    program.addWindow(new Supply(program, owner));
+    program.addWindow(new Demand(program, owner));
+    program.addWindow(new MDemand(program, owner));
+    program.addWindow(new TitleBlockEntry(program, owner));
 }
 
 QByteArray pdfPage(const QImage& picture, const QPageSize& page) {
@@ -169,11 +185,11 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std:
     ScriptedPlatform platform;
     Program program(platform);
     MainWindow graph(program);
-    createToolWindows(program, &graph);
+    createGraphWindows(program, &graph);
     graph.setWorkAreaOverride(kExportWorkArea);
     graph.history().setRecording(false);  // drawn once and written out: nothing to undo
     graph.show();
-    graph.startUp();
+    graph.startUp(MainWindow::SplashScreen::Skip);  // no one is there to see it
     if (graph.units() != probe.fileUnits) {
         graph.switchUnits(probe.fileUnits);
     }
@@ -213,7 +229,9 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     const QImage picture = graphPicture(graph);
-    const QByteArray bytes = request->pdf ? pdfPage(picture, request->page) : encodePng(picture);
+    const QByteArray bytes = request->pdf
+                                 ? pdfPage(picture, request->page.value_or(defaultGraphPageSize()))
+                                 : encodePng(picture);
     if (picture.isNull() || bytes.isEmpty()) {
         err << "floquist graph: the graph could not be drawn\n";
         return 1;

@@ -405,12 +405,14 @@ void MainWindow::clearscreen() {
     placeAxisLabels();
 }
 
-void MainWindow::startUp() {
-    auto* splash = findChild<Splash*>(QStringLiteral("Splash1"));
-    if (!splash) {
-        splash = new Splash(this);
+void MainWindow::startUp(SplashScreen splashScreen) {
+    if (splashScreen == SplashScreen::Show) {
+        auto* splash = findChild<Splash*>(QStringLiteral("Splash1"));
+        if (!splash) {
+            splash = new Splash(this);
+        }
+        splash->showFor(workArea());
     }
-    splash->showFor(workArea());
     layoutToWorkArea();
     clearscreen();
     placeLogo();

@@ -29,9 +29,10 @@ class MainWindow : public QMainWindow, public ProgramWindow {
   public:
     explicit MainWindow(Program& program);
 
-    // The start-up sequence: splash, layout, empty paper, logo, title block, Default.ini and
-    // its unit switch, snapshot 0.
-    void startUp();
+    enum class SplashScreen { Show, Skip };
+    // The start-up sequence: splash (unless skipped, for a picture drawn without a screen),
+    // layout, empty paper, logo, title block, Default.ini and its unit switch, snapshot 0.
+    void startUp(SplashScreen splash = SplashScreen::Show);
     // The screen's work area in pixels that the layout uses; by default the screen's own.
     void setWorkAreaOverride(std::optional<QSize> pixels) { workAreaOverride_ = pixels; }
     QSize workArea() const override;
@@ -116,8 +117,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void plotDemand();
     void plotMultiDemand();
     void plotPumps();
-    // Shows the supply margins of the graph just plotted, clear of its curves.
-    void showMarginTable();
+    // Shows the supply margins of the graph just plotted from `input`, clear of its curves.
+    void showMarginTable(const graph::GraphPlotInput& input);
 
     Program& program_;
     Canvas* canvas_ = nullptr;

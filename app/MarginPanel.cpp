@@ -75,16 +75,18 @@ void MarginPanel::place(const std::vector<graph::Box>& avoid) {
     const double twips = Canvas::kTwipsPerPixel;
     // What was drawn after the empty paper: the curves, markers and their labels.
     const std::size_t paper = graph::paperPrimitiveCount(canvas_.width(), canvas_.height());
-    std::vector<graph::Primitive> curves;
+    const graph::DrawChain::Items drawn = canvas_.drawn().items();
+    std::vector<const graph::Primitive*> curves;
+    curves.reserve(drawn.size() > paper ? drawn.size() - paper : 0);
     std::size_t index = 0;
-    for (const graph::Primitive& p : canvas_.drawn().items()) {
+    for (const graph::Primitive& p : drawn) {
         if (index++ >= paper) {
-            curves.push_back(p);
+            curves.push_back(&p);
         }
     }
     const std::optional<graph::Box> box =
-        graph::findClearSpace(curves, canvas_.width(), canvas_.height(), twips * QLabel::width(),
-                              twips * QLabel::height(), avoid, kGap);
+        graph::findClearSpaceAmong(curves, canvas_.width(), canvas_.height(),
+                                   twips * QLabel::width(), twips * QLabel::height(), avoid, kGap);
     if (!box) {
         valid_ = false;  // the paper is too small for the table
         return;

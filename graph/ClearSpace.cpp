@@ -62,16 +62,49 @@ bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
     return true;
 }
 
-bool touches(const Primitive& p, const Box& b) {
-    switch (p.kind) {
-        case Primitive::Kind::Box:
-        case Primitive::Kind::FilledBox:
-            return false;
-        case Primitive::Kind::Line:
-            return segmentMeets(p.x1, p.y1, p.x2, p.y2, b);
-        default:
-            return bounds(p).intersects(b);
+// A primitive as the search meets it, worked out once for every place tried: a line's ends
+// and the closed box around them, or another primitive's bounds. Boxes (the paper and its
+// masks) are left out, since they touch nothing.
+struct Shape {
+    bool segment = false;
+    // A line whose ends are numbers: a place clear of the box around it is clear of the line.
+    bool screened = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Box bounds;
+};
+
+std::vector<Shape> shapesOf(const std::vector<const Primitive*>& drawn) {
+    std::vector<Shape> shapes;
+    shapes.reserve(drawn.size());
+    for (const Primitive* p : drawn) {
+        if (p->kind == Primitive::Kind::Box || p->kind == Primitive::Kind::FilledBox) {
+            continue;
+        }
+        Shape s;
+        s.segment = p->kind == Primitive::Kind::Line;
+        s.bounds = bounds(*p);
+        if (s.segment) {
+            s.x1 = p->x1;
+            s.y1 = p->y1;
+            s.x2 = p->x2;
+            s.y2 = p->y2;
+            s.screened = !std::isnan(p->x1) && !std::isnan(p->y1) && !std::isnan(p->x2) &&
+                         !std::isnan(p->y2);
+        }
+        shapes.push_back(s);
     }
+    return shapes;
+}
+
+bool touches(const Shape& s, const Box& b) {
+    if (!s.segment) {
+        return s.bounds.intersects(b);
+    }
+    if (s.screened && (s.bounds.right < b.left || s.bounds.left > b.right ||
+                       s.bounds.bottom < b.top || s.bounds.top > b.bottom)) {
+        return false;
+    }
+    return segmentMeets(s.x1, s.y1, s.x2, s.y2, b);
 }
 
 Box grown(const Box& b, double gap) {
@@ -89,6 +122,17 @@ std::size_t paperPrimitiveCount(double width, double height) {
 std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
                                   double boxWidth, double boxHeight, const std::vector<Box>& avoid,
                                   double gap) {
+    std::vector<const Primitive*> each;
+    each.reserve(drawn.size());
+    for (const Primitive& p : drawn) {
+        each.push_back(&p);
+    }
+    return findClearSpaceAmong(each, width, height, boxWidth, boxHeight, avoid, gap);
+}
+
+std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& drawn, double width,
+                                       double height, double boxWidth, double boxHeight,
+                                       const std::vector<Box>& avoid, double gap) {
     // The paper, (0.05 W, 20) to (W - 20, 0.9 H), less the gap all round.
     const Box paper{0.05 * width + gap, 20 + gap, width - 20 - gap, 0.9 * height - gap};
     const double spanX = paper.right - paper.left - boxWidth;
@@ -96,6 +140,7 @@ std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double wi
     if (spanX < 0 || spanY < 0) {
         return std::nullopt;
     }
+    const std::vector<Shape> shapes = shapesOf(drawn);
     std::optional<Box> best;
     int fewest = std::numeric_limits<int>::max();
     double bestDistance = 0;
@@ -110,16 +155,21 @@ std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double wi
                             [&](const Box& a) { return a.intersects(kept); })) {
                 continue;
             }
-            int touched = 0;
-            for (const Primitive& p : drawn) {
-                touched += touches(p, kept) ? 1 : 0;
-                if (touched > fewest) {
-                    break;
-                }
-            }
             const double distance =
                 std::hypot(paper.right - candidate.right, candidate.top - paper.top);
-            if (touched < fewest || (touched == fewest && distance < bestDistance)) {
+            // A place loses to the best so far once it touches more, or as many while farther
+            // from the corner; the count only grows, so counting stops there.
+            const auto loses = [&](int touched) {
+                return touched > fewest || (touched == fewest && distance >= bestDistance);
+            };
+            int touched = 0;
+            bool lost = loses(touched);
+            for (auto shape = shapes.begin(); !lost && shape != shapes.end(); ++shape) {
+                if (touches(*shape, kept)) {
+                    lost = loses(++touched);
+                }
+            }
+            if (!lost) {
                 best = candidate;
                 fewest = touched;
                 bestDistance = distance;

@@ -33,5 +33,10 @@ std::size_t paperPrimitiveCount(double width, double height);
 std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
                                   double boxWidth, double boxHeight, const std::vector<Box>& avoid,
                                   double gap);
+// The same over primitives held elsewhere (a canvas's list), which are not copied: a list of
+// many graphs drawn over each other is large.
+std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& drawn, double width,
+                                       double height, double boxWidth, double boxHeight,
+                                       const std::vector<Box>& avoid, double gap);
 
 }  // namespace floquist::graph

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -218,7 +217,7 @@ QImage Canvas::render(QSize pixels, const graph::DrawChain& drawn) {
     return picture;
 }
 
-void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start,
+void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const PackedPicture* start,
                      const graph::DrawChain::Run* startRun) {
     // The runs to draw, newest first: those after the start picture's run, or all of them.
     std::vector<const graph::DrawChain::Run*> runs;
@@ -226,8 +225,8 @@ void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage&
     for (; run != nullptr && run != startRun; run = run->before.get()) {
         runs.push_back(run);
     }
-    const bool fromStart = startRun != nullptr && run == startRun && start.size() == pixels &&
-                           start.format() == QImage::Format_RGB32;
+    const bool fromStart = start != nullptr && startRun != nullptr && run == startRun &&
+                           start->size() == pixels && start->format() == QImage::Format_RGB32;
     for (; !fromStart && run != nullptr; run = run->before.get()) {
         runs.push_back(run);
     }
@@ -237,15 +236,10 @@ void Canvas::restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage&
     if (picture_.size() != pixels || !picture_.isDetached()) {
         picture_ = largeImage(pixels, QImage::Format_RGB32);
     }
-    if (!fromStart) {
-        picture_.fill(toQColor(graph::kButtonFace));
-    } else if (picture_.bytesPerLine() == start.bytesPerLine()) {
-        std::memcpy(picture_.bits(), start.constBits(),
-                    static_cast<std::size_t>(start.sizeInBytes()));
+    if (fromStart) {
+        start->unpackInto(picture_);
     } else {
-        QPainter painter(&picture_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, start);
+        picture_.fill(toQColor(graph::kButtonFace));
     }
     for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
         for (const graph::Primitive& p : (*it)->items) {

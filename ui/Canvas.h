@@ -5,6 +5,7 @@
 
 #include "graph/DrawChain.h"
 #include "graph/Surface.h"
+#include "ui/PackedPicture.h"
 
 namespace floquist {
 
@@ -42,8 +43,9 @@ class Canvas : public QWidget, public graph::Surface {
     graph::DrawChain::Sealed sealDrawn() { return drawn_.seal(); }
     // Shows a snapshot (undo and redo): a picture of the given size with the sealed list drawn
     // on it in order; the list becomes the canvas's own. Given a picture `start` of the list up
-    // to and including the run `startRun`, only the runs after it are drawn, over a copy of it.
-    void restore(QSize pixels, graph::DrawChain::Sealed drawn, const QImage& start = QImage(),
+    // to and including the run `startRun`, only the runs after it are drawn, over it unpacked.
+    void restore(QSize pixels, graph::DrawChain::Sealed drawn,
+                 const PackedPicture* start = nullptr,
                  const graph::DrawChain::Run* startRun = nullptr);
     // Forgets the list of primitives (the paper was cleared).
     void resetDrawn() { drawn_.clear(); }

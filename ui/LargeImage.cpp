@@ -32,7 +32,9 @@ QImage largeImage(QSize size, QImage::Format format) {
         ((static_cast<qsizetype>(size.width()) * probe.depth() + 31) / 32) * 4;
     const std::size_t bytes =
         static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
-    if (bytes < kLargePage) {
+    // From half a large page up, whole large pages: a picture of 800 x 600 pixels (1.9 MB)
+    // takes one fault and a quick clear of 2 MB instead of about 470 faults.
+    if (bytes < kLargePage / 2) {
         return QImage(size, format);
     }
     const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;

@@ -35,7 +35,7 @@ void PictureHistory::keepKeyframe(const Snapshot& snapshot, const QImage& pictur
         nearestKeyframe(snapshot.drawn, snapshot.size, kKeyframeSpacing) != nullptr) {
         return;
     }
-    keyframes_.push_back(Keyframe{snapshot.drawn, picture});
+    keyframes_.push_back(Keyframe{snapshot.drawn, PackedPicture(picture)});
     if (keyframes_.size() > kKeyframes) {
         keyframes_.erase(keyframes_.begin());
     }
@@ -65,7 +65,7 @@ void PictureHistory::restore(int slot, Canvas& canvas) const {
         const Keyframe* start =
             nearestKeyframe(s.drawn, s.size, std::numeric_limits<std::size_t>::max());
         if (start != nullptr) {
-            canvas.restore(s.size, s.drawn, start->picture, start->run.get());
+            canvas.restore(s.size, s.drawn, &start->picture, start->run.get());
         } else {
             canvas.restore(s.size, s.drawn);
         }
@@ -98,7 +98,7 @@ std::size_t PictureHistory::memoryBytes() const {
         }
     }
     for (const Keyframe& k : keyframes_) {
-        total += static_cast<std::size_t>(k.picture.sizeInBytes());
+        total += k.picture.memoryBytes();
     }
     return total;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/DrawChain.h"
+#include "ui/PackedPicture.h"
 
 namespace floquist {
 
@@ -17,14 +18,13 @@ class Canvas;
 // canvas shows and `HistoryTop` the newest. A snapshot is the canvas's size and its list of
 // what was drawn since the paper was cleared; the list is a chain of runs shared with the
 // canvas and the other snapshots, so a snapshot holds only what was drawn since the one before
-// it, and no picture is copied or compressed when it is stored. Showing a snapshot draws its
-// list again.
+// it, and no picture is copied when it is stored. Showing a snapshot draws its list again.
 //
 // Drawing a long list again takes time (a history of many graphs drawn over each other), so
 // now and then, when a snapshot's list has grown by `kKeyframeSpacing` primitives since the
-// last kept picture, the picture itself is kept too (shared with the canvas until the canvas
-// draws again); showing a snapshot then starts from the nearest kept picture before it. Only
-// the newest `kKeyframes` pictures are kept.
+// last kept picture, the picture itself is kept too, packed (a screen-sized picture would
+// otherwise hold 8 MB); showing a snapshot then starts from the nearest kept picture before
+// it. Only the newest `kKeyframes` pictures are kept.
 //
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
@@ -69,7 +69,7 @@ class PictureHistory {
     // A picture of a list up to and including `run`.
     struct Keyframe {
         graph::DrawChain::Sealed run;
-        QImage picture;
+        PackedPicture picture;
     };
     // The kept picture nearest to the end of a list of a picture of that size, looking back at
     // most `within` primitives; none when there is none.

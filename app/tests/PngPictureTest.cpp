@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <random>
 
 namespace floquist {
 namespace {
@@ -36,6 +37,28 @@ TEST(PngPicture, DecodesToTheSamePixels) {
         EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
                   picture.convertToFormat(QImage::Format_RGB32))
             << format;
+    }
+}
+
+// A tall picture is deflated in two halves joined into one stream, a short one whole; noise
+// that does not compress outgrows the first output buffer. Each decodes to its pixels.
+TEST(PngPicture, DecodesPicturesOfEveryShape) {
+    std::mt19937 random(11);
+    for (const QSize size : {QSize(1, 1), QSize(7, 3), QSize(331, 127), QSize(331, 128),
+                             QSize(97, 129), QSize(400, 300)}) {
+        QImage picture = samplePicture(QImage::Format_RGB32).scaled(size);
+        if (size.height() >= 128) {
+            for (int y = size.height() / 3; y < size.height(); ++y) {
+                auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+                for (int x = 0; x < size.width(); ++x) {
+                    line[x] = 0xff000000u | (random() & 0xffffffu);
+                }
+            }
+        }
+        const QImage decoded = QImage::fromData(encodePng(picture), "PNG");
+        ASSERT_FALSE(decoded.isNull()) << size.width() << " x " << size.height();
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), picture)
+            << size.width() << " x " << size.height();
     }
 }
 

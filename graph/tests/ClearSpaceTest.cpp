@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "graph/ClearSpace.h"
 #include "graph/Paper.h"
 
@@ -69,6 +74,173 @@ TEST(ClearSpace, KeepsOffEveryCurveAndTheTitleBlock) {
 
 TEST(ClearSpace, TooBigForThePaper) {
     EXPECT_FALSE(findClearSpace({}, kWidth, kHeight, kWidth, 1000, {}, 0));
+}
+
+// ---- the search as first written: every primitive tested against every place in full
+
+namespace reference {
+
+constexpr int kSteps = 48;
+
+Box bounds(const Primitive& p) {
+    switch (p.kind) {
+        case Primitive::Kind::Circle:
+        case Primitive::Kind::Arc:
+            return {p.x1 - p.x2, p.y1 - p.x2, p.x1 + p.x2, p.y1 + p.x2};
+        case Primitive::Kind::Text: {
+            const double scale = p.font.size / 8.25;
+            return {p.x1, p.y1, p.x1 + 100 * scale * static_cast<double>(p.text.size()),
+                    p.y1 + 195 * scale};
+        }
+        default:
+            return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
+                    std::max(p.y1, p.y2)};
+    }
+}
+
+bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            if (t0 > t1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool touches(const Primitive& p, const Box& b) {
+    switch (p.kind) {
+        case Primitive::Kind::Box:
+        case Primitive::Kind::FilledBox:
+            return false;
+        case Primitive::Kind::Line:
+            return segmentMeets(p.x1, p.y1, p.x2, p.y2, b);
+        default:
+            return bounds(p).intersects(b);
+    }
+}
+
+std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
+                                  double boxWidth, double boxHeight, const std::vector<Box>& avoid,
+                                  double gap) {
+    const Box paper{0.05 * width + gap, 20 + gap, width - 20 - gap, 0.9 * height - gap};
+    const double spanX = paper.right - paper.left - boxWidth;
+    const double spanY = paper.bottom - paper.top - boxHeight;
+    if (spanX < 0 || spanY < 0) {
+        return std::nullopt;
+    }
+    std::optional<Box> best;
+    int fewest = std::numeric_limits<int>::max();
+    double bestDistance = 0;
+    for (int row = 0; row <= kSteps; ++row) {
+        for (int column = 0; column <= kSteps; ++column) {
+            const double left = paper.left + spanX * (kSteps - column) / kSteps;
+            const double top = paper.top + spanY * row / kSteps;
+            const Box candidate{left, top, left + boxWidth, top + boxHeight};
+            const Box kept{candidate.left - gap, candidate.top - gap, candidate.right + gap,
+                           candidate.bottom + gap};
+            if (std::any_of(avoid.begin(), avoid.end(),
+                            [&](const Box& a) { return a.intersects(kept); })) {
+                continue;
+            }
+            int touched = 0;
+            for (const Primitive& p : drawn) {
+                touched += touches(p, kept) ? 1 : 0;
+            }
+            const double distance =
+                std::hypot(paper.right - candidate.right, candidate.top - paper.top);
+            if (touched < fewest || (touched == fewest && distance < bestDistance)) {
+                best = candidate;
+                fewest = touched;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace reference
+
+// Primitives scattered over the paper, crowded enough that most places touch something; some
+// lines run along the edges of the places tried, some are points, one has no numbers.
+std::vector<Primitive> scattered(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> x(0, kWidth);
+    std::uniform_real_distribution<double> y(0, kHeight);
+    std::uniform_int_distribution<int> kind(0, 5);
+    // Edges of the places tried for a 3000 x 1200 box with a gap of 60.
+    const Box paper{0.05 * kWidth + 60, 80, kWidth - 80, 0.9 * kHeight - 60};
+    const auto edgeX = [&](int column) {
+        return paper.left + (paper.right - paper.left - 3000) * (48 - column) / 48 - 60;
+    };
+    const auto edgeY = [&](int row) {
+        return paper.top + (paper.bottom - paper.top - 1200) * row / 48 + 1200 + 60;
+    };
+    std::vector<Primitive> drawn;
+    for (int i = 0; i < count; ++i) {
+        Primitive p = line(x(random), y(random), x(random), y(random));
+        switch (kind(random)) {
+            case 0:
+                p.x2 = p.x1;  // upright, on the left edge of a place
+                p.x1 = p.x2 = edgeX(i % 49);
+                break;
+            case 1:
+                p.y1 = p.y2 = edgeY(i % 49);  // level, on the bottom edge of a place
+                break;
+            case 2:
+                p.x2 = p.x1;  // a point
+                p.y2 = p.y1;
+                break;
+            case 3:
+                p.kind = Primitive::Kind::Circle;
+                p.x2 = 40;
+                break;
+            case 4:
+                p.kind = Primitive::Kind::Text;
+                p.text = "Demand";
+                break;
+            default:
+                p.kind = i % 2 ? Primitive::Kind::Line : Primitive::Kind::FilledBox;
+                break;
+        }
+        drawn.push_back(p);
+    }
+    drawn.push_back(line(std::nan(""), 100, 2000, 4000));
+    return drawn;
+}
+
+TEST(ClearSpace, ChoosesThePlaceTheFullSearchChooses) {
+    const std::vector<Box> avoid = {{kWidth - 1500, 0, kWidth, 1000}};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        for (const int count : {5, 40, 400}) {
+            const std::vector<Primitive> drawn = scattered(seed, count);
+            const auto expected =
+                reference::findClearSpace(drawn, kWidth, kHeight, 3000, 1200, avoid, 60);
+            const auto box = findClearSpace(drawn, kWidth, kHeight, 3000, 1200, avoid, 60);
+            ASSERT_EQ(box.has_value(), expected.has_value()) << seed << " " << count;
+            if (box) {
+                EXPECT_EQ(box->left, expected->left) << seed << " " << count;
+                EXPECT_EQ(box->top, expected->top) << seed << " " << count;
+            }
+        }
+    }
 }
 
 }  // namespace
