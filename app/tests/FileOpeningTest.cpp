@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Supply.psi(0)"},
                       UnreadableCase{"broken.pmp", "\"English\"\r\nfast\r\n", "Pump Rating Error",
                                      "MPump.RatedRPM"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& param) { return std::to_string(param.index); });
 
 // The calculators' files go through the Demand window's button and then the calculator's own
 // Open, which reads the file into its fields.

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"CityMarginTable", "city-margin.grf", true, UnitSystem::English},
                       ExportCase{"InternationalFile", "metric-margin.grf", true,
                                  UnitSystem::International}),
-    [](const ::testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ExportCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace floquist
