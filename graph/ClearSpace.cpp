@@ -18,50 +18,6 @@ constexpr double kCharWidth = 100;
 constexpr double kCharHeight = 195;
 constexpr double kDesignPoints = 8.25;
 
-Box bounds(const Primitive& p) {
-    switch (p.kind) {
-        case Primitive::Kind::Circle:
-        case Primitive::Kind::Arc:
-            return {p.x1 - p.x2, p.y1 - p.x2, p.x1 + p.x2, p.y1 + p.x2};
-        case Primitive::Kind::Text: {
-            const double scale = p.font.size / kDesignPoints;
-            return {p.x1, p.y1, p.x1 + kCharWidth * scale * static_cast<double>(p.text.size()),
-                    p.y1 + kCharHeight * scale};
-        }
-        default:
-            return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
-                    std::max(p.y1, p.y2)};
-    }
-}
-
-// Whether the segment from (x1, y1) to (x2, y2) meets the box (Liang-Barsky clipping).
-bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) {
-                return false;
-            }
-        } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-            if (t0 > t1) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // A primitive as the search meets it, worked out once for every place tried: a line's ends
 // and the closed box around them, or another primitive's bounds. Boxes (the paper and its
 // masks) are left out, since they touch nothing.
@@ -82,7 +38,7 @@ std::vector<Shape> shapesOf(const std::vector<const Primitive*>& drawn) {
         }
         Shape s;
         s.segment = p->kind == Primitive::Kind::Line;
-        s.bounds = bounds(*p);
+        s.bounds = primitiveBounds(*p);
         if (s.segment) {
             s.x1 = p->x1;
             s.y1 = p->y1;
@@ -112,6 +68,51 @@ Box grown(const Box& b, double gap) {
 }
 
 }  // namespace
+
+Box primitiveBounds(const Primitive& p) {
+    switch (p.kind) {
+        case Primitive::Kind::Circle:
+        case Primitive::Kind::Arc:
+            return {p.x1 - p.x2, p.y1 - p.x2, p.x1 + p.x2, p.y1 + p.x2};
+        case Primitive::Kind::Text: {
+            const double scale = p.font.size / kDesignPoints;
+            return {p.x1, p.y1, p.x1 + kCharWidth * scale * static_cast<double>(p.text.size()),
+                    p.y1 + kCharHeight * scale};
+        }
+        default:
+            return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
+                    std::max(p.y1, p.y2)};
+    }
+}
+
+// Liang-Barsky clipping.
+bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            if (t0 > t1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 
 std::size_t paperPrimitiveCount(double width, double height) {
     RecordingSurface paper(width, height);

@@ -21,6 +21,11 @@ struct Box {
     }
 };
 
+// The box a primitive covers as the search measures it (text by an average character).
+Box primitiveBounds(const Primitive& p);
+// Whether the segment from (x1, y1) to (x2, y2) meets the box.
+bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b);
+
 // The number of primitives the empty paper is drawn with on a canvas of this size: what a
 // canvas's list holds before the first curve.
 std::size_t paperPrimitiveCount(double width, double height);

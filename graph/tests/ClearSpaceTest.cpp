@@ -76,54 +76,12 @@ TEST(ClearSpace, TooBigForThePaper) {
     EXPECT_FALSE(findClearSpace({}, kWidth, kHeight, kWidth, 1000, {}, 0));
 }
 
-// ---- the search as first written: every primitive tested against every place in full
+// ---- the search as first written: every primitive tested against every place in full, with
+// the same geometry
 
 namespace reference {
 
 constexpr int kSteps = 48;
-
-Box bounds(const Primitive& p) {
-    switch (p.kind) {
-        case Primitive::Kind::Circle:
-        case Primitive::Kind::Arc:
-            return {p.x1 - p.x2, p.y1 - p.x2, p.x1 + p.x2, p.y1 + p.x2};
-        case Primitive::Kind::Text: {
-            const double scale = p.font.size / 8.25;
-            return {p.x1, p.y1, p.x1 + 100 * scale * static_cast<double>(p.text.size()),
-                    p.y1 + 195 * scale};
-        }
-        default:
-            return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
-                    std::max(p.y1, p.y2)};
-    }
-}
-
-bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) {
-                return false;
-            }
-        } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-            if (t0 > t1) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 bool touches(const Primitive& p, const Box& b) {
     switch (p.kind) {
@@ -133,7 +91,7 @@ bool touches(const Primitive& p, const Box& b) {
         case Primitive::Kind::Line:
             return segmentMeets(p.x1, p.y1, p.x2, p.y2, b);
         default:
-            return bounds(p).intersects(b);
+            return primitiveBounds(p).intersects(b);
     }
 }
 
