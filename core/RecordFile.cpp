@@ -580,4 +580,27 @@ std::optional<std::string> writeTextFileAtomically(const fs::path& path,
     }
 }
 
+std::optional<UnitSystem> readUnitSystem(RecordReader& reader) {
+    const std::optional<std::string> name = reader.text();
+    if (!name) {
+        return std::nullopt;
+    }
+    const std::optional<UnitSystem> units = unitSystemNamed(*name);
+    if (!units) {
+        reader.fail("the unit system should be \"English\" or \"International\".");
+    }
+    return units;
+}
+
+double readConverted(RecordReader& reader, std::optional<calcfile::Quantity> quantity,
+                     UnitSystem from, UnitSystem to) {
+    const double stored = reader.number().value_or(0);
+    const double value = quantity ? calcfile::convert(stored, *quantity, from, to) : stored;
+    if (!std::isfinite(value)) {
+        reader.fail("the value is too large to be converted.");
+        return 0;
+    }
+    return value;
+}
+
 }  // namespace floquist

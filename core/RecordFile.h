@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Units.h"
+
 // The record encoding of the data files (graph, pump, worksheet, tree and grid files): one
 // field per line, each line ended by CR LF.
 //   text     in double quotes, written as is (commas stay inside the quotes): "Main St, 4"
@@ -174,5 +176,14 @@ class RecordWriter {
 //   - The temporary name is short, so any legal file name can be saved.
 std::optional<std::string> writeTextFileAtomically(const std::filesystem::path& path,
                                                    std::string_view contents);
+
+// A calculator file's first record, its unit system; a record that names neither system fails
+// the reader ("the unit system should be \"English\" or \"International\".").
+std::optional<UnitSystem> readUnitSystem(RecordReader& reader);
+
+// The next number, stored in `from` units, as `to` units give it (as it stands without a
+// quantity); a value too large to convert fails the reader and reads as 0.
+double readConverted(RecordReader& reader, std::optional<calcfile::Quantity> quantity,
+                     UnitSystem from, UnitSystem to);
 
 }  // namespace floquist

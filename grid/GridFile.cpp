@@ -140,13 +140,8 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
                 break;
             }
             case RecordKind::Number: {
-                const double stored = reader.number().value_or(0.0);
-                const double value = record.quantity ? calcfile::convert(stored, *record.quantity,
-                                                                         result.fileUnits, window)
-                                                     : stored;
-                if (reader.ok() && !std::isfinite(value)) {
-                    reader.fail("the value is too large to be converted.");
-                }
+                const double value =
+                    readConverted(reader, record.quantity, result.fileUnits, window);
                 const std::string_view pattern = window == UnitSystem::English
                                                      ? record.englishPattern
                                                      : record.internationalPattern;

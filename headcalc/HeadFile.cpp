@@ -58,13 +58,7 @@ class OpeningReader {
         : reader_(reader), from_(from), to_(to) {}
 
     std::string text(const FieldDisplay& display) {
-        const double stored = reader_.number().value_or(0);
-        const double value =
-            display.quantity ? calcfile::convert(stored, *display.quantity, from_, to_) : stored;
-        if (!std::isfinite(value)) {
-            reader_.fail("the value is too large to be converted.");
-            return "0";
-        }
+        const double value = readConverted(reader_, display.quantity, from_, to_);
         if (value == 0 && !display.zeroKeepsPattern) {
             return "0";
         }
@@ -98,12 +92,8 @@ HeadFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
                           std::string_view logic) {
     HeadFileReadResult result;
     reader.requireLines(kHeadFileLines);
-    if (const std::optional<std::string> unitName = reader.text()) {
-        if (const std::optional<UnitSystem> units = unitSystemNamed(*unitName)) {
-            result.fileUnits = *units;
-        } else {
-            reader.fail("the unit system should be \"English\" or \"International\".");
-        }
+    if (const std::optional<UnitSystem> units = readUnitSystem(reader)) {
+        result.fileUnits = *units;
     }
     const UnitSystem current = wanted.value_or(result.fileUnits);
     HeadSheet& s = result.sheet;

@@ -46,14 +46,7 @@ class OpeningReader {
         : reader_(reader), from_(from), to_(to) {}
 
     std::string text(const ColumnDisplay& display) {
-        const double stored = reader_.number().value_or(0);
-        const double value =
-            display.quantity ? calcfile::convert(stored, *display.quantity, from_, to_) : stored;
-        if (!std::isfinite(value)) {
-            reader_.fail("the value is too large to be converted.");
-            return "0";
-        }
-        return formatNumber(value, display.pattern);
+        return formatNumber(readConverted(reader_, display.quantity, from_, to_), display.pattern);
     }
 
     std::string diameter() { return text({calcfile::Quantity::Diameter, "###0.000"}); }
@@ -79,13 +72,8 @@ PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     PumpFileReadResult result;
     reader.requireLines(kPumpFileLines);
 
-    const std::optional<std::string> unitName = reader.text();
-    if (unitName) {
-        if (const std::optional<UnitSystem> units = unitSystemNamed(*unitName)) {
-            result.fileUnits = *units;
-        } else {
-            reader.fail("the unit system should be \"English\" or \"International\".");
-        }
+    if (const std::optional<UnitSystem> units = readUnitSystem(reader)) {
+        result.fileUnits = *units;
     }
     const UnitSystem from = result.fileUnits;
     const UnitSystem current = wanted.value_or(from);

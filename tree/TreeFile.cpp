@@ -118,12 +118,8 @@ std::optional<std::size_t> readChoice(RecordReader& reader, int count, std::stri
 TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted) {
     TreeFileReadResult result;
     reader.requireLines(kTreeFileLines);
-    if (const std::optional<std::string> unitName = reader.text()) {
-        if (const std::optional<UnitSystem> units = unitSystemNamed(*unitName)) {
-            result.fileUnits = *units;
-        } else {
-            reader.fail("the unit system should be \"English\" or \"International\".");
-        }
+    if (const std::optional<UnitSystem> units = readUnitSystem(reader)) {
+        result.fileUnits = *units;
     }
     const UnitSystem current = wanted.value_or(result.fileUnits);
     TreeFields& fields = result.fields;
