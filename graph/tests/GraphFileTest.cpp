@@ -1,3 +1,4 @@
+#include "core/tests/FileLines.h"
 #include "graph/GraphFile.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace floquist::graph {
 namespace {
+
+using ::floquist::test_support::joinLines;
 
 std::vector<std::string> linesOf(const std::string& contents) {
     std::vector<std::string> lines;
@@ -23,14 +26,6 @@ std::vector<std::string> linesOf(const std::string& contents) {
         start = end + 2;
     }
     return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        out += line + "\r\n";
-    }
-    return out;
 }
 
 // A graph as a user leaves it: a fire pump with hose and losses, a demand with IRAS, a title

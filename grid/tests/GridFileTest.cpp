@@ -6,30 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/FileLines.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
 
 namespace floquist::grid {
 namespace {
 
-std::vector<std::string> lines(const std::string& contents) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = contents.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        out.push_back(contents.substr(start, end - start));
-    }
-    EXPECT_EQ(start, contents.size()) << "every line ends with CR LF";
-    return out;
-}
-
-std::string joinLines(const std::vector<std::string>& records) {
-    std::string out;
-    for (const std::string& record : records) {
-        out += record + "\r\n";
-    }
-    return out;
-}
+using ::floquist::test_support::fileLines;
+using ::floquist::test_support::joinLines;
 
 GridFieldTexts exampleFields() {
     GridFieldTexts fields = designGridFields();
@@ -55,7 +40,7 @@ GridFieldTexts exampleFields() {
 TEST(GridFile, SavesFiftyOneRecordsAsTheWindowShowsThem) {
     const GridFileContents file = gridFileContents(UnitSystem::English, exampleFields());
     ASSERT_FALSE(file.error);
-    const std::vector<std::string> records = lines(file.contents);
+    const std::vector<std::string> records = fileLines(file.contents);
     ASSERT_EQ(records.size(), 51u);
     EXPECT_EQ(records[0], "\"English\"");
     EXPECT_EQ(records[1], "#TRUE#");
@@ -72,7 +57,7 @@ TEST(GridFile, SavesFiftyOneRecordsAsTheWindowShowsThem) {
 
 TEST(GridFile, ClearedWindowSavesZerosButLocationAndCFactor) {
     const std::vector<std::string> records =
-        lines(gridFileContents(UnitSystem::English, clearedGridFields(exampleFields())).contents);
+        fileLines(gridFileContents(UnitSystem::English, clearedGridFields(exampleFields())).contents);
     ASSERT_EQ(records.size(), 51u);
     for (std::size_t i = 3; i < records.size(); ++i) {
         const std::size_t record = i + 1;
@@ -198,7 +183,7 @@ TEST(GridFile, ReferenceGridOpensAsTheWindowShowsIt) {
 // Files that are refused whole, with the line the message names.
 TEST(GridFile, RefusedFilesNameTheLineAndGiveNoFields) {
     std::vector<std::string> good =
-        lines(gridFileContents(UnitSystem::English, exampleFields()).contents);
+        fileLines(gridFileContents(UnitSystem::English, exampleFields()).contents);
     const auto with = [&](std::size_t record, const std::string& text) {
         std::vector<std::string> changed = good;
         changed[record - 1] = text;

@@ -1,3 +1,4 @@
+#include "core/tests/FileLines.h"
 #include "headcalc/HeadFile.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,13 @@
 namespace floquist::head {
 namespace {
 
+using ::floquist::test_support::fileLines;
+using ::floquist::test_support::joinLines;
+
 namespace fs = std::filesystem;
 
 constexpr UnitSystem kEnglish = UnitSystem::English;
 constexpr UnitSystem kInternational = UnitSystem::International;
-
-std::vector<std::string> splitLines(const std::string& contents) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        const std::size_t end = contents.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
-        if (end == std::string::npos) {
-            break;
-        }
-        lines.push_back(contents.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string contents;
-    for (const std::string& line : lines) {
-        contents += line + "\r\n";
-    }
-    return contents;
-}
 
 // The worked example after CalcGrid and CalcK, with "40" and "x = 0.54" chosen.
 HeadSheet calculatedExample() {
@@ -57,7 +38,7 @@ HeadSheet calculatedExample() {
 }
 
 TEST(HeadFile, WritesTheFieldsInTheirLines) {
-    const std::vector<std::string> lines = splitLines(headFileContents(calculatedExample()));
+    const std::vector<std::string> lines = fileLines(headFileContents(calculatedExample()));
     ASSERT_EQ(lines.size(), 212u);
     EXPECT_EQ(lines[0], "\"English\"");
     EXPECT_EQ((std::vector<std::string>(lines.begin() + 1, lines.begin() + 11)),
@@ -150,7 +131,7 @@ class HeadFileRefusals : public ::testing::TestWithParam<RefusedFile> {};
 
 TEST_P(HeadFileRefusals, AreNamedAndChangeNothing) {
     const RefusedFile& c = GetParam();
-    std::vector<std::string> lines = splitLines(headFileContents(calculatedExample()));
+    std::vector<std::string> lines = fileLines(headFileContents(calculatedExample()));
     if (c.line == 0) {
         lines.resize(static_cast<std::size_t>(std::stoi(c.replacement)));
     } else {

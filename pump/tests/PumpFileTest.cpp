@@ -1,3 +1,4 @@
+#include "core/tests/FileLines.h"
 #include "pump/PumpFile.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,14 @@
 namespace floquist::pump {
 namespace {
 
+using ::floquist::test_support::fileLines;
+using ::floquist::test_support::joinLines;
+
 namespace fs = std::filesystem;
 using test_support::englishExample;
 
 constexpr UnitSystem kEnglish = UnitSystem::English;
 constexpr UnitSystem kInternational = UnitSystem::International;
-
-std::vector<std::string> splitLines(const std::string& contents) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        const std::size_t end = contents.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
-        if (end == std::string::npos) {
-            break;
-        }
-        lines.push_back(contents.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string contents;
-    for (const std::string& line : lines) {
-        contents += line + "\r\n";
-    }
-    return contents;
-}
 
 // A window whose every number box holds its own line number in the file, and whose every
 // text names its line: writing it shows where each field goes.
@@ -84,7 +65,7 @@ class PumpFileTest : public ::testing::Test {
 TEST_F(PumpFileTest, EveryFieldOnItsLine) {
     const PumpFileContents file = pumpFileContents(fieldsNamingTheirLines());
     ASSERT_FALSE(file.error);
-    const std::vector<std::string> lines = splitLines(file.contents);
+    const std::vector<std::string> lines = fileLines(file.contents);
     ASSERT_EQ(lines.size(), 133u);
     EXPECT_EQ(lines[0], "\"International\"");
     EXPECT_EQ(lines[4], "\"title 5\"");
@@ -103,7 +84,7 @@ TEST_F(PumpFileTest, WritesTheValuesOfTheBoxes) {
     PumpFileData data = englishExample();
     applyPumpResult(calculatePumps(pumpInput(data)), data);
     data.tests[0].suctionPressure[2] = "0.75";
-    const std::vector<std::string> lines = splitLines(pumpFileContents(data).contents);
+    const std::vector<std::string> lines = fileLines(pumpFileContents(data).contents);
     ASSERT_EQ(lines.size(), 133u);
     EXPECT_EQ(lines[0], "\"English\"");
     EXPECT_EQ(lines[1], "1750");
@@ -270,7 +251,7 @@ TEST_F(PumpFileTest, ValuesTheWindowWouldRefuseAreListedAsTheFileStatesThem) {
 }
 
 TEST_F(PumpFileTest, ReadErrorsNameTheirLine) {
-    const std::vector<std::string> good = splitLines(pumpFileContents(englishExample()).contents);
+    const std::vector<std::string> good = fileLines(pumpFileContents(englishExample()).contents);
     struct Case {
         std::string name;
         int line;  // 1-based line to replace, 0 for none

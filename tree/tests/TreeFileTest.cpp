@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/FileLines.h"
 #include "core/NumberFormat.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
@@ -14,6 +15,9 @@
 
 namespace floquist::tree {
 namespace {
+
+using ::floquist::test_support::fileLines;
+using ::floquist::test_support::joinLines;
 
 namespace fs = std::filesystem;
 
@@ -32,27 +36,8 @@ TreeFields englishDesign() {
     return fields;
 }
 
-std::vector<std::string> lines(const std::string& contents) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = contents.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        out.push_back(contents.substr(start, end - start));
-    }
-    EXPECT_EQ(start, contents.size()) << "every line ends with CR LF";
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& fileLines) {
-    std::string out;
-    for (const std::string& line : fileLines) {
-        out += line + "\r\n";
-    }
-    return out;
-}
-
 TEST(TreeFile, WritesEightyThreeLinesInTheirOrder) {
-    const std::vector<std::string> file = lines(treeFileContents(englishDesign()));
+    const std::vector<std::string> file = fileLines(treeFileContents(englishDesign()));
     ASSERT_EQ(file.size(), 83u);
     const std::vector<std::pair<int, const char*>> expected = {
         {1, "\"English\""}, {2, "#TRUE#"},  {3, "#FALSE#"},  {4, ".2"},   {5, "1500"}, {9, "10"},
@@ -115,7 +100,7 @@ TEST(TreeFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
 }
 
 TEST(TreeFile, RefusesAFileItCannotReadWholeNamingTheLine) {
-    std::vector<std::string> good = lines(treeFileContents(englishDesign()));
+    std::vector<std::string> good = fileLines(treeFileContents(englishDesign()));
     const struct {
         int line;  // 1-based; 0: cut the file after line 40
         const char* text;
@@ -137,7 +122,7 @@ TEST(TreeFile, RefusesAFileItCannotReadWholeNamingTheLine) {
         } else {
             file[c.line - 1] = c.text;
         }
-        const TreeFileReadResult read = readTreeFileBytes(joined(file), UnitSystem::English);
+        const TreeFileReadResult read = readTreeFileBytes(joinLines(file), UnitSystem::English);
         ASSERT_FALSE(read.ok()) << "line " << c.line;
         EXPECT_EQ(read.error->rfind(c.error, 0), 0u) << *read.error;
     }
@@ -194,14 +179,14 @@ TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
                                                                {"FL", "2"},
                                                                {"OH", "3"}});
     ASSERT_TRUE(calculateDemand(design).ok());
-    const std::vector<std::string> good = lines(treeFileContents(design));
+    const std::vector<std::string> good = fileLines(treeFileContents(design));
     const char* variants[] = {"", "-1", "0", "7", "1e308", "1e-308", "abc", "#TRUE#", "\"x\""};
     for (std::size_t line = 0; line < good.size(); ++line) {
         for (const char* variant : variants) {
             std::vector<std::string> file = good;
             file[line] = variant;
             for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
-                const TreeFileReadResult read = readTreeFileBytes(joined(file), units);
+                const TreeFileReadResult read = readTreeFileBytes(joinLines(file), units);
                 if (!read.ok()) {
                     EXPECT_FALSE(read.error->empty());
                     continue;
