@@ -58,7 +58,14 @@ std::optional<graph::PlotLimits> MainWindow::plotLimits() const {
                                          presLabel(11)->text().toStdString());
 }
 
+void MainWindow::makePlotSources() const {
+    for (const char* name : {"Demand", "MDemand", "Supply", "MPump"}) {
+        program_.window(QString::fromUtf8(name));
+    }
+}
+
 graph::GraphPlotInput MainWindow::plotInput() const {
+    makePlotSources();
     graph::GraphPlotInput input;
     const PlotSources& sources = program_.plotSources;
     if (sources.demand) {
@@ -123,6 +130,7 @@ void MainWindow::showMarginTable(const graph::GraphPlotInput& input) {
 
 void MainWindow::plotSupply() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.supply) {
         return;
     }
@@ -133,6 +141,7 @@ void MainWindow::plotSupply() {
 
 void MainWindow::plotDemand() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.demand) {
         return;
     }
@@ -145,6 +154,7 @@ void MainWindow::plotDemand() {
 
 void MainWindow::plotMultiDemand() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.multiDemand) {
         return;
     }
@@ -155,6 +165,7 @@ void MainWindow::plotMultiDemand() {
 
 void MainWindow::plotPumps() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.pumps) {
         return;
     }
