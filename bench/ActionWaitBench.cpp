@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "bench/PaintCounter.h"
 #include "app/GraphExport.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
@@ -66,18 +67,7 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
+using floquist::bench::PaintCounter;
 
 // The program as `floquist drive` runs it: a scripted platform, the main window shown.
 struct Session {
@@ -197,19 +187,25 @@ BENCHMARK_CAPTURE(gridCalcDem, tables_shown, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A button whose command asks one question (a file or printer dialog), answered by `reply`,
+// pressed once before the timed presses (a report's first print, a file's first opening).
+void pressAnswering(benchmark::State& state, Session& s, QAbstractButton* button,
+                    const QString& reply) {
+    s.platform.queueReply(reply);
+    s.press(button);
+    double worst = 0;
+    for (auto _ : state) {
+        s.platform.queueReply(reply);
+        timeManually(state, s.press(button), worst);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
 // ---- reports printed to PDF, after the first print
 
 void printReport(benchmark::State& state, Session& s, QAbstractButton* print) {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    s.platform.queueReply(pdf);
-    s.press(print);  // the first print
-    double worst = 0;
-    for (auto _ : state) {
-        s.platform.queueReply(pdf);
-        timeManually(state, s.press(print), worst);
-    }
-    state.counters["worst_ms"] = worst * 1e3;
+    pressAnswering(state, s, print, dir.filePath(QStringLiteral("report.pdf")));
 }
 
 void BM_PrintGridReport(benchmark::State& state) {
@@ -254,35 +250,24 @@ BENCHMARK(BM_GridReportDocumentReference)->UseManualTime()->Unit(benchmark::kMil
 
 // ---- opening a calculator file through its window's Open
 
-void openFile(benchmark::State& state, Session& s, QAbstractButton* open, const QString& path) {
-    s.platform.queueReply(path);
-    s.press(open);
-    double worst = 0;
-    for (auto _ : state) {
-        s.platform.queueReply(path);
-        timeManually(state, s.press(open), worst);
-    }
-    state.counters["worst_ms"] = worst * 1e3;
-}
-
 void BM_OpenGridFile(benchmark::State& state) {
     Session s;
     s.openGrid();
-    openFile(state, s, s.button("GridCalc", "cmdOpen"), kLargestGrid);
+    pressAnswering(state, s, s.button("GridCalc", "cmdOpen"), kLargestGrid);
 }
 BENCHMARK(BM_OpenGridFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenTreeFile(benchmark::State& state) {
     Session s;
     s.openTree();
-    openFile(state, s, s.button("TreeCalc", "cmdOpen"), kTree);
+    pressAnswering(state, s, s.button("TreeCalc", "cmdOpen"), kTree);
 }
 BENCHMARK(BM_OpenTreeFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenWorksheetFile(benchmark::State& state) {
     Session s;
     s.openWorksheet();
-    openFile(state, s, s.button("Head", "Open"), kWorksheet);
+    pressAnswering(state, s, s.button("Head", "Open"), kWorksheet);
 }
 BENCHMARK(BM_OpenWorksheetFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
