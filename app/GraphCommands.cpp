@@ -59,8 +59,15 @@ std::optional<graph::PlotLimits> MainWindow::plotLimits() const {
 }
 
 void MainWindow::makePlotSources() const {
-    for (const char* name : {"Demand", "MDemand", "Supply", "MPump"}) {
-        program_.window(QString::fromUtf8(name));
+    const PlotSources& sources = program_.plotSources;
+    const std::pair<const char*, bool> windows[] = {{"Demand", bool(sources.demand)},
+                                                    {"MDemand", bool(sources.multiDemand)},
+                                                    {"Supply", bool(sources.supply)},
+                                                    {"MPump", bool(sources.pumps)}};
+    for (const auto& [name, hasSource] : windows) {
+        if (!hasSource) {
+            program_.window(QString::fromUtf8(name));
+        }
     }
 }
 

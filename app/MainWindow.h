@@ -48,8 +48,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     std::optional<graph::PlotLimits> plotLimits() const;
     // What the plots read from the data windows now.
     graph::GraphPlotInput plotInput() const;
-    // Makes the data windows the plots read, so that one the user never opened plots its
-    // design state.
+    // Makes the data windows the plots read that have not given their source yet, so that one
+    // the user never opened plots its design state.
     void makePlotSources() const;
 
     QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
