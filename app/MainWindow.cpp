@@ -40,6 +40,9 @@ constexpr const char* kActivationOrder[] = {
     "MDemand", "Demand", "Titleblock", "Discharge", "GridCalc", "CTable",  "Gridlay",
     "Head",    "Supply", "MPump",      "TreeCalc",  "Gradient", "Friction"};
 
+// The data windows whose captions the unit switches set.
+constexpr const char* kUnitSwitchedWindows[] = {"Demand", "MDemand", "Supply"};
+
 struct LimitItem {
     const char* name;
     const char* caption;
@@ -108,6 +111,14 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     createActions();
     createMenus();
     program_.setMainWindow(this);
+    // A data window made after a unit switch takes the captions the switch gave it.
+    program_.windowMade = [this](ToolWindow& window) {
+        for (const char* name : kUnitSwitchedWindows) {
+            if (switchedUnits_ && window.objectName() == QLatin1String(name)) {
+                applyUnitCaptions(program_, window.objectName(), *switchedUnits_);
+            }
+        }
+    };
     // A change of the screen's work area runs the start-up sequence again for the new layout.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::availableGeometryChanged, this, [this] {
@@ -446,18 +457,21 @@ void MainWindow::readDefaultUnits() {
 }
 
 void MainWindow::switchUnits(UnitSystem newUnits) {
+    // A window not made yet is in its design state, closed and clear: only the captions of
+    // step 7 are left for it, which it takes when it is made.
+    switchedUnits_ = newUnits;
     // 1. Close the calculators.
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->exitCommand();
         }
     }
     // 2 to 4. Clear the data windows; the demand windows are hidden.
-    if (ToolWindow* supply = program_.window(QStringLiteral("Supply"))) {
+    if (ToolWindow* supply = program_.madeWindow(QStringLiteral("Supply"))) {
         supply->clearCommand();
     }
     for (const char* name : {"Demand", "MDemand"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->hide();
             w->clearCommand();
         }
@@ -484,8 +498,10 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
         action(QString::fromUtf8(item.name))->setVisible(!english);
     }
     // 7. Captions of the data windows.
-    for (const char* name : {"Demand", "MDemand", "Supply"}) {
-        applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
+    for (const char* name : kUnitSwitchedWindows) {
+        if (program_.madeWindow(QString::fromUtf8(name))) {
+            applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
+        }
     }
 }
 
@@ -543,17 +559,18 @@ void MainWindow::setPressureLimit(int limit) {
 }
 
 void MainWindow::clearCommand() {
+    // Windows not made yet are clear already.
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
-        ToolWindow* calculator = program_.window(QString::fromUtf8(name));
+        ToolWindow* calculator = program_.madeWindow(QString::fromUtf8(name));
         if (calculator && calculator->isEnabled()) {
             calculator->exitCommand();
-            if (ToolWindow* demand = program_.window(QStringLiteral("Demand"))) {
+            if (ToolWindow* demand = program_.madeWindow(QStringLiteral("Demand"))) {
                 demand->hide();
             }
         }
     }
     for (const char* name : {"Demand", "MDemand", "Supply", "MPump"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->clearCommand();
         }
     }
@@ -659,7 +676,7 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         for (const char* name : kActivationOrder) {
-            ToolWindow* w = program_.window(QString::fromUtf8(name));
+            ToolWindow* w = program_.madeWindow(QString::fromUtf8(name));
             if (w && w->isVisible()) {
                 w->show();
                 w->raise();

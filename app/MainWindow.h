@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     std::optional<graph::PlotLimits> plotLimits() const;
     // What the plots read from the data windows now.
     graph::GraphPlotInput plotInput() const;
+    // Makes the data windows the plots read that have not given their source yet, so that one
+    // the user never opened plots its design state.
+    void makePlotSources() const;
 
     QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
     QLabel* presLabel(int i) const { return presLabels_.at(static_cast<std::size_t>(i)); }
@@ -136,6 +139,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void reportPlotStops();
     std::optional<QSize> workAreaOverride_;
     int helpTopic_ = 0;
+    // The unit system of the last unit switch; none before the first.
+    std::optional<UnitSystem> switchedUnits_;
 };
 
 }  // namespace floquist

@@ -415,7 +415,7 @@ void GridCalc::connectChecks() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QLineEdit* GridCalc::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qs(name));
+    return child<QLineEdit>(qs(name));
 }
 
 void GridCalc::setText(std::string_view name, const std::string& text) {
@@ -599,14 +599,14 @@ void GridCalc::setBalanceLine(const QString& text, bool settled) {
     balance_->showText(text);
 }
 
-void GridCalc::fillTables(const grid::GridDemandResult& result) {
+void GridCalc::fillTables(grid::GridDemandResult& result) {
     segments_ = result.segments;
     auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"));
     if (!tables) {
         return;
     }
     const bool show = findChild<QCheckBox*>(QStringLiteral("Table"))->isChecked();
-    tables->fill(windowUnits(), result.segments, result.matrix, show);
+    tables->fill(windowUnits(), result.segments, std::move(result.matrix), show);
     if (show) {
         hide();
     }
@@ -721,11 +721,12 @@ void GridCalc::resetDesignState() {
 
 void GridCalc::exitCommand() {
     hide();
-    // The tables and the layout describe the calculation being discarded.
-    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+    // The tables and the layout describe the calculation being discarded (when they were
+    // never made, there is nothing to close).
+    if (auto* tables = qobject_cast<CTable*>(program().madeWindow(QStringLiteral("CTable")))) {
         tables->closeTables();
     }
-    if (ToolWindow* layout = program().window(QStringLiteral("Gridlay"))) {
+    if (ToolWindow* layout = program().madeWindow(QStringLiteral("Gridlay"))) {
         layout->hide();
     }
     resetDesignState();

@@ -95,7 +95,8 @@ class GridCalc : public ToolWindow {
     void showMessages(const std::vector<std::string>& messages);
     void focusField(const std::string& name);
     void setBalanceLine(const QString& text, bool settled);
-    void fillTables(const grid::GridDemandResult& result);
+    // Hands the results and the matrix (moved out of `result`) to the tables window.
+    void fillTables(grid::GridDemandResult& result);
     void resetDesignState();
 
     DemandCalculation calculation_ = grid::runGridDemand;

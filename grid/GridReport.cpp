@@ -235,27 +235,69 @@ ReportDocument buildGridReport(const GridReportInput& in) {
     return report;
 }
 
+std::string_view gridResultsHeading(UnitSystem units, int column) {
+    static constexpr std::array<std::string_view, 6> kEnglish{"",       "Q(gpm)", "V(ft/sec)",
+                                                              "dP(psi)", "P(psi)", "HF(gpm)"};
+    static constexpr std::array<std::string_view, 6> kInternational{
+        "", "Q(lpm)", "V(m/sec)", "dP(bar)", "P(bar)", "HF(lpm)"};
+    if (column < 0 || column > 5) {
+        return {};
+    }
+    return (english(units) ? kEnglish : kInternational)[static_cast<std::size_t>(column)];
+}
+
+std::string gridResultsCell(UnitSystem units, const GridSegmentResult& segment, int column) {
+    const std::string_view detail = english(units) ? "0.00" : "0.000";
+    switch (column) {
+        case 0:
+            return segment.label;
+        case 1:
+            return formatNumber(segment.flow, "0.0");
+        case 2:
+            return formatNumber(segment.velocity, detail);
+        case 3:
+            return formatNumber(segment.loss, detail);
+        case 4:
+            return formatNumber(segment.pressure, detail);
+        case 5:
+            return formatNumber(segment.headFlow, "0.0");
+        default:
+            return {};
+    }
+}
+
 std::vector<std::vector<std::string>> gridResultsCells(
     UnitSystem units, const std::vector<GridSegmentResult>& segments) {
-    const bool en = english(units);
     std::vector<std::vector<std::string>> cells;
-    if (en) {
-        cells.push_back({"", "Q(gpm)", "V(ft/sec)", "dP(psi)", "P(psi)", "HF(gpm)"});
-    } else {
-        cells.push_back({"", "Q(lpm)", "V(m/sec)", "dP(bar)", "P(bar)", "HF(lpm)"});
+    auto& headings = cells.emplace_back();
+    for (int column = 0; column <= 5; ++column) {
+        headings.emplace_back(gridResultsHeading(units, column));
     }
-    const std::string_view detail = en ? "0.00" : "0.000";
     for (const GridSegmentResult& s : segments) {
-        cells.push_back({s.label, formatNumber(s.flow, "0.0"), formatNumber(s.velocity, detail),
-                         formatNumber(s.loss, detail), formatNumber(s.pressure, detail),
-                         formatNumber(s.headFlow, "0.0")});
+        auto& row = cells.emplace_back();
+        for (int column = 0; column <= 5; ++column) {
+            row.push_back(gridResultsCell(units, s, column));
+        }
     }
     return cells;
 }
 
+std::string gridMatrixCell(const std::vector<std::vector<float>>& matrix, std::size_t v,
+                           std::size_t n) {
+    if (v >= matrix.size() || n >= matrix[v].size()) {
+        return {};
+    }
+    return floatText(matrix[v][n]);
+}
+
+std::size_t gridMatrixSize(const std::vector<GridSegmentResult>& segments,
+                           const std::vector<std::vector<float>>& matrix) {
+    return std::max(segments.size(), matrix.size());
+}
+
 std::vector<std::vector<std::string>> gridMatrixCells(
     const std::vector<GridSegmentResult>& segments, const std::vector<std::vector<float>>& matrix) {
-    const std::size_t n = std::max(segments.size(), matrix.size());
+    const std::size_t n = gridMatrixSize(segments, matrix);
     const auto label = [&](std::size_t i) {
         return i < segments.size() ? segments[i].label : std::string();
     };
@@ -263,10 +305,8 @@ std::vector<std::vector<std::string>> gridMatrixCells(
     for (std::size_t i = 0; i < n; ++i) {
         cells[0][i + 1] = label(i);
         cells[i + 1][0] = label(i);
-    }
-    for (std::size_t v = 0; v < matrix.size(); ++v) {
-        for (std::size_t c = 0; c < matrix[v].size() && c < n; ++c) {
-            cells[v + 1][c + 1] = floatText(matrix[v][c]);
+        for (std::size_t c = 0; c < n; ++c) {
+            cells[i + 1][c + 1] = gridMatrixCell(matrix, i, c);
         }
     }
     return cells;

@@ -354,7 +354,7 @@ void Head::connectChecks() {
 }
 
 QLineEdit* Head::lineEdit(const QString& name) const {
-    return findChild<QLineEdit*>(name);
+    return child<QLineEdit>(name);
 }
 
 std::string Head::textOf(const std::string& name) const {

@@ -247,7 +247,7 @@ void MPump::connectChecks() {
 }
 
 QLineEdit* MPump::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qName(name));
+    return child<QLineEdit>(qName(name));
 }
 
 QLineEdit* MPump::box(PumpColumn column, std::size_t test, std::size_t row) const {

@@ -329,7 +329,7 @@ void TreeCalc::connectChecks() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QLineEdit* TreeCalc::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qs(name));
+    return child<QLineEdit>(qs(name));
 }
 
 void TreeCalc::setText(std::string_view name, const std::string& text) {

@@ -93,8 +93,19 @@ void ToolWindow::showAndFocus() {
     activateWindow();
 }
 
-QWidget* ToolWindow::control(const QString& name) const {
-    return findChild<QWidget*>(name);
+QWidget* ToolWindow::cachedChild(const QString& name, const QMetaObject& kind) const {
+    const QPair<const QMetaObject*, QString> key(&kind, name);
+    if (const auto found = children_.constFind(key); found != children_.cend()) {
+        QWidget* kept = found->data();
+        if (kept && kept->objectName() == name && isAncestorOf(kept)) {
+            return kept;
+        }
+    }
+    // What findChild<T*>(name) does, for the kind given at run time.
+    auto* found = qobject_cast<QWidget*>(
+        qt_qFindChild_helper(this, name, kind, Qt::FindChildrenRecursively));
+    children_.insert(key, found);
+    return found;
 }
 
 void ToolWindow::setCaption(const QString& controlName, const QString& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -50,7 +53,13 @@ class ToolWindow : public QWidget {
     void setVisible(bool visible) override;
 
     // A control of this window by its name, or nullptr.
-    QWidget* control(const QString& name) const;
+    QWidget* control(const QString& name) const { return child<QWidget>(name); }
+    // The first child of this window of a kind by its name, or nullptr (as findChild finds it).
+    // Found once, then kept: a window looks its fields up by name many times a command.
+    template <class T>
+    T* child(const QString& name) const {
+        return static_cast<T*>(cachedChild(name, T::staticMetaObject));
+    }
     // Sets the text of a label, button, frame or field by its name; unknown names are skipped.
     void setCaption(const QString& controlName, const QString& text);
     QString captionOf(const QString& controlName) const;
@@ -80,7 +89,11 @@ class ToolWindow : public QWidget {
     void showError(const QString& text, const QString& title);
 
   private:
+    QWidget* cachedChild(const QString& name, const QMetaObject& kind) const;
+
     Program& program_;
+    // Children found by kind and name.
+    mutable QHash<QPair<const QMetaObject*, QString>, QPointer<QWidget>> children_;
     QString designCaption_;
     Placement placement_ = Placement::OnPaper;
 };

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -315,6 +319,63 @@ TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
     EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
     EXPECT_TRUE(
         controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray().isEmpty());
+}
+
+// The largest grid's tables, shown: scrolled down to the last branch line and across the
+// matrix, the heading row and the label column stay where they were, and the cells the table
+// reports are the calculation's own.
+TEST_F(GridCalcWindowTest, TablesKeepTheirHeadingRowAndLabelColumnWhileScrolling) {
+    openGrid();
+    answer(kReference);
+    click(QStringLiteral("GridCalc.cmdOpen"));
+    click(QStringLiteral("GridCalc.Table"));
+    click(QStringLiteral("GridCalc.Calc"));
+    ASSERT_TRUE(visible(QStringLiteral("CTable")));
+    const QWidget* window = program().window(QStringLiteral("CTable"));
+    auto* results = window->findChild<QTableView*>(QStringLiteral("MSFlexGrid2"));
+    auto* matrix = window->findChild<QTableView*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_TRUE(results && matrix);
+
+    const QJsonArray cells =
+        controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray();
+    ASSERT_EQ(cells.size(), 219);  // the heading row and 218 segments
+    const auto expected = grid::gridResultsCells(
+        UnitSystem::English,
+        program().windowAs<GridCalc>(QStringLiteral("GridCalc"))->reportInput().segments);
+    for (const int row : {0, 1, 218}) {
+        QJsonArray want;
+        for (const std::string& cell : expected.at(static_cast<std::size_t>(row))) {
+            want.append(QString::fromStdString(cell));
+        }
+        EXPECT_EQ(cells[row].toArray(), want) << "row " << row;
+    }
+
+    struct Case {
+        QTableView* table;
+        QString heading1;  // the first column's heading
+    };
+    for (const Case& c : {Case{results, QStringLiteral("Q(gpm)")}, Case{matrix, QStringLiteral("1N")}}) {
+        SCOPED_TRACE(c.table->objectName().toStdString());
+        c.table->scrollToBottom();
+        c.table->horizontalScrollBar()->setValue(c.table->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_GT(c.table->verticalScrollBar()->maximum(), 0);
+        const QHeaderView* headings = c.table->horizontalHeader();
+        const QHeaderView* labels = c.table->verticalHeader();
+        // The cells moved: the top row in view is a branch line far down.
+        EXPECT_GT(c.table->rowAt(0), 100);
+        // The heading row stands above the cells and the label column beside them, in view.
+        EXPECT_TRUE(headings->isVisibleTo(window));
+        EXPECT_TRUE(labels->isVisibleTo(window));
+        EXPECT_LE(headings->geometry().bottom(), c.table->viewport()->geometry().top());
+        EXPECT_LE(labels->geometry().right(), c.table->viewport()->geometry().left());
+        EXPECT_EQ(headings->model()->headerData(0, Qt::Horizontal).toString(), c.heading1);
+        // The label column names the rows in view.
+        const int top = c.table->rowAt(0);
+        EXPECT_EQ(labels->logicalIndexAt(labels->sectionViewportPosition(top) + 1), top);
+        EXPECT_EQ(labels->model()->headerData(top, Qt::Vertical).toString(),
+                  cells[top + 1].toArray()[0].toString());
+    }
 }
 
 TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
