@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -206,7 +207,7 @@ void MainWindow::createMenus() {
     connect(addItem(file, "mnuPrint", "Prin&t", "Ctrl+P"), &QAction::triggered, this,
             &MainWindow::printGraph);
     connect(addItem(file, "mnuExit", "E&xit", "Ctrl+X"), &QAction::triggered, this,
-            [this] { program_.platform().quit(); });
+            &MainWindow::exitCommand);
 
     QMenu* edit = topMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     connect(addItem(edit, "mnuUndo", "&Undo", "Ctrl+Z"), &QAction::triggered, this,
@@ -246,9 +247,9 @@ void MainWindow::createMenus() {
     }
     QMenu* unit = subMenu(view, QStringLiteral("mnuUnit"), QStringLiteral("&Unit"));
     connect(addItem(unit, "mnuUS", "&English", "Ctrl+E"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::English); });
+            [this] { switchUnitsCommand(UnitSystem::English); });
     connect(addItem(unit, "mnuUK", "&International", "Ctrl+I"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::International); });
+            [this] { switchUnitsCommand(UnitSystem::International); });
     connect(addItem(unit, "mnuDefault", "&Set Current Units As Default"), &QAction::triggered, this,
             &MainWindow::setCurrentUnitsAsDefault);
 
@@ -419,6 +420,73 @@ void MainWindow::startUp(SplashScreen splashScreen) {
     readDefaultUnits();
     history_.reset();
     history_.store(*canvas_);
+    markGraphWorkKept();
+}
+
+// ---- Work a reset would discard ----------------------------------------------------------
+
+QString MainWindow::graphWorkState() const {
+    QString state;
+    for (const char* name : {"Supply", "Demand", "MDemand"}) {
+        if (const ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+            state += w->fieldsState();
+        }
+    }
+    for (const char* name : {"Title", "Description", "Date1", "Name1"}) {
+        if (const QLabel* label = titleBlock_->label(QString::fromUtf8(name))) {
+            state += label->text() + QLatin1Char('\n');
+        }
+    }
+    return state;
+}
+
+void MainWindow::markGraphWorkKept() {
+    keptGraphWork_ = graphWorkState();
+}
+
+bool MainWindow::graphWorkChanged() const {
+    return keptGraphWork_ && graphWorkState() != *keptGraphWork_;
+}
+
+std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const char*> windows,
+                                                  bool graph) {
+    std::vector<UnsavedWork> works;
+    for (const char* name : windows) {
+        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+            works.push_back(unsavedWorkOf(*w));
+        }
+    }
+    if (graph) {
+        works.push_back({QStringLiteral("the graph"), [this] { return graphWorkChanged(); },
+                         [this] { saveGraphFile(); }});
+    }
+    return works;
+}
+
+void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head"}, true),
+                          QStringLiteral("switching units"))) {
+        switchUnits(newUnits);
+    }
+}
+
+void MainWindow::exitCommand() {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        program_.platform().quit();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::readDefaultUnits() {
@@ -487,6 +555,7 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
     for (const char* name : {"Demand", "MDemand", "Supply"}) {
         applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
     }
+    markGraphWorkKept();
 }
 
 void MainWindow::setCurrentUnitsAsDefault() {
@@ -543,6 +612,11 @@ void MainWindow::setPressureLimit(int limit) {
 }
 
 void MainWindow::clearCommand() {
+    if (!settleUnsavedWork(program_.platform(), this,
+                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                           QStringLiteral("clearing"))) {
+        return;
+    }
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
         ToolWindow* calculator = program_.window(QString::fromUtf8(name));
         if (calculator && calculator->isEnabled()) {
@@ -564,6 +638,7 @@ void MainWindow::clearCommand() {
     titleBlock_->label(QStringLiteral("Name1"))->setText(QStringLiteral("Name"));
     setWindowTitle(productCaption());
     clearscreen();
+    markGraphWorkKept();
 }
 
 void MainWindow::pushSnapshot() {
@@ -640,7 +715,7 @@ void MainWindow::askForUpdates() {
         QStringLiteral("Shutdown Notification"), Platform::Buttons::YesNo);
     openWebPage(QString::fromUtf8(kUpdatesAddress));
     if (reply == Platform::Reply::Yes) {
-        program_.platform().quit();
+        exitCommand();
     }
 }
 

@@ -51,7 +51,7 @@ void designSection(ReportDocument& report, const GridReportInput& in) {
         report.printLine(
             {"", en ? "Area (sq. ft.)" : "Area (sq. m)", "", "", fmt(f, "Area", "#,##0.0")});
     }
-    report.printLine({"", en ? "K factor (gpm/psi^.5)" : "K factor (lpm/psi^.5)", "",
+    report.printLine({"", en ? "K factor (gpm/psi^.5)" : "K factor (lpm/bar^.5)", "",
                       fmt(f, "Kfactor", "#,##0.0")});
 }
 
