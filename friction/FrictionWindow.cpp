@@ -279,7 +279,8 @@ void Friction::openForFeedMains(const QString& caller, UnitSystem callerUnits,
     // The rows it will write back, as the calculator holds them.
     ToolWindow* calculator = program().window(caller);
     for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
-        const QLineEdit* dia = textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row));
+        const QLineEdit* dia =
+            textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row));
         const QLineEdit* length =
             textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row));
         if (dia && length) {

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "grid/GridCalcWindow.h"
@@ -21,41 +22,19 @@ const QString kTreeExample = kFixtures + QStringLiteral("/treeex.tre");
 const QString kWorksheetExample = kFixtures + QStringLiteral("/headex.hbh");
 const QString kLargestGrid = QStringLiteral(FLOQUIST_SOURCE_DIR "/grid/tests/data/largest.grd");
 
-QJsonObject click(const QString& control) {
-    return {{"click", control}};
-}
-QJsonObject set(const QString& field, const QString& text) {
-    return {{"set", field}, {"text", text}};
-}
-QJsonObject answer(const QString& reply) {
-    return {{"answer", reply}};
-}
-QJsonObject menu(const QString& item) {
-    return {{"menu", item}};
-}
-QJsonObject key(const QString& keys) {
-    return {{"key", keys}};
-}
-
 class CalculatorResultsTest : public ProgramFixture {
   protected:
-    void steps(const std::vector<QJsonObject>& list) {
-        QJsonArray array;
-        for (const QJsonObject& step : list) {
-            array.append(step);
-        }
-        run(QJsonDocument(array).toJson(QJsonDocument::Compact).constData());
-    }
     void openTreeExample() {
-        steps({menu("mnuDemand"), click("Demand.Tree"), answer(kTreeExample),
-               click("TreeCalc.cmdOpen")});
+        steps({menuStep("mnuDemand"), clickStep("Demand.Tree"), answerStep(kTreeExample),
+               clickStep("TreeCalc.cmdOpen")});
     }
     void openWorksheetExample() {
-        steps({menu("mnuDemand"), click("Demand.cmdHead"), answer(kWorksheetExample),
-               click("Head.Open")});
+        steps({menuStep("mnuDemand"), clickStep("Demand.cmdHead"), answerStep(kWorksheetExample),
+               clickStep("Head.Open")});
     }
     void openGrid(const QString& path) {
-        steps({menu("mnuDemand"), click("Demand.Grid"), answer(path), click("GridCalc.cmdOpen")});
+        steps({menuStep("mnuDemand"), clickStep("Demand.Grid"), answerStep(path),
+               clickStep("GridCalc.cmdOpen")});
     }
     // The messages shown so far (title and text), questions included.
     std::vector<ScriptedPlatform::Question> messages() {
@@ -77,23 +56,23 @@ class CalculatorResultsTest : public ProgramFixture {
 TEST_F(CalculatorResultsTest, TreePasteOfChangedDesignCalculatesFirst) {
     openTreeExample();
     EXPECT_EQ(text("TreeCalc.Pres"), "24.62");
-    steps({set("TreeCalc.txtFeedLength(0)", "500")});
+    steps({setStep("TreeCalc.txtFeedLength(0)", "500")});
     for (const char* output : {"Flow", "Pres", "AFlow", "APres", "HPres", "FPres"}) {
         EXPECT_EQ(text(QStringLiteral("TreeCalc.%1").arg(output)).toDouble(), 0) << output;
     }
-    steps({click("TreeCalc.Paste")});
+    steps({clickStep("TreeCalc.Paste")});
     EXPECT_EQ(text("Demand.Pres"), "39.74");
     EXPECT_EQ(text("Demand.Flow"), text("TreeCalc.Flow"));
     EXPECT_EQ(messageCount(), 0u);
 
     // The same design through Calc&Dem by hand gives the same hand-over.
-    steps({click("Demand.Tree"), click("TreeCalc.cmdCalc"), click("TreeCalc.Paste")});
+    steps({clickStep("Demand.Tree"), clickStep("TreeCalc.cmdCalc"), clickStep("TreeCalc.Paste")});
     EXPECT_EQ(text("Demand.Pres"), "39.74");
 
     // A design the calculation refuses: its message, and nothing pasted.
-    steps({click("Demand.Tree"), set("TreeCalc.txtFeedLength(0)", "600"),
-           set("TreeCalc.Cfactor", "120"), set("Demand.Pres", "11")});
-    steps({set("TreeCalc.HdSp", "0"), click("TreeCalc.Paste")});
+    steps({clickStep("Demand.Tree"), setStep("TreeCalc.txtFeedLength(0)", "600"),
+           setStep("TreeCalc.Cfactor", "120"), setStep("Demand.Pres", "11")});
+    steps({setStep("TreeCalc.HdSp", "0"), clickStep("TreeCalc.Paste")});
     ASSERT_EQ(messageCount(), 1u);
     EXPECT_EQ(messages()[0].title, "Tree Calculator Error");
     EXPECT_TRUE(visible("TreeCalc"));
@@ -104,17 +83,17 @@ TEST_F(CalculatorResultsTest, TreePasteOfChangedDesignCalculatesFirst) {
 TEST_F(CalculatorResultsTest, WorksheetPasteOfChangedLineCalculatesFirst) {
     openWorksheetExample();
     EXPECT_EQ(text("Head.Keq"), "12.9");
-    steps({set("Head.K(0)", "8"), click("Head.Recalc")});
+    steps({setStep("Head.K(0)", "8"), clickStep("Head.Recalc")});
     EXPECT_EQ(text("Head.Keq").toDouble(), 0);
     EXPECT_EQ(text("Head.Flow").toDouble(), 0);
-    steps({click("Head.Paste")});
+    steps({clickStep("Head.Paste")});
     const QString pastedFlow = text("Demand.Flow");
     const QString pastedPres = text("Demand.Pres");
     EXPECT_NE(pastedFlow, "72.2");
     EXPECT_NE(pastedPres, "35.83");
 
     // CalcK by hand on the same line gives what was pasted.
-    steps({click("Demand.cmdHead"), click("Head.cmdCalcArea")});
+    steps({clickStep("Demand.cmdHead"), clickStep("Head.cmdCalcArea")});
     EXPECT_EQ(text("Head.Flow"), pastedFlow);
     EXPECT_EQ(text("Head.Pres"), pastedPres);
     EXPECT_NE(text("Head.Keq"), "12.9");
@@ -124,15 +103,15 @@ TEST_F(CalculatorResultsTest, WorksheetPasteOfChangedLineCalculatesFirst) {
 // report prints; Paste calculates first.
 TEST_F(CalculatorResultsTest, GridKFactorFromTheWorksheetMakesTheResultsOutOfDate) {
     openGrid(kLargestGrid);
-    steps({click("GridCalc.Calc")});
+    steps({clickStep("GridCalc.Calc")});
     const QString before = text("GridCalc.Pres");
     auto& calculator = *program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
     EXPECT_FALSE(calculator.reportInput().segments.empty());
 
-    steps({{{"dblclick", "GridCalc.Kfactor"}}});
+    steps({QJsonObject{{"dblclick", "GridCalc.Kfactor"}}});
     ASSERT_TRUE(visible("Head"));
-    steps({set("Head.K(0)", "8"), click("Head.Recalc"), click("Head.cmdCalcArea"),
-           click("Head.Paste")});
+    steps({setStep("Head.K(0)", "8"), clickStep("Head.Recalc"), clickStep("Head.cmdCalcArea"),
+           clickStep("Head.Paste")});
     ASSERT_TRUE(visible("GridCalc"));
     EXPECT_NE(text("GridCalc.Kfactor"), "5.6");
     EXPECT_EQ(text("GridCalc.Pres").toDouble(), 0);
@@ -140,10 +119,28 @@ TEST_F(CalculatorResultsTest, GridKFactorFromTheWorksheetMakesTheResultsOutOfDat
     EXPECT_TRUE(calculator.reportInput().segments.empty());
     EXPECT_EQ(calculator.keptFields().at("Pres"), "0");
 
-    steps({click("GridCalc.Paste")});
+    steps({clickStep("GridCalc.Paste")});
     EXPECT_NE(text("Demand.Pres"), before);
     EXPECT_EQ(text("Demand.Pres"), text("GridCalc.Pres"));
     EXPECT_GT(text("Demand.Pres").toDouble(), 0);
+}
+
+// A line falling toward its remote head: every pressure is above 0, so CalcGrid marches it
+// without a message and CalcK describes all its heads.
+TEST_F(CalculatorResultsTest, WorksheetMarchesALineThatFallsTowardItsRemoteHead) {
+    steps({menuStep("mnuDemand"), clickStep("Demand.cmdHead"),
+           answerStep(kFixtures + QStringLiteral("/rising.hbh")), clickStep("Head.Open"),
+           clickStep("Head.Recalc"), clickStep("Head.cmdCalcArea")});
+    EXPECT_EQ(messageCount(), 0u);
+    double largest = 0;
+    for (int row = 0; row < 4; ++row) {
+        const double pressure = text(QStringLiteral("Head.P(%1)").arg(row)).toDouble();
+        EXPECT_GT(pressure, 0) << row;
+        EXPECT_GT(text(QStringLiteral("Head.hf(%1)").arg(row)).toDouble(), 0) << row;
+        largest = std::max(largest, pressure);
+    }
+    EXPECT_EQ(text("Head.Flow"), text("Head.q(3)"));
+    EXPECT_EQ(text("Head.Pres").toDouble(), largest);
 }
 
 // ---- Lengths handed back by the friction window --------------------------------------------
@@ -158,13 +155,13 @@ TEST_F(CalculatorResultsTest, LengthCalcKeepsTheFeedRowsItDoesNotFill) {
         dias << text(QStringLiteral("GridCalc.txtFeedDia(%1)").arg(row));
         lengths << text(QStringLiteral("GridCalc.txtFeedLength(%1)").arg(row));
     }
-    steps({click("GridCalc.LengthCalc")});
+    steps({clickStep("GridCalc.LengthCalc")});
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(text(QStringLiteral("Friction.Dia(%1)").arg(row)), dias[row]);
         EXPECT_EQ(text(QStringLiteral("Friction.Length(%1)").arg(row)), lengths[row]);
     }
-    steps({set("Friction.Dia(0)", "8.249"), set("Friction.Length(0)", "500"),
-           set("Friction.T(0)", "1"), click("Friction.Paste")});
+    steps({setStep("Friction.Dia(0)", "8.249"), setStep("Friction.Length(0)", "500"),
+           setStep("Friction.T(0)", "1"), clickStep("Friction.Paste")});
     ASSERT_TRUE(visible("GridCalc"));
     EXPECT_EQ(text("GridCalc.txtFeedDia(0)"), "8.249");
     EXPECT_GT(text("GridCalc.txtFeedLength(0)").toDouble(), 500);  // the tee's length added
@@ -177,15 +174,15 @@ TEST_F(CalculatorResultsTest, LengthCalcKeepsTheFeedRowsItDoesNotFill) {
 
 // The worksheet's Fit: Paste without Calc hands over the total length, never 0 over a typed one.
 TEST_F(CalculatorResultsTest, FitPasteWithoutCalcHandsOverTheTotalLength) {
-    steps({menu("mnuDemand"), click("Demand.cmdHead"), click("Head.Command3"),
-           click("Friction.Calc"), click("Friction.Exit"), set("Head.D(2)", "1.049"),
-           set("Head.L(2)", "10"), click("Head.Command3"), set("Friction.E(0)", "1"),
-           click("Friction.Paste")});
+    steps({menuStep("mnuDemand"), clickStep("Demand.cmdHead"), clickStep("Head.Command3"),
+           clickStep("Friction.Calc"), clickStep("Friction.Exit"), setStep("Head.D(2)", "1.049"),
+           setStep("Head.L(2)", "10"), clickStep("Head.Command3"), setStep("Friction.E(0)", "1"),
+           clickStep("Friction.Paste")});
     EXPECT_EQ(text("Head.L(2)"), "12.00");  // 10 ft and a 1 in. elbow's 2 ft
 
     // A row left empty keeps the worksheet's length.
-    steps({click("Head.Command3"), set("Friction.Dia(0)", "0"), set("Friction.Length(0)", "0"),
-           click("Friction.Paste")});
+    steps({clickStep("Head.Command3"), setStep("Friction.Dia(0)", "0"),
+           setStep("Friction.Length(0)", "0"), clickStep("Friction.Paste")});
     EXPECT_EQ(text("Head.L(2)"), "12.00");
 }
 
@@ -194,12 +191,12 @@ TEST_F(CalculatorResultsTest, FitPasteWithoutCalcHandsOverTheTotalLength) {
 TEST_F(CalculatorResultsTest, UnitSwitchAsksBeforeDiscardingAChangedDesign) {
     openTreeExample();
     // Only opened: nothing to lose, no question.
-    steps({key("Ctrl+I")});
+    steps({keyStep("Ctrl+I")});
     EXPECT_EQ(messageCount(), 0u);
     EXPECT_EQ(text("TreeCalc.Pres"), "0");
 
     openTreeExample();
-    steps({set("TreeCalc.HdSp", "5"), answer("Cancel"), key("Ctrl+E")});
+    steps({setStep("TreeCalc.HdSp", "5"), answerStep("Cancel"), keyStep("Ctrl+E")});
     ASSERT_EQ(messageCount(), 1u);
     EXPECT_EQ(messages()[0].text, "Save changes to the tree design before switching units?");
     EXPECT_EQ(messages()[0].reply, "Cancel");
@@ -208,34 +205,35 @@ TEST_F(CalculatorResultsTest, UnitSwitchAsksBeforeDiscardingAChangedDesign) {
 
     // Yes saves through the tree's own Save, then the switch goes on.
     const QString saved = filePath("changed.tre");
-    steps({answer("Yes"), answer(saved), key("Ctrl+E")});
+    steps({answerStep("Yes"), answerStep(saved), keyStep("Ctrl+E")});
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_EQ(text("TreeCalc.HdSp"), "0");
     EXPECT_EQ(text("Graph.Pres(11)"), "PSI");
 
     // Yes with the save dialog cancelled keeps everything.
-    steps({click("Demand.Tree"), answer(saved), click("TreeCalc.cmdOpen"),
-           set("TreeCalc.HdSp", "14"), answer("Yes"), answer("Cancel"), key("Ctrl+I")});
+    steps({clickStep("Demand.Tree"), answerStep(saved), clickStep("TreeCalc.cmdOpen"),
+           setStep("TreeCalc.HdSp", "14"), answerStep("Yes"), answerStep("Cancel"),
+           keyStep("Ctrl+I")});
     EXPECT_EQ(text("TreeCalc.HdSp"), "14");
     EXPECT_EQ(text("Graph.Pres(11)"), "PSI");
 
     // No discards.
-    steps({answer("No"), key("Ctrl+I")});
+    steps({answerStep("No"), keyStep("Ctrl+I")});
     EXPECT_EQ(text("TreeCalc.HdSp"), "0");
     EXPECT_EQ(text("Graph.Pres(11)"), "BAR");
 }
 
 TEST_F(CalculatorResultsTest, ClearAndExitAskForEveryChangedWork) {
     openWorksheetExample();
-    steps({set("Head.K(0)", "8"), menu("mnuSupply"), set("Supply.psi(0)", "80"),
-           answer("No"), answer("Cancel"), menu("mnuClear")});
+    steps({setStep("Head.K(0)", "8"), menuStep("mnuSupply"), setStep("Supply.psi(0)", "80"),
+           answerStep("No"), answerStep("Cancel"), menuStep("mnuClear")});
     ASSERT_EQ(messageCount(), 2u);
     EXPECT_EQ(messages()[0].text, "Save changes to the worksheet before clearing?");
     EXPECT_EQ(messages()[1].text, "Save changes to the graph before clearing?");
     EXPECT_EQ(text("Supply.psi(0)"), "80");  // Cancel at the graph: nothing cleared
     EXPECT_EQ(text("Head.K(0)"), "8");
 
-    steps({answer("No"), answer("No"), menu("mnuExit")});
+    steps({answerStep("No"), answerStep("No"), menuStep("mnuExit")});
     EXPECT_EQ(messages()[3].text, "Save changes to the graph before exiting?");
     EXPECT_TRUE(state().value("ended").toBool());
 }
@@ -243,15 +241,14 @@ TEST_F(CalculatorResultsTest, ClearAndExitAskForEveryChangedWork) {
 // ---- A demand at elevation 0 ----------------------------------------------------------------
 
 TEST_F(CalculatorResultsTest, TreeDemandAtElevationZeroIsGraphedWithItsMargin) {
-    steps({menu("mnuSupply"), set("Supply.psi(0)", "80"), set("Supply.psi(1)", "60"),
-           set("Supply.gpm(1)", "1000")});
+    steps({menuStep("mnuSupply"), setStep("Supply.psi(0)", "80"), setStep("Supply.psi(1)", "60"),
+           setStep("Supply.gpm(1)", "1000")});
     openTreeExample();
     EXPECT_EQ(text("TreeCalc.Elev").toDouble(), 0);
-    steps({click("TreeCalc.Paste"), menu("mnuGraphDemandSupply")});
+    steps({clickStep("TreeCalc.Paste"), menuStep("mnuGraphDemandSupply")});
     EXPECT_NE(graphState().value("DemandFlow").toDouble(), 0);
     EXPECT_EQ(graphState().value("DemandPres").toDouble(), text("Demand.Pres").toDouble());
-    const QJsonArray rows =
-        state().value("margins").toObject().value("rows").toArray();
+    const QJsonArray rows = state().value("margins").toObject().value("rows").toArray();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows[0].toArray()[0].toString(), "Demand");
 }
@@ -260,21 +257,21 @@ TEST_F(CalculatorResultsTest, TreeDemandAtElevationZeroIsGraphedWithItsMargin) {
 
 TEST_F(CalculatorResultsTest, GridReportForgetsTheResultsOfTheDesignShownBefore) {
     openGrid(kLargestGrid);
-    steps({click("GridCalc.Calc")});
+    steps({clickStep("GridCalc.Calc")});
     auto& calculator = *program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
     ASSERT_FALSE(calculator.reportInput().segments.empty());
-    steps({answer(kLargestGrid), click("GridCalc.cmdOpen")});
+    steps({answerStep(kLargestGrid), clickStep("GridCalc.cmdOpen")});
     EXPECT_TRUE(calculator.reportInput().segments.empty());
-    steps({click("GridCalc.Calc")});
+    steps({clickStep("GridCalc.Calc")});
     ASSERT_FALSE(calculator.reportInput().segments.empty());
-    steps({click("GridCalc.Clear")});
+    steps({clickStep("GridCalc.Clear")});
     EXPECT_TRUE(calculator.reportInput().segments.empty());
 }
 
 TEST_F(CalculatorResultsTest, GridIterationsMustBeAWholeNumberFromOneToHundred) {
     openGrid(kLargestGrid);
     for (const char* typed : {"2.5", "0.5"}) {
-        steps({set("GridCalc.Iterations", typed)});
+        steps({setStep("GridCalc.Iterations", typed)});
         EXPECT_EQ(text("GridCalc.Iterations"), "10") << typed;
     }
     ASSERT_EQ(messageCount(), 2u);
