@@ -224,6 +224,7 @@ void MainWindow::openGraphFile() {
         return;
     }
     setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    markGraphWorkKept();
     const std::optional<UnitSystem> statedIn =
         fileUnits != units() ? std::optional(fileUnits) : std::nullopt;
     for (const FileProblemMessage& message : fileProblemMessages(path, problems, statedIn)) {
@@ -251,6 +252,7 @@ void MainWindow::saveGraphFile() {
         return;
     }
     setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    markGraphWorkKept();
 }
 
 void MainWindow::printGraph() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,6 +43,8 @@ constexpr const char* kActivationOrder[] = {
 
 // The data windows whose captions the unit switches set.
 constexpr const char* kUnitSwitchedWindows[] = {"Demand", "MDemand", "Supply"};
+// The windows whose fields the graph file saves.
+constexpr const char* kGraphDataWindows[] = {"Supply", "Demand", "MDemand"};
 
 struct LimitItem {
     const char* name;
@@ -116,6 +119,12 @@ MainWindow::MainWindow(Program& program) : program_(program) {
         for (const char* name : kUnitSwitchedWindows) {
             if (switchedUnits_ && window.objectName() == QLatin1String(name)) {
                 applyUnitCaptions(program_, window.objectName(), *switchedUnits_);
+            }
+        }
+        // A graph data window made now is as the graph was last kept: in its design state.
+        for (const char* name : kGraphDataWindows) {
+            if (keptGraphWork_ && window.objectName() == QLatin1String(name)) {
+                keptGraphWork_->insert(window.objectName(), window.fieldsState());
             }
         }
     };
@@ -217,7 +226,7 @@ void MainWindow::createMenus() {
     connect(addItem(file, "mnuPrint", "Prin&t", "Ctrl+P"), &QAction::triggered, this,
             &MainWindow::printGraph);
     connect(addItem(file, "mnuExit", "E&xit", "Ctrl+X"), &QAction::triggered, this,
-            [this] { program_.platform().quit(); });
+            &MainWindow::exitCommand);
 
     QMenu* edit = topMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     connect(addItem(edit, "mnuUndo", "&Undo", "Ctrl+Z"), &QAction::triggered, this,
@@ -257,9 +266,9 @@ void MainWindow::createMenus() {
     }
     QMenu* unit = subMenu(view, QStringLiteral("mnuUnit"), QStringLiteral("&Unit"));
     connect(addItem(unit, "mnuUS", "&English", "Ctrl+E"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::English); });
+            [this] { switchUnitsCommand(UnitSystem::English); });
     connect(addItem(unit, "mnuUK", "&International", "Ctrl+I"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::International); });
+            [this] { switchUnitsCommand(UnitSystem::International); });
     connect(addItem(unit, "mnuDefault", "&Set Current Units As Default"), &QAction::triggered, this,
             &MainWindow::setCurrentUnitsAsDefault);
 
@@ -430,6 +439,77 @@ void MainWindow::startUp(SplashScreen splashScreen) {
     readDefaultUnits();
     history_.reset();
     history_.store(*canvas_);
+    markGraphWorkKept();
+}
+
+// ---- Work a reset would discard ----------------------------------------------------------
+
+QHash<QString, QString> MainWindow::graphWorkState() const {
+    QHash<QString, QString> state;
+    // A data window not made yet holds its design state; it joins when it is made.
+    for (const char* name : kGraphDataWindows) {
+        if (const ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+            state.insert(w->objectName(), w->fieldsState());
+        }
+    }
+    QString title;
+    for (const char* name : {"Title", "Description", "Date1", "Name1"}) {
+        if (const QLabel* label = titleBlock_->label(QString::fromUtf8(name))) {
+            title += label->text() + QLatin1Char('\n');
+        }
+    }
+    state.insert(QStringLiteral("title block"), title);
+    return state;
+}
+
+void MainWindow::markGraphWorkKept() {
+    keptGraphWork_ = graphWorkState();
+}
+
+bool MainWindow::graphWorkChanged() const {
+    return keptGraphWork_ && graphWorkState() != *keptGraphWork_;
+}
+
+std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const char*> windows,
+                                                  bool graph) {
+    std::vector<UnsavedWork> works;
+    for (const char* name : windows) {
+        // A window not made yet holds no work.
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+            works.push_back(unsavedWorkOf(*w));
+        }
+    }
+    if (graph) {
+        works.push_back({QStringLiteral("the graph"), [this] { return graphWorkChanged(); },
+                         [this] { saveGraphFile(); }});
+    }
+    return works;
+}
+
+void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head"}, true),
+                          QStringLiteral("switching units"))) {
+        switchUnits(newUnits);
+    }
+}
+
+void MainWindow::exitCommand() {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        program_.platform().quit();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::readDefaultUnits() {
@@ -503,6 +583,7 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
             applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
         }
     }
+    markGraphWorkKept();
 }
 
 void MainWindow::setCurrentUnitsAsDefault() {
@@ -559,6 +640,11 @@ void MainWindow::setPressureLimit(int limit) {
 }
 
 void MainWindow::clearCommand() {
+    if (!settleUnsavedWork(program_.platform(), this,
+                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                           QStringLiteral("clearing"))) {
+        return;
+    }
     // Windows not made yet are clear already.
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
         ToolWindow* calculator = program_.madeWindow(QString::fromUtf8(name));
@@ -581,6 +667,7 @@ void MainWindow::clearCommand() {
     titleBlock_->label(QStringLiteral("Name1"))->setText(QStringLiteral("Name"));
     setWindowTitle(productCaption());
     clearscreen();
+    markGraphWorkKept();
 }
 
 void MainWindow::pushSnapshot() {
@@ -657,7 +744,7 @@ void MainWindow::askForUpdates() {
         QStringLiteral("Shutdown Notification"), Platform::Buttons::YesNo);
     openWebPage(QString::fromUtf8(kUpdatesAddress));
     if (reply == Platform::Reply::Yes) {
-        program_.platform().quit();
+        exitCommand();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <filesystem>
 
 #include "ui/Platform.h"
@@ -82,6 +83,19 @@ std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// The controls that are no input of the demand: its outputs, and `Table` (whether the results
+// tables show).
+const QSet<QString>& notInputs() {
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("Table")};
+        for (const std::string& name : grid::gridOutputNames()) {
+            set.insert(qs(name));
+        }
+        return set;
+    }();
+    return names;
+}
+
 // Shows the busy pointer while a calculation runs, whichever way it ends.
 class BusyPointer {
   public:
@@ -99,6 +113,9 @@ GridCalc::GridCalc(Program& program, QWidget* owner)
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
     resetDesignState();
+    watchInputs(notInputs());
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -576,9 +593,15 @@ void GridCalc::calcCommand() {
         const BusyPointer busy;
         result = calculation_(windowUnits(), texts);
     }
+    const QuietInputs quiet(*this);
     showMessages(result.messages);
     for (const auto& [name, text] : result.changed) {
         setText(name, text);
+    }
+    if (result.status == grid::GridDemandStatus::Completed) {
+        markOutputsCurrent();
+    } else {
+        markOutputsOutOfDate();
     }
     if (!result.focusField.empty()) {
         focusField(result.focusField);
@@ -612,10 +635,18 @@ void GridCalc::fillTables(grid::GridDemandResult& result) {
     }
 }
 
+// Outputs that no longer describe the design are calculated first; when that stops with a
+// message, nothing is pasted.
 void GridCalc::pasteCommand() {
     ToolWindow* demand = program().window(QStringLiteral("Demand"));
     if (!demand) {
         return;
+    }
+    if (!outputsCurrent()) {
+        calcCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
     }
     for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
         const QString field = QString::fromUtf8(name);
@@ -629,10 +660,39 @@ void GridCalc::pasteCommand() {
     }
 }
 
+GridFieldTexts GridCalc::keptFields() const {
+    GridFieldTexts texts = fields();
+    if (!outputsCurrent()) {
+        for (const std::string& name : grid::gridOutputNames()) {
+            texts[name] = "0";
+        }
+    }
+    return texts;
+}
+
+QString GridCalc::inputsState() const {
+    return fieldsState(notInputs());
+}
+
+void GridCalc::clearOutputs() {
+    for (const std::string& name : grid::gridOutputNames()) {
+        setText(name, "0");
+    }
+    forgetResults();
+}
+
+void GridCalc::forgetResults() {
+    segments_.clear();
+    setBalanceLine(QString(), true);
+    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+        tables->closeTables();
+    }
+}
+
 grid::GridReportInput GridCalc::reportInput() const {
     grid::GridReportInput input;
     input.units = windowUnits();
-    input.fields = fields();
+    input.fields = keptFields();
     input.fileTitle = fileTitle_.toStdString();
     input.segments = segments_;
     input.balanceLine = balance_->text().toStdString();
@@ -660,14 +720,20 @@ void GridCalc::openCommand() {
                   qs(grid::kGridErrorTitle));
         return;
     }
-    // Selecting a design mode resets the design fields, which the file's values then set.
-    if (grid::isChecked(file.fields, "DenArea")) {
-        selectDesignMode(false);
-    } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
-        selectDesignMode(true);
+    {
+        const QuietInputs quiet(*this);
+        // Selecting a design mode resets the design fields, which the file's values then set.
+        if (grid::isChecked(file.fields, "DenArea")) {
+            selectDesignMode(false);
+        } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
+            selectDesignMode(true);
+        }
+        setFields(file.fields);
+        // The results of the design shown before are not this design's.
+        forgetResults();
     }
-    setFields(file.fields);
-    setBalanceLine(QString(), true);
+    markOutputsCurrent();
+    markWorkKept();
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") +
@@ -689,7 +755,7 @@ void GridCalc::saveCommand() {
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            grid::writeGridFile(toPath(path), windowUnits(), fields(), fileEncoding_)) {
+            grid::writeGridFile(toPath(path), windowUnits(), keptFields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -698,15 +764,22 @@ void GridCalc::saveCommand() {
     }
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") + fullPath);
+    markWorkKept();
 }
 
 void GridCalc::clearCommand() {
-    setFields(grid::clearedGridFields(fields()));
-    setBalanceLine(QString(), true);
+    {
+        const QuietInputs quiet(*this);
+        setFields(grid::clearedGridFields(fields()));
+        forgetResults();
+    }
+    markOutputsCurrent();
+    markWorkKept();
     fileEncoding_ = TextEncoding::Utf8;
 }
 
 void GridCalc::resetDesignState() {
+    const QuietInputs quiet(*this);
     const GridFieldTexts design = grid::designGridFields();
     setFields(design);
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
@@ -717,6 +790,8 @@ void GridCalc::resetDesignState() {
     segments_.clear();
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 void GridCalc::exitCommand() {

@@ -62,11 +62,19 @@ class GridCalc : public ToolWindow {
     }
 
     // What the report prints: the fields, the file name, the rows and the balance check of
-    // the last calculation.
+    // the last calculation of the design shown.
     grid::GridReportInput reportInput() const;
+    // The fields a report or a file keeps: outputs that no longer describe the inputs (a
+    // calculation that stopped part way) are kept as cleared.
+    grid::GridFieldTexts keptFields() const;
+
+    QString workName() const override { return QStringLiteral("the grid design"); }
+    void saveWork() override { saveCommand(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString inputsState() const override;
+    void clearOutputs() override;
 
   private:
     void createControls();
@@ -98,6 +106,8 @@ class GridCalc : public ToolWindow {
     // Hands the results and the matrix (moved out of `result`) to the tables window.
     void fillTables(grid::GridDemandResult& result);
     void resetDesignState();
+    // Forgets the results of the last calculation: the rows, the balance line, the tables.
+    void forgetResults();
 
     DemandCalculation calculation_ = grid::runGridDemand;
     std::vector<grid::GridSegmentResult> segments_;

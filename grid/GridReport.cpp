@@ -64,7 +64,7 @@ void designSection(ReportDocument& report, const GridReportInput& in) {
                  fmt(f, "Den", "#,##0.00"));
         labelled(report, en ? "Area (sq. ft.)" : "Area (sq. m)", fmt(f, "Area", "#,##0.0"));
     }
-    labelled(report, en ? "K factor (gpm/psi^.5)" : "K factor (lpm/psi^.5)",
+    labelled(report, en ? "K factor (gpm/psi^.5)" : "K factor (lpm/bar^.5)",
              fmt(f, "Kfactor", "#,##0.0"));
 }
 

@@ -121,32 +121,62 @@ class March {
         }
     }
 
-    // Discharge and running flow of every row from the pressures as they stand.
+    // Discharge and running flow of every row from the pressures as they stand. A pressure
+    // below 0 there may be one not yet brought up to date (a leave step works on one column):
+    // the step ends at that head without a message; the march of CalcGrid tells the user.
     void flowStep() {
         double running = 0;
         for (std::size_t i = 0; i < kHeadRows && !stopped(); ++i) {
-            const double k = fieldValue(s_.K[i]);
-            if (!(k > 0)) {
-                s_.K[i] = parseNumber(s_.K[i]) ? s_.K[i] : "0";
-                s_.hf[i] = "0";
-                s_.q[i] = fieldText(running);
-                continue;
+            if (!rowFlow(i, running, PressureBelowZero::EndsQuietly)) {
+                return;
             }
-            const double pressure = fieldValue(s_.P[i]);
-            if (pressure < 0) {
+        }
+    }
+
+    // What a head at a pressure below 0 does to the step that meets it.
+    enum class PressureBelowZero { EndsQuietly, Stops };
+
+    // Discharge and running flow of row i from its pressure; `running` is the flow of the rows
+    // before and becomes this row's. False when the row could not be calculated.
+    bool rowFlow(std::size_t i, double& running, PressureBelowZero belowZero) {
+        const double k = fieldValue(s_.K[i]);
+        if (!(k > 0)) {
+            s_.K[i] = parseNumber(s_.K[i]) ? s_.K[i] : "0";
+            s_.hf[i] = "0";
+            s_.q[i] = fieldText(running);
+            return true;
+        }
+        const double pressure = fieldValue(s_.P[i]);
+        if (pressure < 0) {
+            if (belowZero == PressureBelowZero::Stops) {
                 stop("K(" + std::to_string(i) + ")",
                      "The pressure at head " + headLabel(i) +
                          " is below 0: a head cannot discharge at a negative pressure. The "
                          "flows from this head on were not calculated.");
+            }
+            return false;
+        }
+        if (!write(s_.hf[i], HeadDischarge(k, pressure), kFlowPattern, "hf", i)) {
+            return false;
+        }
+        if (!write(s_.q[i], running + fieldValue(s_.hf[i]), kFlowPattern, "q", i)) {
+            return false;
+        }
+        running = fieldValue(s_.q[i]);
+        return true;
+    }
+
+    // CalcGrid's march from the first head: each row's discharge, running flow, loss and the
+    // next pressure, from values already brought up to date, so that a pressure below 0 is
+    // one the line truly has.
+    void march() {
+        clearElevationsAsNeeded();
+        double running = 0;
+        for (std::size_t i = 0; i < kHeadRows; ++i) {
+            if (!rowFlow(i, running, PressureBelowZero::Stops) || !rowLoss(i) ||
+                !nextPressure(i)) {
                 return;
             }
-            if (!write(s_.hf[i], HeadDischarge(k, pressure), kFlowPattern, "hf", i)) {
-                return;
-            }
-            if (!write(s_.q[i], running + fieldValue(s_.hf[i]), kFlowPattern, "q", i)) {
-                return;
-            }
-            running = fieldValue(s_.q[i]);
         }
     }
 
@@ -184,20 +214,16 @@ class March {
     }
 
     void pressureStep() {
-        for (std::string& elevation : s_.E) {
-            if (!parseNumber(elevation) || s_.calculatorMode()) {
-                elevation = "0";
-            }
-        }
+        clearElevationsAsNeeded();
         for (std::size_t i = 0; i < kHeadRows && nextPressure(i); ++i) {
         }
     }
 
-    // CalcGrid's first pass: loss and next pressure of each piped row.
-    void pipedRowsStep() {
-        for (std::size_t i = 0; i < kHeadRows; ++i) {
-            if (piped(i) && !(rowLoss(i) && nextPressure(i))) {
-                return;
+    // A non-numeric elevation change becomes "0"; in a calculator's K factor mode every one.
+    void clearElevationsAsNeeded() {
+        for (std::string& elevation : s_.E) {
+            if (!parseNumber(elevation) || s_.calculatorMode()) {
+                elevation = "0";
             }
         }
     }
@@ -409,21 +435,11 @@ HeadResult calcGrid(const HeadSheet& sheet) {
                 }
             }
         }
-        march.pipedRowsStep();
-        // Each pass brings one more row up to date; the K and L checks refuse a value once.
-        for (std::size_t pass = 0; pass < kHeadRows && !march.stopped(); ++pass) {
-            march.checkColumn(HeadColumn::K);
-            march.flowStep();
-            if (march.stopped()) {
-                break;
-            }
-            march.checkColumn(HeadColumn::L);
-            march.lossStep();
-            if (march.stopped()) {
-                break;
-            }
-            march.pressureStep();
-        }
+        // The rows as the sweep of flow, loss and pressure steps leaves them once every row
+        // is up to date, marched row by row.
+        march.checkColumn(HeadColumn::K);
+        march.checkColumn(HeadColumn::L);
+        march.march();
         if (!march.stopped()) {
             march.focus(rowName("K", 0));
         }

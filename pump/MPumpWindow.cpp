@@ -107,6 +107,7 @@ MPump::MPump(Program& program, QWidget* owner)
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
     program.plotSources.pumps = [this] { return plotInput(); };
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -413,6 +414,7 @@ void MPump::closeCommand() {
 void MPump::clearCommand() {
     setFields(pump::designPumpFields(windowUnits()));
     fileEncoding_ = TextEncoding::Utf8;
+    markWorkKept();
 }
 
 void MPump::clearTest(std::size_t test) {
@@ -426,6 +428,7 @@ void MPump::resetDesignState() {
     fileEncoding_ = TextEncoding::Utf8;
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setWindowTitle(designCaption());
+    markWorkKept();
 }
 
 void MPump::exitCommand() {
@@ -450,6 +453,7 @@ void MPump::openCommand() {
         return;
     }
     setFields(file.data);
+    markWorkKept();
     fileEncoding_ = file.data.encoding;
     setWindowTitle(QStringLiteral("MPump - ") + QFileInfo(path).absoluteFilePath());
     if (!file.problems.empty()) {
@@ -490,6 +494,7 @@ void MPump::saveCommand() {
         return;
     }
     setWindowTitle(QStringLiteral("MPump - ") + fullPath);
+    markWorkKept();
 }
 
 bool MPump::saveableTexts(pump::PumpFileData& record) {

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <filesystem>
 #include <optional>
 
@@ -74,6 +75,13 @@ TreeCalc::TreeCalc(Program& program, QWidget* owner)
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
+    QSet<QString> outputs;
+    for (const std::string& name : tree::treeOutputNames()) {
+        outputs.insert(qs(name));
+    }
+    watchInputs(outputs);
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -375,6 +383,42 @@ void TreeCalc::setFields(const TreeFields& record) {
     findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->setChecked(record.slopeAlongBranch);
 }
 
+TreeFields TreeCalc::keptFields() const {
+    TreeFields record = fields();
+    if (!outputsCurrent()) {
+        for (const std::string& name : tree::treeOutputNames()) {
+            record.texts[name] = "0";
+        }
+    }
+    return record;
+}
+
+QString TreeCalc::inputsState() const {
+    static const QSet<QString> outputs = [] {
+        QSet<QString> names;
+        for (const std::string& name : tree::treeOutputNames()) {
+            names.insert(qs(name));
+        }
+        return names;
+    }();
+    return fieldsState(outputs);
+}
+
+void TreeCalc::clearOutputs() {
+    for (const std::string& name : tree::treeOutputNames()) {
+        setText(name, "0");
+    }
+}
+
+void TreeCalc::showSettledFields(const TreeFields& record) {
+    {
+        const QuietInputs quiet(*this);
+        setFields(record);
+    }
+    markOutputsCurrent();
+    markWorkKept();
+}
+
 void TreeCalc::setModeEnables(bool headsMode) {
     headsMode_ = headsMode;
     for (const char* name : {"Den", "Area"}) {
@@ -461,10 +505,27 @@ void TreeCalc::calcAreaCommand() {
 }
 
 void TreeCalc::calcDemandCommand() {
-    apply(tree::calculateDemand(fields()));
+    bool calculated = false;
+    {
+        const QuietInputs quiet(*this);
+        calculated = apply(tree::calculateDemand(fields()));
+    }
+    if (calculated) {
+        markOutputsCurrent();
+    } else {
+        markOutputsOutOfDate();
+    }
 }
 
+// Outputs that no longer describe the design are calculated first; when that stops with a
+// message, nothing is pasted.
 void TreeCalc::pasteCommand() {
+    if (!outputsCurrent()) {
+        calcDemandCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
+    }
     hide();
     ToolWindow* demand = program().window(kDemandWindow);
     if (!demand) {
@@ -485,7 +546,7 @@ void TreeCalc::pasteCommand() {
 void TreeCalc::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
-                         tree::buildTreeReport(fields(), fileTitle_.toStdString()), pictures);
+                         tree::buildTreeReport(keptFields(), fileTitle_.toStdString()), pictures);
 }
 
 void TreeCalc::openCommand() {
@@ -503,7 +564,7 @@ void TreeCalc::openCommand() {
                   qs(tree::kTreeErrorTitle));
         return;
     }
-    setFields(file.fields);
+    showSettledFields(file.fields);
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
@@ -519,7 +580,7 @@ void TreeCalc::saveCommand() {
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            tree::writeTreeFile(toPath(path), fields(), fileEncoding_)) {
+            tree::writeTreeFile(toPath(path), keptFields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -528,14 +589,16 @@ void TreeCalc::saveCommand() {
     }
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
+    markWorkKept();
 }
 
 void TreeCalc::clearCommand() {
-    setFields(tree::clearedFields(fields()));
+    showSettledFields(tree::clearedFields(fields()));
     fileEncoding_ = TextEncoding::Utf8;
 }
 
 void TreeCalc::resetDesignState() {
+    const QuietInputs quiet(*this);
     setFields(tree::designTreeFields(UnitSystem::English));
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setCaption(QStringLiteral("Label40"), QStringLiteral("Riser Dia (in.)"));
@@ -543,6 +606,8 @@ void TreeCalc::resetDesignState() {
     setWindowTitle(designCaption());
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 void TreeCalc::exitCommand() {

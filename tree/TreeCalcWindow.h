@@ -47,9 +47,17 @@ class TreeCalc : public ToolWindow {
     // Every field as the window shows it.
     tree::TreeFields fields() const;
     void setFields(const tree::TreeFields& fields);
+    // The fields a report or a file keeps: outputs that no longer describe the inputs (a
+    // Calc&Dem that stopped part way) are kept as cleared.
+    tree::TreeFields keptFields() const;
+
+    QString workName() const override { return QStringLiteral("the tree design"); }
+    void saveWork() override { saveCommand(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString inputsState() const override;
+    void clearOutputs() override;
 
   private:
     void createControls();
@@ -71,6 +79,9 @@ class TreeCalc : public ToolWindow {
     // Applies a command's writes and shows its message; true when it ended without one.
     bool apply(const tree::TreeCommandResult& result);
     void resetDesignState();
+    // Shows fields that describe themselves (a file, a cleared or a design state): the
+    // outputs are current and the work is kept.
+    void showSettledFields(const tree::TreeFields& fields);
 
     bool headsMode_ = false;     // the mode whose design pair is enabled
     QString fileTitle_;          // the file name (without folder) last opened or saved

@@ -15,7 +15,7 @@ namespace floquist {
 // and scripted runs answer them without a modal dialog blocking.
 class Platform {
   public:
-    enum class Buttons { Ok, YesNo };
+    enum class Buttons { Ok, YesNo, YesNoCancel };
     enum class Icon { None, Information, Critical };
     enum class Reply { Ok, Yes, No, Cancel };
 

@@ -16,7 +16,8 @@ namespace floquist {
 // A reply is "OK", "Yes", "No", "Cancel", an input-box text, a file path for a file dialog, or
 // a PDF path for the printer dialog (printing then goes to that file; OK prints to a PDF in
 // the temporary folder). A question with no
-// queued reply gets OK (an OK message box), No (a Yes/No question) or Cancel (everything else).
+// queued reply gets OK (an OK message box), No (a Yes/No or Yes/No/Cancel question: the old
+// work is discarded, as when no question was asked) or Cancel (everything else).
 class ScriptedPlatform : public Platform {
   public:
     struct Question {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/Product.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 
@@ -214,6 +216,107 @@ void ToolWindow::setDesignSize(double width, double height) {
 
 void ToolWindow::showError(const QString& text, const QString& title) {
     program_.platform().message(this, text, title, Platform::Buttons::Ok);
+}
+
+// ---- Field states -------------------------------------------------------------------------
+
+namespace {
+
+// The named controls of `window` itself, in name order (not those of an owned window).
+template <class Control>
+QList<Control*> ownControls(const QWidget* window) {
+    QList<Control*> controls;
+    for (Control* control : window->findChildren<Control*>()) {
+        if (!control->objectName().isEmpty() && control->window() == window) {
+            controls.append(control);
+        }
+    }
+    std::sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
+        return a->objectName() < b->objectName();
+    });
+    return controls;
+}
+
+}  // namespace
+
+QString ToolWindow::fieldsState(const QSet<QString>& except) const {
+    QString state;
+    for (const QLineEdit* field : ownControls<QLineEdit>(this)) {
+        if (!except.contains(field->objectName())) {
+            state += field->objectName() + QLatin1Char('=') + field->text() + QLatin1Char('\n');
+        }
+    }
+    for (const QAbstractButton* button : ownControls<QAbstractButton>(this)) {
+        if (button->isCheckable() && !except.contains(button->objectName())) {
+            state += button->objectName() + (button->isChecked() ? QStringLiteral("=1\n")
+                                                                 : QStringLiteral("=0\n"));
+        }
+    }
+    return state;
+}
+
+bool ToolWindow::workChanged() const {
+    return !workName().isEmpty() && keptWork_ && workState() != *keptWork_;
+}
+
+void ToolWindow::markWorkKept() {
+    keptWork_ = workState();
+}
+
+void ToolWindow::markOutputsCurrent() {
+    resultInputs_ = inputsState();
+}
+
+void ToolWindow::checkOutputsCurrent() {
+    if (quiet_ > 0 || !resultInputs_ || inputsState() == *resultInputs_) {
+        return;
+    }
+    resultInputs_.reset();
+    const QuietInputs quiet(*this);
+    clearOutputs();
+}
+
+void ToolWindow::watchInputs(const QSet<QString>& except) {
+    for (QLineEdit* field : ownControls<QLineEdit>(this)) {
+        if (!except.contains(field->objectName())) {
+            connect(field, &QLineEdit::textChanged, this, &ToolWindow::checkOutputsCurrent);
+        }
+    }
+    for (QAbstractButton* button : ownControls<QAbstractButton>(this)) {
+        if (button->isCheckable() && !except.contains(button->objectName())) {
+            connect(button, &QAbstractButton::toggled, this, &ToolWindow::checkOutputsCurrent);
+        }
+    }
+}
+
+// ---- Unsaved work -------------------------------------------------------------------------
+
+UnsavedWork unsavedWorkOf(ToolWindow& window) {
+    return {window.workName(), [&window] { return window.workChanged(); },
+            [&window] { window.saveWork(); }};
+}
+
+bool settleUnsavedWork(Platform& platform, QWidget* owner, const std::vector<UnsavedWork>& works,
+                       const QString& action) {
+    for (const UnsavedWork& work : works) {
+        if (!work.changed()) {
+            continue;
+        }
+        const Platform::Reply reply = platform.message(
+            owner, QStringLiteral("Save changes to %1 before %2?").arg(work.name, action),
+            QString::fromUtf8(kProductName.data(), static_cast<qsizetype>(kProductName.size())),
+            Platform::Buttons::YesNoCancel);
+        if (reply == Platform::Reply::Cancel) {
+            return false;
+        }
+        if (reply == Platform::Reply::Yes) {
+            work.save();
+            if (work.changed()) {
+                return false;  // not saved: the work stays, and so does everything else
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace floquist

@@ -143,18 +143,21 @@ TEST(SupplyMargins, MultiDemandRowsFollowTheDemandInInternationalUnits) {
     input.supply.gpm = {0, 3785.4, 0, 0, 0, 0};
     input.supply.psi = {5.516, 4.137, 0, 0, 0, 0};
     input.mdemand.rows[0] = {"North", 2271.2, 4.5, 3};
-    input.mdemand.rows[2] = {"", 1000, 4, 0};  // no elevation: not drawn, no margin
+    input.mdemand.rows[2] = {"", 1000, 4, 0};  // elevation 0: drawn from the origin
     input.mdemand.rows[4] = {"", 4000, 3, 3};
     const SupplyMargins margins = supplyMargins(input, {5000, 10, UnitSystem::International});
     ASSERT_TRUE(margins.complete);
     const MarginTable table = marginTable(margins);
     EXPECT_EQ(table.headings, (MarginRowTexts{"Demand point", "Flow (lpm)", "Demand (bar)",
                                               "Supply (bar)", "Margin (bar)", "Margin (%)"}));
-    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows.size(), 3u);
     // 5.516 - 1.379 (2271.2 / 3785.4)^1.85 = 4.980 bar.
     EXPECT_EQ(table.rows[0],
               (MarginRowTexts{"North", "2271.2", "4.500", "4.980", "0.480", "10.7"}));
-    EXPECT_EQ(table.rows[1], (MarginRowTexts{"Row 5", "4000.0", "3.000", kNotDelivered, "", ""}));
+    EXPECT_EQ(table.rows[1][0], "Row 3");
+    EXPECT_EQ(table.rows[1][1], "1000.0");
+    EXPECT_EQ(table.rows[1][2], "4.000");
+    EXPECT_EQ(table.rows[2], (MarginRowTexts{"Row 5", "4000.0", "3.000", kNotDelivered, "", ""}));
 }
 
 TEST(SupplyMargins, NothingToTellWhenGraphWouldStop) {

@@ -286,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "# of Iterations must be between 1 and 100, Default is 10"},
         CheckCase{"TooManyIterations", kEnglish, Map{{"Iterations", "101"}},
                   "# of Iterations must be between 1 and 100, Default is 10"},
+        CheckCase{"FractionalIterations", kEnglish, Map{{"Iterations", "2.5"}},
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        CheckCase{"IterationsBelowOne", kEnglish, Map{{"Iterations", "0.5"}},
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        CheckCase{"NoDemandAreaYet", kEnglish, Map{{"FL", "0"}, {"HL", "0"}, {"OH", "0"}},
+                  "No demand area calculated: press Calc&Area first. It works out Full Lines "
+                  "Flowing, Heads per Full Line and Heads on Odd Line."},
         CheckCase{"AreaChangedAfterSizing", kEnglish, Map{{"Area", "1200"}},
                   "Insufficient number of heads flowing. Check demand area numbers."}),
     [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });

@@ -88,6 +88,14 @@ TEST(GridReport, SectionsInBothUnitSystems) {
     EXPECT_TRUE(has("              Skew                                      0"));
     EXPECT_TRUE(has("              Diameter (mm)               Length (m)"));
     EXPECT_TRUE(has("              Riser Nipple Diameter (mm)                0.000"));
+    // The K factor in the unit system's own units.
+    const auto holds = [&](const std::string& text) {
+        return std::any_of(page.begin(), page.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(holds("K factor (lpm/bar^.5)"));
+    EXPECT_FALSE(holds("psi"));
     const std::vector<std::string> analysis = pageText(report, 1);
     EXPECT_NE(std::find(analysis.begin(), analysis.end(),
                         "              Pipe/Node     Flow(lpm)     Vel.(mps)     Loss(bar)     "

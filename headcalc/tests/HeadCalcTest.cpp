@@ -416,5 +416,54 @@ TEST(HeadRefusals, AHeadBelowZeroPressureStopsTheMarchWithAMessage) {
     }
 }
 
+// A line that falls toward its base, typed in a natural order: each K, D, L and E box left
+// as it is filled (running its step on pressures not yet up to date, P(0) still 0), and the
+// first pressure entered last. The heads' pressures are all above 0, so CalcGrid marches the
+// line without a message, to the rows a freshly typed sheet gives.
+TEST(HeadRefusals, CalcGridMarchesOnUpToDatePressuresWhateverTheOrderOfTyping) {
+    const TypedRow falling = {"5.6", "1.049", "10", "-1"};
+    HeadSheet typed = designSheet(kEnglish);
+    std::vector<HeadMessage> typingMessages;
+    const auto leave = [&](HeadResult (*step)(const HeadSheet&)) {
+        HeadResult result = step(typed);
+        typingMessages.insert(typingMessages.end(), result.messages.begin(),
+                              result.messages.end());
+        typed = result.sheet;
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        typed.K[i] = falling.K;
+        leave(&leaveKFactor);
+        typed.D[i] = falling.D;
+        leave(&leaveDiameter);
+        typed.L[i] = falling.L;
+        leave(&leaveLength);
+        typed.E[i] = falling.E;
+        leave(&leaveElevation);
+    }
+    typed.K[3] = "5.6";
+    leave(&leaveKFactor);
+    typed.P[0] = "7";
+    // Typing met pressures below 0 that were not yet brought up to date: no message.
+    EXPECT_TRUE(typingMessages.empty()) << typingMessages.front().text;
+
+    const HeadResult grid = calcGrid(typed);
+    EXPECT_TRUE(grid.messages.empty()) << grid.messages.front().text;
+    EXPECT_FALSE(grid.stopped);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(fieldValue(grid.sheet.P[i]), 0) << "P(" << i << ")";
+        EXPECT_GT(fieldValue(grid.sheet.hf[i]), 0) << "hf(" << i << ")";
+    }
+    const HeadResult fresh = calcGrid(typedSheet(kEnglish, "7", {falling, falling, falling,
+                                                                 {"5.6", "0", "0", "0"}}));
+    EXPECT_EQ(grid.sheet.P, fresh.sheet.P);
+    EXPECT_EQ(grid.sheet.hf, fresh.sheet.hf);
+    EXPECT_EQ(grid.sheet.q, fresh.sheet.q);
+    EXPECT_EQ(grid.sheet.F, fresh.sheet.F);
+
+    // CalcK then describes the four heads.
+    const HeadSheet k = calcK(grid.sheet).sheet;
+    EXPECT_EQ(k.flow, grid.sheet.q[3]);
+}
+
 }  // namespace
 }  // namespace floquist::head

@@ -19,26 +19,10 @@
 namespace floquist {
 namespace {
 
-QJsonObject setStep(const QString& control, const QString& text) {
-    return {{"set", control}, {"text", text}};
-}
-QJsonObject clickStep(const QString& control) {
-    return {{"click", control}};
-}
-QJsonObject menuStep(const QString& item) {
-    return {{"menu", item}};
-}
-QJsonObject answerStep(const QString& reply) {
-    return {{"answer", reply}};
-}
-
 class HeadWindowTest : public ProgramFixture {
   protected:
     Head& window() { return *program().windowAs<Head>(QStringLiteral("Head")); }
 
-    void steps(const QJsonArray& list) {
-        run(QJsonDocument(list).toJson(QJsonDocument::Compact).constData());
-    }
     // The demand window opens the worksheet, in International units when asked.
     void openFromDemand(bool international = false) {
         steps({menuStep(international ? "mnuUK" : "mnuUS"), menuStep("mnuDemand"),
