@@ -127,6 +127,10 @@ struct NetworkProblem {
 // ranges, one source. Connection to the source is the solver's finding (a no-solution). At
 // most `limit` problems are listed, the first first.
 std::vector<NetworkProblem> checkNetwork(const Network& network, std::size_t limit = 100);
+// The same for a solve in `mode` (whose settings are checked in place of the network's own);
+// no mode checks no settings of a mode (a solve at a given source flow).
+std::vector<NetworkProblem> checkNetwork(const Network& network, std::optional<SolveMode> mode,
+                                         std::size_t limit);
 
 enum class SolveStatus {
     Solved,

@@ -804,10 +804,16 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
                            const SolveOptions& options) {
     NetworkResult out;
     out.mode = mode;
-    const std::vector<NetworkProblem> problems = checkNetwork(n, 1);
+    const std::vector<NetworkProblem> problems =
+        checkNetwork(n, sourceFlow ? std::nullopt : std::optional<SolveMode>(mode), 1);
     if (!problems.empty()) {
         out.status = SolveStatus::Invalid;
         out.message = problems.front().message;
+        return out;
+    }
+    if (sourceFlow && !(std::isfinite(*sourceFlow) && *sourceFlow > 0)) {
+        out.status = SolveStatus::Invalid;
+        out.message = "The source flow should be more than 0.";
         return out;
     }
     const Compiled compiled = compile(n);
