@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "network/Network.h"
+
+namespace floquist::network::test_support {
+
+// A looped network of about `pipes` pipes: a square of nodes, each joined to its right and
+// upper neighbour, fed at one corner through a 10 in. main; the pipes shrink from 8 in. near
+// the feed to 2 in. far from it, and every seventh node is a sprinkler (K 2.8, 7 psi) 10 ft
+// above the feed, the others junctions. In English units.
+inline Network loopedNetwork(int pipes) {
+    const int side = std::max(2, static_cast<int>(std::lround(0.5 + std::sqrt(pipes / 2.0))));
+    Network n;
+    n.title = "Looped square of " + std::to_string(side) + " by " + std::to_string(side);
+    n.solve = SolveMode::Demand;
+    n.sourcePressure = 120;
+    const auto name = [side](int i, int j) { return "N" + std::to_string(i * side + j); };
+    Node feed;
+    feed.name = "S";
+    feed.kind = NodeKind::Source;
+    n.nodes.push_back(feed);
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) {
+            Node node;
+            node.name = name(i, j);
+            node.elevation = 10;
+            node.x = 10.0 * j;
+            node.y = 10.0 * i;
+            if ((i * side + j) % 7 == 3) {
+                node.kind = NodeKind::Sprinkler;
+                node.k = 2.8;
+                node.minPressure = 7;
+            }
+            n.nodes.push_back(node);
+        }
+    }
+    const auto diameter = [side](int i, int j) {
+        const double reach = static_cast<double>(i + j) / (2.0 * side);
+        return reach < 0.1 ? 8.0 : reach < 0.3 ? 6.0 : reach < 0.6 ? 4.0 : 2.0;
+    };
+    const auto add = [&n](std::string pipeName, std::string from, std::string to, double d) {
+        Pipe p;
+        p.name = std::move(pipeName);
+        p.from = std::move(from);
+        p.to = std::move(to);
+        p.diameter = d;
+        p.length = 10;
+        p.c = 120;
+        n.pipes.push_back(std::move(p));
+    };
+    add("feed", "S", name(0, 0), 10);
+    n.pipes.back().length = 50;
+    n.pipes.back().elbows = 2;
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) {
+            if (j + 1 < side) {
+                add("R" + name(i, j), name(i, j), name(i, j + 1), diameter(i, j));
+            }
+            if (i + 1 < side) {
+                add("U" + name(i, j), name(i, j), name(i + 1, j), diameter(i, j));
+            }
+        }
+    }
+    return n;
+}
+
+}  // namespace floquist::network::test_support
