@@ -174,6 +174,9 @@ class Reader {
                     while (!title.empty() && (title.back() == '\r' || title.back() == ' ')) {
                         title.remove_suffix(1);
                     }
+                    while (!title.empty() && (title.front() == ' ' || title.front() == '\t')) {
+                        title.remove_prefix(1);
+                    }
                     network_.title = std::string(title);
                 }
                 return true;

@@ -23,7 +23,7 @@ constexpr int kMaxRemoteChanges = 50;
 // Newton's method stops within this fraction of the tolerances, or at most this many steps
 // after it is within them.
 constexpr double kPolish = 1e-4;
-constexpr int kMaxPolishingSteps = 2;
+constexpr int kMaxPolishingSteps = 1;
 // While Newton's method runs, a sprinkler's curve K √p is continued below a small pressure p0
 // along its tangent, so that the iterates see one smooth, rising curve through low or
 // negative pressures: p0 is 1 % of the sprinkler's minimum pressure, and no less than this

@@ -7,10 +7,11 @@
 
 namespace floquist::network::test_support {
 
-// A looped network of about `pipes` pipes: a square of nodes, each joined to its right and
-// upper neighbour, fed at one corner through a 10 in. main; the pipes shrink from 8 in. near
-// the feed to 2 in. far from it, and every seventh node is a sprinkler (K 2.8, 7 psi) 10 ft
-// above the feed, the others junctions. In English units.
+// A looped network of about `pipes` pipes: a square of nodes 10 ft apart, each joined to its
+// right and upper neighbour, 10 ft above a feed at one corner through a 10 in. main; the
+// pipes shrink from 8 in. near the feed to 2 in. far from it. The design area is the far
+// corner's 8 by 8 nodes, every other one a sprinkler (32 of K 5.6 at 7 psi); the other nodes
+// are junctions. In English units.
 inline Network loopedNetwork(int pipes) {
     const int side = std::max(2, static_cast<int>(std::lround(0.5 + std::sqrt(pipes / 2.0))));
     Network n;
@@ -29,9 +30,9 @@ inline Network loopedNetwork(int pipes) {
             node.elevation = 10;
             node.x = 10.0 * j;
             node.y = 10.0 * i;
-            if ((i * side + j) % 7 == 3) {
+            if (i >= side - 8 && j >= side - 8 && (i + j) % 2 == 0) {
                 node.kind = NodeKind::Sprinkler;
-                node.k = 2.8;
+                node.k = 5.6;
                 node.minPressure = 7;
             }
             n.nodes.push_back(node);
