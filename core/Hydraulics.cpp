@@ -4,6 +4,13 @@
 
 namespace floquist {
 
+namespace {
+
+// How far above a whole number a head count may lie and still stand: 1 − 0.999.
+constexpr double kHeadCountAllowance = 0.999;
+
+}  // namespace
+
 double hazenWilliamsCoefficient(UnitSystem units) {
     return units == UnitSystem::English ? kHazenWilliamsEnglish : kHazenWilliamsInternational;
 }
@@ -25,6 +32,23 @@ std::optional<FittingBand> findFittingBand(double diameterInches) {
         }
     }
     return std::nullopt;
+}
+
+double headsToCover(double quotient) {
+    return std::floor(kHeadCountAllowance + quotient);
+}
+
+HeadsAndPressure designByDensity(double density, double area, double headSpacing,
+                                 double lineSpacing, double K) {
+    const double endHeadFlowRatio = density * lineSpacing * headSpacing / K;  // √psi | √bar
+    return {headsToCover(area / (headSpacing * lineSpacing)),
+            endHeadFlowRatio * endHeadFlowRatio};
+}
+
+DensityAndArea designByHeads(double heads, double endHeadPressure, double headSpacing,
+                             double lineSpacing, double K) {
+    const double coverage = headSpacing * lineSpacing;
+    return {K * std::sqrt(endHeadPressure) / coverage, coverage * heads};
 }
 
 double fittingLengthMultiplier(double C) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "grid/GridFields.h"
 
@@ -15,14 +16,8 @@ namespace {
 // Smallest area one head may cover: sq. ft. | sq. m.
 constexpr double kMinHeadAreaEnglish = 25.0;
 constexpr double kMinHeadAreaInternational = 2.32;
-// A head count rounds up unless the quotient is within this of a whole number below it.
-constexpr double kHeadRoundUp = 0.999;
 // The skew rounds to the nearest whole number, halves going down.
 constexpr double kSkewRound = 0.499;
-constexpr double kHazenWilliamsExponent = 1.85;
-constexpr double kFittingReferenceC = 120.0;
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMetresPerFoot = 0.3048;
 
 // Branch-line end fitting, ft, by diameter band (lower excluded, upper included), with and
 // without outriggers.
@@ -91,19 +86,20 @@ std::optional<GridCommandResult> spacingRefusal(UnitSystem units, const GridFiel
 GridFieldTexts completeDesign(UnitSystem units, const GridFieldTexts& fields,
                               GridFieldTexts& changed) {
     GridFieldTexts after = fields;
-    const double a = fieldNumber(fields, "HdSp") * fieldNumber(fields, "LineSp");
+    const double hdSp = fieldNumber(fields, "HdSp");
+    const double lineSp = fieldNumber(fields, "LineSp");
     const double k = fieldNumber(fields, "Kfactor");
     if (headsPressureMode(fields)) {
-        const double den = k * std::sqrt(fieldNumber(fields, "MEHP")) / a;
-        changed["Den"] = formatNumber(den, english(units) ? "###0.00" : "###0.0");
-        changed["Area"] =
-            formatNumber(a * fieldNumber(fields, "Heads"), english(units) ? "###0" : "###0.0");
+        const DensityAndArea pair =
+            designByHeads(fieldNumber(fields, "Heads"), fieldNumber(fields, "MEHP"), hdSp, lineSp, k);
+        changed["Den"] = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
+        changed["Area"] = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
     } else {
-        const double heads = std::floor(kHeadRoundUp + fieldNumber(fields, "Area") / a);
-        const double root = fieldNumber(fields, "Den") * fieldNumber(fields, "LineSp") *
-                            fieldNumber(fields, "HdSp") / k;
-        changed["Heads"] = floquist::fieldText(heads);
-        changed["MEHP"] = formatNumber(root * root, english(units) ? "###0.00" : "###0.000");
+        const HeadsAndPressure pair =
+            designByDensity(fieldNumber(fields, "Den"), fieldNumber(fields, "Area"), hdSp, lineSp, k);
+        changed["Heads"] = floquist::fieldText(pair.heads);
+        changed["MEHP"] =
+            formatNumber(pair.endHeadPressure, english(units) ? "###0.00" : "###0.000");
     }
     for (const auto& [name, text] : changed) {
         after[name] = text;
@@ -163,7 +159,7 @@ double endAllowance(UnitSystem units, const GridFieldTexts& fields) {
         diameter /= kMillimetresPerInch;
     }
     double x = branchEndAllowanceFeet(diameter, isChecked(fields, "Outrigger"));
-    x *= std::pow(fieldNumber(fields, "Cfactor") / kFittingReferenceC, kHazenWilliamsExponent);
+    x *= fittingLengthMultiplier(fieldNumber(fields, "Cfactor"));
     if (!english(units)) {
         x *= kMetresPerFoot;
     }
@@ -224,7 +220,7 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     const double heads = fieldNumber(design, "Heads");
     // Length of the design area along the branch lines.
     const double length = shapeFactor(design) * std::sqrt(fieldNumber(design, "Area"));
-    const double hl = std::min(std::floor(kHeadRoundUp + length / hdSp), hbl);
+    const double hl = std::min(headsToCover(length / hdSp), hbl);
     const double fl = std::floor(heads / hl);
     const double oh = heads - fl * hl;
     const double w = oh > 0 ? 1 : 0;
@@ -242,7 +238,7 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     const double lb = 2 * endAllowance(units, design) + hbl * hdSp;
     const double ratio = oh > 0 ? (fl + 1) / (bl - fl + 1) : fl / (bl - fl);
     double skew =
-        std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsExponent) / hdSp);
+        std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsFlowExponent) / hdSp);
     if (skew > (hbl - hl) / 2) {
         skew = std::floor((hbl - hl) / 2 + kSkewRound);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::tree {
@@ -16,8 +17,6 @@ constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 constexpr double kMinCoverageEnglish = 25;
 constexpr double kMinCoverageInternational = 2.32;
 
-// Rounds a quotient up to the next whole number unless it lies less than 0.001 above one.
-constexpr double kRoundUpAllowance = 0.999;
 
 struct RuleRow {
     std::string_view name;
@@ -296,16 +295,18 @@ TreeCommandResult switchMode(const TreeFields& fields, bool headsMode) {
 void writeDesignPair(TreeSheet& sheet) {
     const UnitSystem units = sheet.units();
     const double K = sheet.value("Kfactor");
-    const double coverage = sheet.value("HdSp") * sheet.value("LineSp");
+    const double hdSp = sheet.value("HdSp");
+    const double lineSp = sheet.value("LineSp");
     if (!sheet.fields().headsMode) {
-        const double heads = std::floor(kRoundUpAllowance + sheet.value("Area") / coverage);
-        sheet.write("Heads", fieldText(heads));
-        const double endHead = sheet.value("Den") * coverage / K;
-        sheet.writeFormatted("MEHP", endHead * endHead, pressurePattern(units));
+        const HeadsAndPressure pair =
+            designByDensity(sheet.value("Den"), sheet.value("Area"), hdSp, lineSp, K);
+        sheet.write("Heads", fieldText(pair.heads));
+        sheet.writeFormatted("MEHP", pair.endHeadPressure, pressurePattern(units));
     } else {
-        sheet.writeFormatted("Den", K * std::sqrt(sheet.value("MEHP")) / coverage,
-                             densityPattern(units));
-        sheet.writeFormatted("Area", coverage * sheet.value("Heads"), areaPattern(units));
+        const DensityAndArea pair =
+            designByHeads(sheet.value("Heads"), sheet.value("MEHP"), hdSp, lineSp, K);
+        sheet.writeFormatted("Den", pair.density, densityPattern(units));
+        sheet.writeFormatted("Area", pair.area, areaPattern(units));
     }
 }
 
