@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "core/RecordFile.h"
 
@@ -12,11 +13,6 @@ namespace floquist::network {
 
 namespace {
 
-// EPANET's pressure per foot of water and kPa per psi, for emitter coefficients stated per
-// the file's pressure unit.
-constexpr double kPsiPerFoot = 0.4333;
-constexpr double kKpaPerPsi = 6.895;
-constexpr double kMetresPerFoot = 0.3048;
 constexpr double kBarPerKpa = 0.01;
 
 // The sections read, those read past (no part in one steady hydraulic solve), and those
@@ -450,14 +446,14 @@ class Reader {
         const bool english = network_.units == UnitSystem::English;
         const std::string unit = pressureUnit_.empty() ? (english ? "PSI" : "METERS")
                                                        : pressureUnit_;
-        const double psiPerOwn = english ? 1 : 1 / (kKpaPerPsi * kBarPerKpa);
+        const double psiPerOwn = english ? 1 : 1 / (kEpanetKpaPerPsi * kBarPerKpa);
         if (unit == "PSI") {
             return psiPerOwn;
         }
         if (unit == "KPA") {
-            return psiPerOwn * kKpaPerPsi;
+            return psiPerOwn * kEpanetKpaPerPsi;
         }
-        return psiPerOwn * kMetresPerFoot / kPsiPerFoot;  // metres of water
+        return psiPerOwn * kMetresPerFoot / kEpanetPsiPerFoot;  // metres of water
     }
 
     EpanetReading finish() {

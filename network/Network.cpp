@@ -19,8 +19,6 @@ constexpr double kEpanetFlowExponent = 1.852;
 constexpr double kEpanetDiameterExponent = 4.871;
 constexpr double kEpanetGpmPerCfs = 448.831;
 constexpr double kEpanetLpmPerCfs = 1699.0;
-constexpr double kEpanetPsiPerFoot = 0.4333;
-constexpr double kEpanetKpaPerPsi = 6.895;
 constexpr double kInchesPerFoot = 12;
 constexpr double kMillimetresPerFoot = 304.8;
 

@@ -125,13 +125,6 @@ TEST(HandChecked, SourceFlowGivesThePressure) {
 namespace floquist::network {
 namespace {
 
-using test_support::junction;
-using test_support::near;
-using test_support::outflow;
-using test_support::pipe;
-using test_support::source;
-using test_support::sprinkler;
-
 // An independent balance: Hardy Cross. The loops are those each pipe outside a spanning tree
 // closes; each loop's flow is corrected in turn by −Σ loss / Σ slope until no correction
 // matters, the pressures are walked out from the source along the tree, and the sprinklers'
