@@ -11,7 +11,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF \
   -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
-targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data)
+targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data network_file_fuzz:network)
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done
 cmake --build build-fuzz --target "${names[@]}"
