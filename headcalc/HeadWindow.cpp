@@ -663,6 +663,8 @@ void Head::openCommand() {
     busy_ = false;
     fileEncoding_ = file.encoding;
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          toQString(head::kHeadErrorTitle));
 }
 
 void Head::saveCommand() {

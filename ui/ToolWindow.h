@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <span>
 
-#include "ui/Controls.h"
+#include "core/FieldRule.h"
 #include "core/Units.h"
+#include "ui/Controls.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -75,6 +77,12 @@ class ToolWindow : public QWidget {
 
     // Shows a message through the platform with the window's error title.
     void showError(const QString& text, const QString& title);
+    // After opening `path`, a file that holds values the window's field checks refuse: one
+    // message under the window's error title lists each field, its value as the file states
+    // it (in `fileUnits`) and why. Nothing is shown when there are none.
+    void showRefusedFileValues(const QString& path, std::span<const FileFieldProblem> problems,
+                               UnitSystem fileUnits, UnitSystem windowUnits,
+                               const QString& title);
 
   private:
     Program& program_;
