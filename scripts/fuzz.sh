@@ -10,12 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# -O1 with line tables: quick to build, fast enough to fuzz, and readable stack traces.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF \
-  -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
+source scripts/sanitized-build.sh
+configure_sanitized_build
 targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data
   grid_calc_fuzz:grid tree_calc_fuzz:tree)
 names=()
