@@ -7,21 +7,13 @@
 // output may show a number the calculation could not hold ("NaN", "Infinity").
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "grid/GridCli.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using floquist::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace floquist::grid;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/NumberFormat.h"
 
 // Well-formed but hostile data files: every number of a worked example replaced in turn by a
@@ -66,5 +68,19 @@ double largestResultIn(const std::string& json, IsResult isResult) {
 
 // Results beyond this, in gpm, lpm, psi or bar, describe no sprinkler system.
 inline constexpr double kLargestSaneResult = 1e6;
+
+// One run of a calculator command on a hostile file: a refusal (status 1) prints nothing and
+// says why; a calculation without a message (status 0) shows only results an engineer can
+// read. Other statuses (a message, a result not settled) say themselves what went wrong.
+template <class IsResult>
+void expectRefusedOrSane(int exitStatus, const std::string& output, const std::string& error,
+                         IsResult isResult) {
+    if (exitStatus == 1) {
+        EXPECT_TRUE(output.empty());
+        EXPECT_FALSE(error.empty());
+    } else if (exitStatus == 0) {
+        EXPECT_LT(largestResultIn(output, isResult), kLargestSaneResult) << output;
+    }
+}
 
 }  // namespace floquist::test_support

@@ -153,14 +153,7 @@ TEST_P(HostileGridRecords, AreRefusedOrGiveSaneResults) {
         SCOPED_TRACE("record " + std::to_string(index + 1));
         ASSERT_GE(out.exitStatus, kGridCommandOk);
         ASSERT_LE(out.exitStatus, kGridCommandUnsettled);
-        if (out.exitStatus == kGridCommandFileRefused) {
-            EXPECT_TRUE(out.output.empty());
-            EXPECT_FALSE(out.error.empty());
-        } else if (out.exitStatus == kGridCommandOk) {
-            EXPECT_LT(test_support::largestResultIn(out.output, isResult),
-                      test_support::kLargestSaneResult)
-                << out.output;
-        }
+        test_support::expectRefusedOrSane(out.exitStatus, out.output, out.error, isResult);
     }
 }
 

@@ -105,14 +105,7 @@ TEST_P(HostileWorksheetRecords, AreRefusedOrGiveSaneResults) {
         SCOPED_TRACE("line " + std::to_string(index + 1));
         ASSERT_GE(out.exitStatus, kHeadCommandOk);
         ASSERT_LE(out.exitStatus, kHeadCommandMessage);
-        if (out.exitStatus == kHeadCommandFileRefused) {
-            EXPECT_TRUE(out.output.empty());
-            EXPECT_FALSE(out.error.empty());
-        } else if (out.exitStatus == kHeadCommandOk) {
-            EXPECT_LT(test_support::largestResultIn(out.output, isResult),
-                      test_support::kLargestSaneResult)
-                << out.output;
-        }
+        test_support::expectRefusedOrSane(out.exitStatus, out.output, out.error, isResult);
     }
 }
 

@@ -115,14 +115,7 @@ TEST_P(HostileTreeRecords, AreRefusedOrGiveSaneResults) {
         SCOPED_TRACE("line " + std::to_string(index + 1));
         ASSERT_GE(out.exitStatus, kTreeCommandOk);
         ASSERT_LE(out.exitStatus, kTreeCommandCalcMessage);
-        if (out.exitStatus == kTreeCommandFileRefused) {
-            EXPECT_TRUE(out.output.empty());
-            EXPECT_FALSE(out.error.empty());
-        } else if (out.exitStatus == kTreeCommandOk) {
-            EXPECT_LT(test_support::largestResultIn(out.output, isOutputField),
-                      test_support::kLargestSaneResult)
-                << out.output;
-        }
+        test_support::expectRefusedOrSane(out.exitStatus, out.output, out.error, isOutputField);
     }
 }
 
