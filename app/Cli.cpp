@@ -212,13 +212,16 @@ std::string helpText() {
            "                            values the windows refuse, a curve could not be drawn,\n"
            "                            or the output could not be written (no output is\n"
            "                            made); 2 mistyped\n"
-           "  calc                      0 calculated; 1 the file was refused or the output\n"
-           "                            could not be written; 2 a calculation showed a\n"
-           "                            message, or the command was mistyped; for a network\n"
-           "                            (.net, .inp): 0 solved, 1 the file was refused (its\n"
-           "                            line named, nothing printed), 2 no solution (a\n"
-           "                            sprinkler out of reach below 400 psi, nodes not\n"
-           "                            connected to the source, ...)\n";
+           "  calc                      0 calculated; 1 the file was refused, holds values\n"
+           "                            the window's field checks refuse (each listed on\n"
+           "                            standard error; nothing is calculated), or the\n"
+           "                            output could not be written; 2 a calculation showed\n"
+           "                            a message, or the command was mistyped; 3 (grid)\n"
+           "                            calculated, but the balance check finds the result\n"
+           "                            not settled; for a network (.net, .inp): 0 solved,\n"
+           "                            1 the file was refused (its line named, nothing\n"
+           "                            printed), 2 no solution (a sprinkler out of reach\n"
+           "                            below 400 psi, nodes not connected to the source, ...)\n";
 }
 
 int runCommandLine(const std::vector<std::string>& args) {

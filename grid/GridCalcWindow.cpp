@@ -738,6 +738,8 @@ void GridCalc::openCommand() {
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") +
                    QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          qs(grid::kGridErrorTitle));
 }
 
 void GridCalc::saveCommand() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
@@ -12,22 +11,26 @@ namespace floquist::head {
 
 namespace {
 
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-
-constexpr std::array<FieldRule, 6> kEnglishRules = {{
-    {"P", "0", 0, kNoLimit, "Pressure should be a positive number greater than 0"},
+// The row values have limits an engineer would accept for one branch line: a remote head at
+// no more than the highest design pressure of the tree and grid calculators, a pipe (with
+// its fittings) no longer than their longest feed-main section, and an elevation change per
+// pipe no larger than the worksheet's whole elevation.
+constexpr std::array<FieldRule, 7> kEnglishRules = {{
+    {"P", "0", 0, 350, "Pressure must be a number from 0 to 350 psi"},
     {"K", "0", 0, 125, "Kfactor must be a positive number less than 125"},
     {"D", "0", 0, 18, "Diameter must be between 0 and 18 in."},
-    {"L", "0", 0, kNoLimit, "Length must greater than 0"},
+    {"L", "0", 0, 2000, "Length must be a number from 0 to 2000 ft."},
+    {"E", "0", -1500, 1500, "Elevation must be a number from -1500 to 1500 ft."},
     {"Cfactor", "120", 35, 200, "C factor must be a positive number between 35 and 200"},
     {"Elev", "0", -1500, 1500, "Elevation must be a number from -1500 to 1500 ft."},
 }};
 
-constexpr std::array<FieldRule, 6> kInternationalRules = {{
-    {"P", "0", 0, kNoLimit, "Pressure should be a positive number greater than 0"},
+constexpr std::array<FieldRule, 7> kInternationalRules = {{
+    {"P", "0", 0, 24.1, "Pressure must be a number from 0 to 24.1 bar"},
     {"K", "0", 0, 1802, "Kfactor must be a positive number less than 1802"},
     {"D", "0", 0, 460, "Diameter must be between 0 and 460 mm"},
-    {"L", "0", 0, kNoLimit, "Length must greater than 0"},
+    {"L", "0", 0, 610, "Length must be a number from 0 to 610 m"},
+    {"E", "0", -460, 460, "Elevation must be a number from -460 to 460 m"},
     {"Cfactor", "120", 35, 200, "C factor must be a positive number between 35 and 200"},
     {"Elev", "0", -460, 460, "Elevation must be a number from -460 to 460 m"},
 }};
@@ -220,11 +223,13 @@ class March {
     }
 
     // A non-numeric elevation change becomes "0"; in a calculator's K factor mode every one.
+    // A calculator's line is level; on the worksheet each elevation is checked as a box is
+    // (a text that is not a number becomes "0", one out of range is refused).
     void clearElevationsAsNeeded() {
-        for (std::string& elevation : s_.E) {
-            if (!parseNumber(elevation) || s_.calculatorMode()) {
-                elevation = "0";
-            }
+        if (s_.calculatorMode()) {
+            s_.E.fill("0");
+        } else {
+            checkColumn(HeadColumn::E);
         }
     }
 

@@ -742,6 +742,8 @@ void Head::openCommand() {
     showSettledSheet(file.sheet);
     fileEncoding_ = file.encoding;
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          toQString(head::kHeadErrorTitle));
 }
 
 void Head::saveCommand() {

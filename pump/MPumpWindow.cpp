@@ -456,19 +456,7 @@ void MPump::openCommand() {
     markWorkKept();
     fileEncoding_ = file.data.encoding;
     setWindowTitle(QStringLiteral("MPump - ") + QFileInfo(path).absoluteFilePath());
-    if (!file.problems.empty()) {
-        QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n")
-                           .arg(QFileInfo(path).absoluteFilePath()) +
-                       QString::fromStdString(describeFileProblems(file.problems));
-        if (file.fileUnits != windowUnits()) {
-            text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
-                        .arg(file.fileUnits == UnitSystem::English
-                                 ? QStringLiteral("English")
-                                 : QStringLiteral("International"));
-        }
-        showError(text + QStringLiteral("\nThe file was opened so that they can be mended."),
-                  kErrorTitle);
-    }
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(), kErrorTitle);
 }
 
 void MPump::saveCommand() {

@@ -568,6 +568,8 @@ void TreeCalc::openCommand() {
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          qs(tree::kTreeErrorTitle));
 }
 
 void TreeCalc::saveCommand() {

@@ -85,13 +85,22 @@ std::string tableOutput(const std::filesystem::path& path, const TreeFields& fie
 
 }  // namespace
 
-TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
-                                     std::optional<UnitSystem> units, TreeOutputFormat format) {
+namespace {
+
+TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileReadResult& file,
+                            TreeOutputFormat format) {
     TreeCommandOutput result;
-    const TreeFileReadResult file = readTreeFile(path, units);
     if (!file.ok()) {
         result.exitStatus = kTreeCommandFileRefused;
         result.error = *file.error + "\n";
+        return result;
+    }
+    // Values the window would refuse give results no one can trust: nothing is calculated.
+    if (!file.problems.empty()) {
+        result.exitStatus = kTreeCommandFileRefused;
+        result.error = "Tree file \"" + path.string() +
+                       "\" holds values that are refused; nothing was calculated:\n" +
+                       listFileProblems(file.problems);
         return result;
     }
     TreeFields fields = file.fields;
@@ -114,6 +123,18 @@ TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
                         ? jsonOutput(path, file.fileUnits, fields, messages)
                         : tableOutput(path, fields);
     return result;
+}
+
+}  // namespace
+
+TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
+                                     std::optional<UnitSystem> units, TreeOutputFormat format) {
+    return calculate(path, readTreeFile(path, units), format);
+}
+
+TreeCommandOutput runTreeCalcOnBytes(std::string_view bytes, std::optional<UnitSystem> units,
+                                     TreeOutputFormat format) {
+    return calculate("(bytes)", readTreeFileBytes(bytes, units), format);
 }
 
 }  // namespace floquist::tree

@@ -1,6 +1,7 @@
 #include "ui/ToolWindow.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
@@ -317,6 +318,23 @@ bool settleUnsavedWork(Platform& platform, QWidget* owner, const std::vector<Uns
         }
     }
     return true;
+
+void ToolWindow::showRefusedFileValues(const QString& path,
+                                       std::span<const FileFieldProblem> problems,
+                                       UnitSystem fileUnits, UnitSystem windowUnits,
+                                       const QString& title) {
+    if (problems.empty()) {
+        return;
+    }
+    QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n")
+                       .arg(QFileInfo(path).absoluteFilePath()) +
+                   QString::fromStdString(describeFileProblems(problems));
+    if (fileUnits != windowUnits) {
+        text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
+                    .arg(fileUnits == UnitSystem::English ? QStringLiteral("English")
+                                                          : QStringLiteral("International"));
+    }
+    showError(text + QStringLiteral("\nThe file was opened so that they can be mended."), title);
 }
 
 }  // namespace floquist

@@ -9,9 +9,11 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
-#include "ui/Controls.h"
+#include "core/FieldRule.h"
 #include "core/Units.h"
+#include "ui/Controls.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -143,6 +145,12 @@ class ToolWindow : public QWidget {
 
     // Shows a message through the platform with the window's error title.
     void showError(const QString& text, const QString& title);
+    // After opening `path`, a file that holds values the window's field checks refuse: one
+    // message under the window's error title lists each field, its value as the file states
+    // it (in `fileUnits`) and why. Nothing is shown when there are none.
+    void showRefusedFileValues(const QString& path, std::span<const FileFieldProblem> problems,
+                               UnitSystem fileUnits, UnitSystem windowUnits,
+                               const QString& title);
 
   private:
     QWidget* cachedChild(const QString& name, const QMetaObject& kind) const;

@@ -259,7 +259,7 @@ TEST(HeadSteps, CalculatorModesForceElevationChangesToZero) {
 struct CheckCase {
     const char* name;
     UnitSystem units;
-    const char* field;  // "P(0)", "Cfactor", "Elev" or a row box "K(2)", "D(2)", "L(2)"
+    const char* field;  // "P(0)", "Cfactor", "Elev" or a row box "K(2)", "D(2)", "L(2)", "E(2)"
     const char* typed;
     const char* kept;
     const char* message;  // "" when none
@@ -268,6 +268,9 @@ struct CheckCase {
 class HeadFieldChecks : public ::testing::TestWithParam<CheckCase> {};
 
 HeadResult leave(const HeadSheet& sheet, std::string_view field) {
+    if (field.starts_with("E(")) {
+        return leaveElevation(sheet);
+    }
     switch (field.front()) {
         case 'K':
             return leaveKFactor(sheet);
@@ -293,6 +296,8 @@ std::string& fieldOf(HeadSheet& sheet, std::string_view field) {
             return sheet.K[row];
         case 'D':
             return sheet.D[row];
+        case 'E':
+            return sheet.E[row];
         default:
             return sheet.L[row];
     }
@@ -318,8 +323,13 @@ TEST_P(HeadFieldChecks, RefusedValuesAreResetWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, HeadFieldChecks,
     ::testing::Values(CheckCase{"PressureNegative", kEnglish, "P(0)", "-0.1", "0",
-                                "Pressure should be a positive number greater than 0"},
+                                "Pressure must be a number from 0 to 350 psi"},
                       CheckCase{"PressureZeroAccepted", kEnglish, "P(0)", "0", "0", ""},
+                      CheckCase{"PressureAtLimit", kEnglish, "P(0)", "350", "350", ""},
+                      CheckCase{"PressureAboveLimit", kEnglish, "P(0)", "350.01", "0",
+                                "Pressure must be a number from 0 to 350 psi"},
+                      CheckCase{"PressureInternational", kInternational, "P(0)", "24.2", "0",
+                                "Pressure must be a number from 0 to 24.1 bar"},
                       CheckCase{"PressureTextBecomesZero", kEnglish, "P(0)", "7psi", "0", ""},
                       CheckCase{"KAtLimit", kEnglish, "K(2)", "125", "125", ""},
                       CheckCase{"KAboveLimit", kEnglish, "K(2)", "125.1", "0",
@@ -331,7 +341,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"DiameterInternational", kInternational, "D(2)", "461", "0",
                                 "Diameter must be between 0 and 460 mm"},
                       CheckCase{"LengthNegative", kEnglish, "L(2)", "-1", "0",
-                                "Length must greater than 0"},
+                                "Length must be a number from 0 to 2000 ft."},
+                      CheckCase{"LengthAtLimit", kEnglish, "L(2)", "2000", "2000", ""},
+                      CheckCase{"LengthAboveLimit", kEnglish, "L(2)", "99999999999", "0",
+                                "Length must be a number from 0 to 2000 ft."},
+                      CheckCase{"LengthInternational", kInternational, "L(2)", "610.5", "0",
+                                "Length must be a number from 0 to 610 m"},
+                      CheckCase{"ElevationChangeAtLimit", kEnglish, "E(2)", "-1500", "-1500",
+                                ""},
+                      CheckCase{"ElevationChangeAboveLimit", kEnglish, "E(2)", "1e308", "0",
+                                "Elevation must be a number from -1500 to 1500 ft."},
+                      CheckCase{"ElevationChangeInternational", kInternational, "E(2)", "-461",
+                                "0", "Elevation must be a number from -460 to 460 m"},
+                      CheckCase{"ElevationChangeTextBecomesZero", kEnglish, "E(2)", "up", "0",
+                                ""},
                       CheckCase{"CFactorLow", kEnglish, "Cfactor", "34", "120",
                                 "C factor must be a positive number between 35 and 200"},
                       CheckCase{"CFactorAtLimit", kEnglish, "Cfactor", "200", "200", ""},
