@@ -318,6 +318,7 @@ bool settleUnsavedWork(Platform& platform, QWidget* owner, const std::vector<Uns
         }
     }
     return true;
+}
 
 void ToolWindow::showRefusedFileValues(const QString& path,
                                        std::span<const FileFieldProblem> problems,

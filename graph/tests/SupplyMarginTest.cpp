@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }),
                               500, 100),
                    {"Demand", "500.0", "100.00", "124.45", "24.45", "24.5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // The demand point of a demand balanced with its in-rack share is the balanced total, and the
 // table says so; without an in-rack demand to balance it is the plain demand.
