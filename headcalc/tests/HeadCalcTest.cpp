@@ -427,7 +427,9 @@ TEST(HeadRefusals, AHeadBelowZeroPressureStopsTheMarchWithAMessage) {
     EXPECT_TRUE(grid.stopped);
     EXPECT_EQ(grid.sheet.hf[1], "0");  // never a made-up discharge
 
-    const TypedRow steep = {"0", "1.049", "10", "1e308"};
+    // A pipe far too narrow for its flow: its loss overflows. (An elevation change too large
+    // to add is refused by its field check before the march.)
+    const TypedRow steep = {"5.6", "1e-300", "10", "0"};
     HeadSheet huge = typedSheet(kEnglish, "7", {steep, steep, steep, steep, steep});
     const HeadResult overflow = calcGrid(huge);
     ASSERT_FALSE(overflow.messages.empty());
