@@ -20,6 +20,30 @@ void ReportDocument::printLine(const std::vector<std::string>& items) {
     pages_.back().lines.push_back(std::move(line));
 }
 
+void ReportDocument::printParagraphs(std::string_view text, std::size_t width) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t word = 0;
+        while (word < paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', word), paragraph.size());
+            const std::string_view next = paragraph.substr(word, space - word);
+            if (!line.empty() && line.size() + 1 + next.size() > width) {
+                printLine({"", line});
+                line.clear();
+            }
+            if (!next.empty()) {
+                line += (line.empty() ? "" : " ") + std::string(next);
+            }
+            word = space + 1;
+        }
+        printLine({"", line});
+        start = end + 1;
+    }
+}
+
 void ReportDocument::emptyLines(int count) {
     for (int i = 0; i < count; ++i) {
         pages_.back().lines.push_back({});

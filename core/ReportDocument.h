@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace floquist {
@@ -67,6 +68,11 @@ class ReportDocument {
     // a text longer than its zone pushes the next item to the following boundary.
     void printLine(const std::vector<std::string>& items);
     void emptyLines(int count);
+    // Prints a text of several lines ('\n' apart) in the second print zone, each line broken
+    // between words so that no printed line is longer than `width` characters (a longer word
+    // keeps a line of its own).
+    void printParagraphs(std::string_view text, std::size_t width = kParagraphWidth);
+    static constexpr std::size_t kParagraphWidth = 72;
     void picture(ReportPicture picture);
     void newPage();
 

@@ -396,57 +396,66 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
     return out;
 }
 
+namespace {
+
+// The exact network of a model solved again with its lowest head at other pressures, each
+// solve starting from the flows of the one before.
+class HeadPressureSolves {
+  public:
+    HeadPressureSolves(const GridModel& m, const GridExactSolution& design) : model_(m) {
+        keepFlows(design);
+    }
+
+    ExactPoint operator()(double headPressure) {
+        model_.design.MEHP = headPressure;
+        const GridExactSolution solution = solveGridExactly(model_, start_);
+        if (!solution.solved) {
+            return {};
+        }
+        keepFlows(solution);
+        return {true, solution.flow, solution.supplyPressure};
+    }
+
+  private:
+    void keepFlows(const GridExactSolution& solution) {
+        start_.assign(solution.segmentFlow.begin(), solution.segmentFlow.end());
+    }
+
+    GridModel model_;
+    std::vector<float> start_;
+};
+
+ExactPoint exactPoint(const GridExactSolution& solution) {
+    return {solution.solved, solution.flow, solution.supplyPressure};
+}
+
+}  // namespace
+
+std::optional<ExactRequirement> gridExactPressureAtFlow(const GridModel& m,
+                                                        const GridExactSolution& design,
+                                                        double flow) {
+    HeadPressureSolves solves(m, design);
+    return exactPressureAtFlow(flow, exactPoint(design), m.design.MEHP,
+                               [&solves](double p) { return solves(p); });
+}
+
 GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows) {
-    GridBalanceCheck check;
     // The network has one balance: the start only decides how soon Newton's method gets there.
     GridExactSolution exact = solveGridExactly(m, startFlows);
     if (!exact.solved && !startFlows.empty()) {
         exact = solveGridExactly(m, {});
     }
-    const bool english = m.units == UnitSystem::English;
-    const char* flowUnit = english ? "gpm" : "lpm";
-    const char* pressureUnit = english ? "psi" : "bar";
-    const char* pressurePattern = english ? "###0.00" : "###0.000";
-    if (!exact.solved) {
-        check.solved = false;
-        check.settled = false;
-        check.text = "Exact balance: could not be found for this design; the result is unchecked.";
-        return check;
-    }
     const auto shown = [&outputs](const char* field) {
         const auto it = outputs.find(field);
         return it == outputs.end() ? 0.0 : parseDisplayedNumber(it->second).value_or(0);
     };
-    check.solved = true;
-    check.flow = exact.flow;
-    check.pressure = exact.supplyPressure;
-    check.flowShortfall = exact.flow - shown("Flow");
-    check.pressureShortfall = exact.supplyPressure - shown("Pres");
-    const double pressureLimit =
-        english ? kUnsettledPressureEnglish : kUnsettledPressureInternational;
-    check.settled = check.flowShortfall <= kUnsettledFlowFraction * exact.flow &&
-                    check.pressureShortfall <= pressureLimit;
-    const auto amount = [](double shortfall, const std::string& text, const char* unit) {
-        return text + " " + unit + (shortfall >= 0 ? " below" : " above");
-    };
-    const std::string flowDelta = amount(
-        check.flowShortfall, formatNumber(std::fabs(check.flowShortfall), "###0.0"), flowUnit);
-    const std::string pressureDelta =
-        amount(check.pressureShortfall,
-               formatNumber(std::fabs(check.pressureShortfall), pressurePattern), pressureUnit);
-    const std::string exactText = formatNumber(exact.flow, "###0.0") + " " + flowUnit + " at " +
-                                  formatNumber(exact.supplyPressure, pressurePattern) + " " +
-                                  pressureUnit;
-    if (check.settled) {
-        check.text = "Exact balance: " + exactText + "; Min Flow is " + flowDelta +
-                     " and Min Pres " + pressureDelta + " it.";
-    } else {
-        check.text = "Not settled: the exact balance is " + exactText + "; Min Flow is " +
-                     flowDelta + " and Min Pres " + pressureDelta +
-                     " it. More iterations or another design are needed.";
-    }
-    return check;
+    const ShownDemand demand{shown("Flow"), shown("Pres"), shown("AFlow"), shown("APres")};
+    HeadPressureSolves solves(m, exact);
+    static constexpr BalanceWording wording{"Not settled",
+                                            "More iterations or another design are needed."};
+    return checkBalance(m.units, demand, exactPoint(exact), m.design.MEHP,
+                        [&solves](double p) { return solves(p); }, wording);
 }
 
 }  // namespace floquist::grid

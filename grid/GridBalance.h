@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "grid/GridDemand.h"
@@ -31,15 +32,18 @@ GridExactSolution solveGridExactly(const GridModel& model, const std::vector<flo
 // pipe of each row in use.
 double gridFeedMainLoss(const GridModel& model, double flow);
 
-// Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance. Newton's
-// method starts from `startFlows` (1..N, the fixed passes' flows), and once more from nominal
-// flows if that fails.
+// The exact pressure at the start of the feed main at which the network delivers `flow` with
+// every open head at K √P (no head held at `MEHP`); `design` is the exact balance of `model`.
+// nullopt when no such solution is found.
+std::optional<ExactRequirement> gridExactPressureAtFlow(const GridModel& model,
+                                                        const GridExactSolution& design,
+                                                        double flow);
+
+// Compares the displayed Min point (`Flow`, `Pres`) and Avg point (`AFlow`, `APres`, in
+// `outputs`) with the exact network: the balance with the lowest head at `MEHP`, and the
+// exact pressure needed at each shown flow. Newton's method starts from `startFlows` (1..N,
+// the fixed passes' flows), and once more from nominal flows if that fails.
 GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows = {});
-
-// The limits beyond which a displayed result counts as not settled.
-inline constexpr double kUnsettledFlowFraction = 0.01;            // of the exact flow
-inline constexpr double kUnsettledPressureEnglish = 0.5;          // psi
-inline constexpr double kUnsettledPressureInternational = 0.035;  // bar
 
 }  // namespace floquist::grid

@@ -1,10 +1,12 @@
 #include "grid/GridCli.h"
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "core/BalanceCheck.h"
 #include "core/CommandText.h"
 #include "core/Units.h"
 #include "grid/GridArea.h"
@@ -69,7 +71,7 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
                        const GridFieldTexts& fields, GridDemandStatus status,
                        const std::vector<std::string>& messages,
                        const std::vector<std::vector<std::string>>& table,
-                       const std::string& balance) {
+                       const std::optional<GridBalanceCheck>& balance) {
     std::ostringstream out;
     out << "{\n";
     out << "  \"file\": " << jsonString(path.string()) << ",\n";
@@ -96,7 +98,14 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
         out << "}";
     }
     out << (table.size() > 1 ? "\n  ],\n" : "],\n");
-    out << "  \"balance\": " << jsonString(balance) << "\n}\n";
+    // The check's text under its own key, the check itself as an object (null when no
+    // calculation completed).
+    out << "  \"balance_text\": " << jsonString(balance ? balance->text : "") << ",\n";
+    if (balance) {
+        out << "  \"balance\": {\n" << balanceJsonMembers(*balance, 4) << "  }\n}\n";
+    } else {
+        out << "  \"balance\": null\n}\n";
+    }
     return out.str();
 }
 
@@ -179,7 +188,7 @@ GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
     const bool areaRefused = start.areaRefused;
     GridDemandStatus status = GridDemandStatus::Refused;
     std::vector<std::vector<std::string>> table;
-    std::string balance;
+    std::optional<GridBalanceCheck> balance;
     if (!areaRefused) {
         const GridDemandResult demand = runGridDemand(units, fields);
         apply(fields, demand.changed, units);
@@ -189,9 +198,7 @@ GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
             status == GridDemandStatus::StoppedDataOut) {
             table = gridResultsCells(units, demand.segments);
         }
-        if (demand.balance) {
-            balance = demand.balance->text;
-        }
+        balance = demand.balance;
     }
 
     GridCommandOutput command;
@@ -199,7 +206,7 @@ GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
     command.error = messagesText(messages);
     command.output = format == GridOutputFormat::Json
                          ? jsonOutput(path, units, fields, status, messages, table, balance)
-                         : tableOutput(path, units, fields, table, balance);
+                         : tableOutput(path, units, fields, table, balance ? balance->text : "");
     return command;
 }
 

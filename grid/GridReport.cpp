@@ -224,7 +224,7 @@ ReportDocument buildGridReport(const GridReportInput& in) {
     analysis(report, in);
     if (!in.balanceLine.empty()) {
         report.emptyLines(1);
-        report.printLine({"", in.balanceLine});
+        report.printParagraphs(in.balanceLine);
     }
     return report;
 }

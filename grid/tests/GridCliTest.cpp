@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "grid/GridCli.h"
 #include "grid/GridFields.h"
@@ -65,6 +66,32 @@ TEST(GridCli, AnAreaRefusalEndsTheRunWithItsMessage) {
     EXPECT_EQ(out.error,
               "Grid Calculator Error: Branch Line Diameter must be between 0.7 and 10.0 in.\n");
     EXPECT_NE(out.output.find("\"HL\": \"0\""), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+TEST(GridCli, TheBalanceCheckIsAnObjectBesideItsText) {
+    const std::filesystem::path path = std::filesystem::path(GRID_TEST_DATA) / "narrow-lines.grd";
+    const GridCommandOutput json = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
+    for (const char* expected :
+         {"  \"balance_text\": \"Not settled: the exact balance is 133.8 gpm at 84.51 psi.\\u000a",
+          "  \"balance\": {\n    \"solved\": true,\n    \"settled\": false,\n"
+          "    \"unsafe\": true,\n",
+          "    \"average_side\": \"unsafe\",\n", "    \"text\": \"Not settled: "}) {
+        EXPECT_NE(json.output.find(expected), std::string::npos) << expected << "\n" << json.output;
+    }
+    const GridCommandOutput table =
+        runGridCalcCommand(path, std::nullopt, GridOutputFormat::Table);
+    EXPECT_NE(table.output.find("\nNot settled: the exact balance is 133.8 gpm at 84.51 psi.\n"),
+              std::string::npos)
+        << table.output;
+}
+
+TEST(GridCli, WithoutACalculationTheBalanceIsNull) {
+    const std::filesystem::path path = writeExample("grid-cli-null.grd", {{"BLDia", "0.5"}});
+    const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
+    EXPECT_NE(out.output.find("  \"balance_text\": \"\",\n  \"balance\": null\n}\n"),
+              std::string::npos)
+        << out.output;
     std::filesystem::remove(path);
 }
 
