@@ -4,6 +4,13 @@
 
 namespace floquist {
 
+namespace {
+
+// How far above a whole number a head count may lie and still stand: 1 − 0.999.
+constexpr double kHeadCountAllowance = 0.999;
+
+}  // namespace
+
 double hazenWilliamsCoefficient(UnitSystem units) {
     return units == UnitSystem::English ? kHazenWilliamsEnglish : kHazenWilliamsInternational;
 }
@@ -25,6 +32,10 @@ std::optional<FittingBand> findFittingBand(double diameterInches) {
         }
     }
     return std::nullopt;
+}
+
+double headsToCover(double quotient) {
+    return std::floor(kHeadCountAllowance + quotient);
 }
 
 double fittingLengthMultiplier(double C) {

@@ -57,6 +57,11 @@ inline constexpr double kFittingReferenceC = 120;    // C factor of the fitting 
 inline constexpr double kMetresPerFoot = 0.3048;     // applied to International fitting lengths
 inline constexpr double kMillimetresPerInch = 25.4;  // International diameter → table inches
 
+// Sprinklers needed to cover `quotient` (an area over one head's coverage, a length over the
+// head spacing): the next whole number up, unless the quotient is within 0.001 above a whole
+// number, which then stands (30 ft / 10 ft = 3.0004 by rounding is 3 heads, not 4).
+double headsToCover(double quotient);
+
 // The first band of the fitting table with lower < d ≤ upper (d in inches), if any.
 std::optional<FittingBand> findFittingBand(double diameterInches);
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -27,6 +30,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kQuotedLength = 40;
 // How many symbolic links a save follows before it calls the path a loop.
 constexpr int kMaxLinkHops = 40;
+// How many names a save tries for its temporary file before it gives up.
+constexpr int kTemporaryAttempts = 100;
 
 // Code points of the Windows-1252 bytes 0x80 to 0x9F; the five undefined bytes map to the C1
 // control of the same number.
@@ -202,11 +207,27 @@ std::optional<fs::path> followLinks(fs::path path) {
     return std::nullopt;
 }
 
-// Permissions of a newly created file under the process's umask.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Creates a new temporary file in `folder` for a save, with `mode` less the process's umask,
+// which the kernel applies: the umask itself is never changed, since other threads share it.
+// Returns the descriptor (its name in `name`), or -1 with errno set.
+int createTemporary(const fs::path& folder, mode_t mode, std::string& name) {
+    static std::atomic<unsigned> serial{0};
+    std::minstd_rand random(static_cast<unsigned>(::getpid()) * 7919U + serial++ +
+                            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        std::string suffix(6, 'x');
+        for (char& c : suffix) {
+            c = kLetters[random() % kLetters.size()];
+        }
+        // A short name, so that any legal name of the file itself can be saved.
+        name = (folder / (".floquist-" + suffix)).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -261,9 +282,8 @@ std::optional<std::string> writeAtomically(const fs::path& requested, std::strin
         ::close(probe);
     }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    // A short name, so that any legal name of the file itself can be saved.
-    std::string temporary = (folder / ".floquist-XXXXXX").string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    int fd = createTemporary(folder, exists ? (existing.st_mode & 0777) : 0666, temporary);
     if (fd < 0) {
         return cannotSave + "its folder does not exist or cannot be written.";
     }
@@ -282,7 +302,7 @@ std::optional<std::string> writeAtomically(const fs::path& requested, std::strin
         // superuser or the owner itself), then its permissions.
         static_cast<void>(::fchown(fd, existing.st_uid, existing.st_gid));
     }
-    if (::fchmod(fd, exists ? (existing.st_mode & 07777) : newFileMode()) != 0) {
+    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
         return failWith("its permissions could not be set.");
     }
     if (::fsync(fd) != 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "grid/GridFields.h"
 
@@ -15,14 +16,8 @@ namespace {
 // Smallest area one head may cover: sq. ft. | sq. m.
 constexpr double kMinHeadAreaEnglish = 25.0;
 constexpr double kMinHeadAreaInternational = 2.32;
-// A head count rounds up unless the quotient is within this of a whole number below it.
-constexpr double kHeadRoundUp = 0.999;
 // The skew rounds to the nearest whole number, halves going down.
 constexpr double kSkewRound = 0.499;
-constexpr double kHazenWilliamsExponent = 1.85;
-constexpr double kFittingReferenceC = 120.0;
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMetresPerFoot = 0.3048;
 
 // Branch-line end fitting, ft, by diameter band (lower excluded, upper included), with and
 // without outriggers.
@@ -99,7 +94,7 @@ GridFieldTexts completeDesign(UnitSystem units, const GridFieldTexts& fields,
         changed["Area"] =
             formatNumber(a * fieldNumber(fields, "Heads"), english(units) ? "###0" : "###0.0");
     } else {
-        const double heads = std::floor(kHeadRoundUp + fieldNumber(fields, "Area") / a);
+        const double heads = headsToCover(fieldNumber(fields, "Area") / a);
         const double root = fieldNumber(fields, "Den") * fieldNumber(fields, "LineSp") *
                             fieldNumber(fields, "HdSp") / k;
         changed["Heads"] = floquist::fieldText(heads);
@@ -163,7 +158,7 @@ double endAllowance(UnitSystem units, const GridFieldTexts& fields) {
         diameter /= kMillimetresPerInch;
     }
     double x = branchEndAllowanceFeet(diameter, isChecked(fields, "Outrigger"));
-    x *= std::pow(fieldNumber(fields, "Cfactor") / kFittingReferenceC, kHazenWilliamsExponent);
+    x *= fittingLengthMultiplier(fieldNumber(fields, "Cfactor"));
     if (!english(units)) {
         x *= kMetresPerFoot;
     }
@@ -224,7 +219,7 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     const double heads = fieldNumber(design, "Heads");
     // Length of the design area along the branch lines.
     const double length = shapeFactor(design) * std::sqrt(fieldNumber(design, "Area"));
-    const double hl = std::min(std::floor(kHeadRoundUp + length / hdSp), hbl);
+    const double hl = std::min(headsToCover(length / hdSp), hbl);
     const double fl = std::floor(heads / hl);
     const double oh = heads - fl * hl;
     const double w = oh > 0 ? 1 : 0;
@@ -242,7 +237,7 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     const double lb = 2 * endAllowance(units, design) + hbl * hdSp;
     const double ratio = oh > 0 ? (fl + 1) / (bl - fl + 1) : fl / (bl - fl);
     double skew =
-        std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsExponent) / hdSp);
+        std::floor(kSkewRound + (lb / 2) * std::pow(ratio, kHazenWilliamsFlowExponent) / hdSp);
     if (skew > (hbl - hl) / 2) {
         skew = std::floor((hbl - hl) / 2 + kSkewRound);
     }

@@ -7,9 +7,9 @@
 #include "grid/GridModel.h"
 
 // The exact balance of the grid beside the fixed-pass solution: Hazen-Williams with exponent
-// 1.85 in every segment, every open head a sprinkler q = K √P, in double precision, solved by
-// Newton's method, with the pressure at the feed point raised until the lowest open head is at
-// `MEHP`.
+// 1.85 in every segment, every open head a sprinkler q = K √P, in double precision, solved as
+// a pipe network by the network calculator's engine (network/Network.h) in demand mode: the
+// pressure at the feed point is the lowest at which every open head has `MEHP`.
 
 namespace floquist::grid {
 

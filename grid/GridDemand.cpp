@@ -304,7 +304,8 @@ class PassRunner {
                     Qlin[n] = std::fabs(Q1[n]);
                 }
                 coefficientsStale = true;
-                nextSolve(bPass, q = 2);
+                q = 2;
+                nextSolve(bPass);
                 continue;
             }
             if (q == 2) {
@@ -313,7 +314,8 @@ class PassRunner {
                     Qlin[n] = std::fabs((Q1[n] + Q2[n]) / 2);
                 }
                 coefficientsStale = true;
-                nextSolve(bPass, q = 3);
+                q = 3;
+                nextSolve(bPass);
                 continue;
             }
             if (r < d.Iterations) {
@@ -347,7 +349,7 @@ class PassRunner {
         return d.table && selected && q == d.IITER && r == d.FITER;
     }
 
-    void nextSolve(const std::vector<float>& bPass, int) {
+    void nextSolve(const std::vector<float>& bPass) {
         system_.rhs() = bPass;
         columns_.clear();
     }

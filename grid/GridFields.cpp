@@ -53,7 +53,7 @@ constexpr std::array<FieldRule, 15> kEnglishRules = {{
 }};
 
 constexpr std::array<FieldRule, 15> kInternationalRules = {{
-    {"Den", "0", 0, 165.01, "Density must be a positive number less than 165 mm/sq. m"},
+    {"Den", "0", 0, kDensityFieldLimitInternational, "Density must be a positive number less than 165 mm/sq. m"},
     {"Area", "0", 0, 930, "Area must be a positive number less than 930 sq. m"},
     {"MEHP", "0", 0.069, 24.1,
      "Enter Positive value for Design Pressure between 0.069 and 24.1 bar"},

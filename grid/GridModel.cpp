@@ -15,8 +15,7 @@ constexpr double kVelocityEnglish = 0.4086;         // ft/s per gpm/in²
 constexpr double kVelocityInternational = 21.2207;  // m/s per lpm/mm²
 constexpr double kInchesPerMillimetre = 1 / 25.4;
 constexpr double kPi = 3.14159;  // as the slope factor has always used it
-constexpr double kLoopExponent = 0.852;
-constexpr int kGridFittingBands = 13;  // 3/4 in. to 10 in.
+constexpr double kGridFittingLargestInches = 11;  // the bands of 3/4 in. to 10 in. pipe
 
 // ---- Reading the fields ----------------------------------------------------------------
 
@@ -133,7 +132,7 @@ const std::vector<DesignCheck>& layoutChecks() {
 const std::vector<DesignCheck>& rangeChecks() {
     static const std::vector<DesignCheck> checks = {
         {[](const GridDesign& d, UnitSystem u) {
-             return english(u) ? outside(d.Den, 0.01, 4.01) : outside(d.Den, 0.01, 160.01);
+             return english(u) ? outside(d.Den, 0.01, 4.01) : outside(d.Den, 0.01, kDensityCalcLimitInternational);
          },
          "Density must be a positive number less than 4.0 gpm/sq. ft.",
          "Density must be a positive number less than 160 lpm/sq. m"},
@@ -249,7 +248,7 @@ std::string pressurePattern(UnitSystem units) {
 void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldTexts& changed) {
     const double headArea = d.HdSp * d.LineSp;
     if (d.densityArea) {
-        d.Heads = std::floor(0.999 + d.Area / headArea);
+        d.Heads = headsToCover(d.Area / headArea);
         const double endHeadFlowRatio = d.Den * d.LineSp * d.HdSp / d.Kfactor;
         const std::string mehp =
             formatNumber(endHeadFlowRatio * endHeadFlowRatio, pressurePattern(units));
@@ -355,17 +354,11 @@ GridCheckOutcome checkGridDesign(UnitSystem units, GridDesign& design) {
 double gridFittingAllowance(double diameter, bool tee, bool lowerInclusive, double Cfactor,
                             UnitSystem units) {
     const double inches = english(units) ? diameter : diameter * kInchesPerMillimetre;
-    const FittingBand* found = nullptr;
-    for (int i = 0; i < kGridFittingBands; ++i) {
-        const FittingBand& band = kFittingTable[i];
-        const bool aboveLower =
-            inches > band.lower || (lowerInclusive && i == 0 && inches == band.lower);
-        if (aboveLower && inches <= band.upper) {
-            found = &band;
-            break;
-        }
+    std::optional<FittingBand> found = findFittingBand(inches);
+    if (!found && lowerInclusive && inches == kFittingTable.front().lower) {
+        found = kFittingTable.front();
     }
-    if (found == nullptr) {
+    if (!found || found->upper > kGridFittingLargestInches) {
         return 0;
     }
     const double feet = (tee ? found->tee : found->elbow) * fittingLengthMultiplier(Cfactor);

@@ -12,6 +12,10 @@
 // linear system that each solve works on. No Qt.
 
 namespace floquist::grid {
+// Highest International density, mm/min (lpm/sq. m): the field accepts up to 165, Calc&Dem up
+// to 160; each takes 0.01 beyond its stated figure, as every grid limit does.
+inline constexpr double kDensityFieldLimitInternational = 165.01;
+inline constexpr double kDensityCalcLimitInternational = 160.01;
 
 inline constexpr const char* kGridErrorTitle = "Grid Calculator Error";
 

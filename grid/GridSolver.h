@@ -129,6 +129,7 @@ class GridSparseSolver final : public GridLinearSolver {
     GridSolveOutcome eliminate();
 
     static constexpr int kPad = 16;  // rows of zeros above and below, at least one vector
+    static_assert(kPad >= kWidestSweepLanes, "a sweep's vector may reach into the padding");
     int N_ = 0;
     long stride_ = 0;  // floats between columns
     GridSweepKernels kernels_;

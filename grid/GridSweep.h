@@ -8,6 +8,10 @@ namespace floquist::grid {
 
 enum class GridSweepLevel { Portable, Avx2, Avx512 };
 
+// Floats in the widest vector a sweep uses (AVX-512); the solver pads its columns by at least
+// this many rows of zeros.
+inline constexpr int kWidestSweepLanes = 16;
+
 struct GridSweepKernels {
     int lanes = 4;  // floats in one vector; sweep ranges are whole vectors
     void (*chain)(float* column, long stride, float* rhs, const float* next, const float* beta,

@@ -80,6 +80,9 @@ class March {
           s_(result_.sheet),
           e_(calculatorWaterColumnPressure(sheet.units)),
           pressureFormat_(pressurePattern(sheet.units)) {}
+    // s_ refers into result_: a copy or a move would refer into the sheet it came from.
+    March(const March&) = delete;
+    March& operator=(const March&) = delete;
 
     HeadResult take() { return std::move(result_); }
     HeadSheet& sheet() { return s_; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::tree {
@@ -14,8 +15,6 @@ namespace {
 // Coverage per head below which the spacing is inadequate, sq. ft. | sq. m.
 constexpr double kMinCoverageEnglish = 25;
 constexpr double kMinCoverageInternational = 2.3;
-// Rounds a quotient up to the next whole number unless it lies less than 0.001 above one.
-constexpr double kRoundUpAllowance = 0.999;
 
 struct DiameterLimits {
     double branch;  // in | mm
@@ -115,7 +114,7 @@ TreeCommandResult calculateArea(const TreeFields& fields) {
     double FL = 1;
     double OH = 0;
     if (heads > 1) {
-        HL = std::floor(kRoundUpAllowance + areaLength / fields.value("HdSp"));
+        HL = headsToCover(areaLength / fields.value("HdSp"));
         HL = std::min(HL, static_cast<double>(headsPerLine));
         FL = std::floor(heads / HL);
         OH = heads - FL * HL;

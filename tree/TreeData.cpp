@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::tree {
@@ -16,8 +17,6 @@ constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 constexpr double kMinCoverageEnglish = 25;
 constexpr double kMinCoverageInternational = 2.32;
 
-// Rounds a quotient up to the next whole number unless it lies less than 0.001 above one.
-constexpr double kRoundUpAllowance = 0.999;
 
 struct RuleRow {
     std::string_view name;
@@ -298,7 +297,7 @@ void writeDesignPair(TreeSheet& sheet) {
     const double K = sheet.value("Kfactor");
     const double coverage = sheet.value("HdSp") * sheet.value("LineSp");
     if (!sheet.fields().headsMode) {
-        const double heads = std::floor(kRoundUpAllowance + sheet.value("Area") / coverage);
+        const double heads = headsToCover(sheet.value("Area") / coverage);
         sheet.write("Heads", fieldText(heads));
         const double endHead = sheet.value("Den") * coverage / K;
         sheet.writeFormatted("MEHP", endHead * endHead, pressurePattern(units));

@@ -16,7 +16,7 @@ constexpr double kElevationPsiPerFoot = 0.433;
 constexpr double kElevationBarPerMetre = 0.0978;  // this calculator's own constant
 constexpr double kTwoPi = 6.28318;                // degrees to radians as the method states it
 constexpr double kSystemCurveExponent = 0.54;     // Q ∝ p^0.54 on the system curve
-constexpr std::size_t kJoiningFittingBands = 7;   // up to 3.3 in.
+constexpr double kJoiningFittingLargestInches = 3.3;  // the bands of pipe up to 3 in.
 // More segments than any cross main has; bounds the walk on a mistyped count.
 constexpr double kMaxCrossSegments = 10000;
 
@@ -323,12 +323,10 @@ TreeConstants treeConstants(UnitSystem units) {
 double joiningFittingLength(double d, bool tee, double C, UnitSystem units) {
     const TreeConstants constants = treeConstants(units);
     const double inches = d * constants.diameterToInches;
-    for (std::size_t i = 0; i < kJoiningFittingBands; ++i) {
-        const FittingBand& band = kFittingTable[i];
-        if (inches > band.lower && inches <= band.upper) {
-            return (tee ? band.tee : band.elbow) * fittingLengthMultiplier(C) *
-                   constants.fittingLength;
-        }
+    const std::optional<FittingBand> band = findFittingBand(inches);
+    if (band && band->upper <= kJoiningFittingLargestInches) {
+        return (tee ? band->tee : band->elbow) * fittingLengthMultiplier(C) *
+               constants.fittingLength;
     }
     return 0;
 }

@@ -2,13 +2,30 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <random>
+#include <string>
 
 #include "grid/GridModel.h"
 #include "grid/GridSolver.h"
 #include "grid/tests/GridTestSupport.h"
 
 namespace floquist::grid {
+
+std::string levelName(GridSweepLevel level) {
+    switch (level) {
+    case GridSweepLevel::Portable: return "portable";
+    case GridSweepLevel::Avx2: return "AVX2";
+    case GridSweepLevel::Avx512: return "AVX512";
+    }
+    return "unknown";
+}
+
+// Names an instruction set in the test list and in failures.
+void PrintTo(GridSweepLevel level, std::ostream* out) {
+    *out << levelName(level);
+}
+
 namespace {
 
 using test_support::DenseReferenceSolver;
@@ -39,18 +56,6 @@ std::vector<float> randomFlows(int N, std::uint32_t seed) {
         q[n] = std::pow(10.0f, exponent(rng)) * (rng() % 2 ? 1.0f : -1.0f);
     }
     return q;
-}
-
-// The instruction sets this processor offers for the sparse solver's sweeps.
-std::vector<GridSweepLevel> availableLevels() {
-    std::vector<GridSweepLevel> levels;
-    for (GridSweepLevel level :
-         {GridSweepLevel::Portable, GridSweepLevel::Avx2, GridSweepLevel::Avx512}) {
-        if (gridSweepLevelAvailable(level)) {
-            levels.push_back(level);
-        }
-    }
-    return levels;
 }
 
 void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
@@ -96,26 +101,40 @@ void expectSameSolve(const GridModel& m, const std::vector<float>& Qlin,
     }
 }
 
-TEST(GridSparseSolver, GivesTheReferenceBitsOnGeneratedDesigns) {
+// Each instruction set of the sweeps in turn; one the processor lacks is skipped, and says so.
+class GridSparseSolverAtLevel : public ::testing::TestWithParam<GridSweepLevel> {
+protected:
+    void SetUp() override {
+        if (!gridSweepLevelAvailable(GetParam())) {
+            GTEST_SKIP() << "this processor lacks the " << levelName(GetParam())
+                         << " instructions";
+        }
+    }
+};
+
+TEST_P(GridSparseSolverAtLevel, GivesTheReferenceBitsOnGeneratedDesigns) {
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("design " + std::to_string(seed));
         const GridModel m = modelOf(generateDesign(seed));
-        for (GridSweepLevel level : availableLevels()) {
-            expectSameSolve(m, std::vector<float>(m.N + 1, 1.0f), nullptr, level);
-            expectSameSolve(m, randomFlows(m.N, seed), nullptr, level);
-        }
+        expectSameSolve(m, std::vector<float>(m.N + 1, 1.0f), nullptr, GetParam());
+        expectSameSolve(m, randomFlows(m.N, seed), nullptr, GetParam());
     }
 }
 
-TEST(GridSparseSolver, GivesTheReferenceBitsOnTheLargestGrid) {
+TEST_P(GridSparseSolverAtLevel, GivesTheReferenceBitsOnTheLargestGrid) {
     const GridModel m = modelOf({UnitSystem::English, test_support::largestDesign(15)});
     ASSERT_EQ(m.N, 218);
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        for (GridSweepLevel level : availableLevels()) {
-            expectSameSolve(m, randomFlows(m.N, seed), nullptr, level);
-        }
+        expectSameSolve(m, randomFlows(m.N, seed), nullptr, GetParam());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, GridSparseSolverAtLevel,
+                         ::testing::Values(GridSweepLevel::Portable, GridSweepLevel::Avx2,
+                                           GridSweepLevel::Avx512),
+                         [](const ::testing::TestParamInfo<GridSweepLevel>& param) {
+                             return levelName(param.param);
+                         });
 
 TEST(GridSparseSolver, ReportsAZeroPivotAsTheReferenceDoes) {
     const GridModel m = modelOf({UnitSystem::English, test_support::smallDesign()});
