@@ -11,12 +11,6 @@ namespace floquist {
 
 namespace {
 
-constexpr double kFlowMatch = 1e-7;  // relative flow at which the search for a pressure ends
-constexpr int kMaxSearchSteps = 40;
-// Flow grows with the lowest head's pressure to a power between 1 / 2 (heads alone) and
-// 0.54 (friction alone); the search starts with the heads' exponent and then measures it.
-constexpr double kStartExponent = 2;
-
 struct Units {
     const char* flow;
     const char* pressure;
@@ -59,7 +53,6 @@ std::string sideWords(BalanceSide side) {
             return "on the unsafe side";
         case BalanceSide::Conservative:
             return "on the safe (conservative) side";
-        case BalanceSide::OnCurve:
         case BalanceSide::Agrees:
             break;
     }
@@ -68,7 +61,8 @@ std::string sideWords(BalanceSide side) {
 
 // "Min Flow is 51.9 gpm (38.8 %) above and Min Pres 2.10 psi below it", then where the Min
 // point lies against the exact system curve.
-std::string minLine(const BalanceCheck& c, const ShownDemand& shown, const Units& u) {
+std::string minLine(const BalanceCheck& c, const ShownDemand& shown, const Units& u,
+                    UnitSystem units) {
     std::string line = "Min Flow is " + flowText(std::fabs(c.flowDifference), u) + " (" +
                        formatNumber(std::fabs(100 * c.flowDifference / c.flow), "###0.0") +
                        " %) " + direction(c.flowDifference) + " and Min Pres " +
@@ -78,14 +72,19 @@ std::string minLine(const BalanceCheck& c, const ShownDemand& shown, const Units
         return line + ", within 1 % and " + u.limit + ".";
     }
     line += ". At " + flowText(shown.flow, u) + " the exact system needs " +
-            pressureText(c.pressureAtFlow, u) + ": the Min point ";
+            pressureText(c.pressureAtFlow, u) + ": the Min point lies ";
     const double offCurve = shown.pressure - c.pressureAtFlow;
-    if (c.minSide == BalanceSide::OnCurve) {
-        return line + "lies on the exact system curve, but at a flow " +
-               direction(c.flowDifference) + " the one the design needs.";
+    if (std::fabs(offCurve) <= balancePressureLimit(units)) {
+        line += "on the exact system curve";
+    } else {
+        line += pressureText(std::fabs(offCurve), u) + " " + direction(offCurve) +
+                " the exact system curve";
     }
-    return line + "lies " + pressureText(std::fabs(offCurve), u) + " " + direction(offCurve) +
-           " the exact system curve, " + sideWords(c.minSide) + ".";
+    const bool belowCurve = offCurve < -balancePressureLimit(units);
+    if (c.minSide == BalanceSide::Unsafe && !belowCurve) {
+        line += " but asks for less than the design needs";
+    }
+    return line + ", " + sideWords(c.minSide) + ".";
 }
 
 std::string averageLine(const BalanceCheck& c, const Units& u) {
@@ -119,8 +118,6 @@ std::string_view balanceSideName(BalanceSide side) {
     switch (side) {
         case BalanceSide::Agrees:
             return "agrees";
-        case BalanceSide::OnCurve:
-            return "on-curve";
         case BalanceSide::Conservative:
             return "conservative";
         case BalanceSide::Unsafe:
@@ -129,50 +126,18 @@ std::string_view balanceSideName(BalanceSide side) {
     return "";
 }
 
-std::optional<ExactRequirement> exactPressureAtFlow(double flow, const ExactPoint& design,
-                                                    double designHeadPressure,
-                                                    const ExactSolveAt& solveAt) {
-    if (!design.solved || !(flow > 0) || !(design.flow > 0) || !(designHeadPressure > 0)) {
-        return std::nullopt;
-    }
-    double headPressure = designHeadPressure;
-    ExactPoint point = design;
-    double exponent = kStartExponent;
-    for (int step = 0; step < kMaxSearchSteps; ++step) {
-        if (std::fabs(point.flow - flow) <= kFlowMatch * flow) {
-            return ExactRequirement{headPressure, point.pressure};
-        }
-        const double next = headPressure * std::pow(flow / point.flow, exponent);
-        const ExactPoint nextPoint = solveAt(next);
-        if (!nextPoint.solved || !(nextPoint.flow > 0) || !std::isfinite(next)) {
+BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const ExactPoint& design,
+                          const ExactRequirementAt& requirementAt, const BalanceWording& wording) {
+    BalanceCheck c;
+    const auto pressureAt = [&](double flow) -> std::optional<double> {
+        if (!design.solved || !(flow > 0)) {
             return std::nullopt;
         }
-        // The exponent the last two solutions show, kept within the physical range.
-        if (nextPoint.flow != point.flow) {
-            const double measured =
-                std::log(next / headPressure) / std::log(nextPoint.flow / point.flow);
-            if (std::isfinite(measured)) {
-                exponent = std::clamp(measured, 1.0, 3.0);
-            }
-        }
-        headPressure = next;
-        point = nextPoint;
-    }
-    return std::nullopt;
-}
-
-BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const ExactPoint& design,
-                          double designHeadPressure, const ExactSolveAt& solveAt,
-                          const BalanceWording& wording) {
-    BalanceCheck c;
-    const std::optional<ExactRequirement> flowRequirement =
-        exactPressureAtFlow(shown.flow, design, designHeadPressure, solveAt);
-    const std::optional<ExactRequirement> averageRequirement =
-        exactPressureAtFlow(shown.averageFlow, design, designHeadPressure, solveAt);
-    const std::optional<double> atFlow =
-        flowRequirement ? std::optional(flowRequirement->pressure) : std::nullopt;
-    const std::optional<double> atAverage =
-        averageRequirement ? std::optional(averageRequirement->pressure) : std::nullopt;
+        const std::optional<ExactRequirement> requirement = requirementAt(flow);
+        return requirement ? std::optional(requirement->pressure) : std::nullopt;
+    };
+    const std::optional<double> atFlow = pressureAt(shown.flow);
+    const std::optional<double> atAverage = pressureAt(shown.averageFlow);
     if (!design.solved || !atFlow || !atAverage) {
         c.text = "Exact balance: could not be found for this design; the result is unchecked.";
         return c;
@@ -189,11 +154,15 @@ BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const Exac
     c.averagePressureDifference = shown.averagePressure - *atAverage;
     const bool minAgrees = std::fabs(c.flowDifference) <= kBalanceFlowFraction * design.flow &&
                            std::fabs(c.pressureDifference) <= limit;
+    const bool belowCurve = shown.pressure < *atFlow - limit;
+    const bool asksForLess = c.flowDifference < -kBalanceFlowFraction * design.flow ||
+                             c.pressureDifference < -limit;
     if (minAgrees) {
         c.minSide = BalanceSide::Agrees;
+    } else if (belowCurve || asksForLess) {
+        c.minSide = BalanceSide::Unsafe;
     } else {
-        const BalanceSide side = sideOf(shown.pressure, *atFlow, limit);
-        c.minSide = side == BalanceSide::Agrees ? BalanceSide::OnCurve : side;
+        c.minSide = BalanceSide::Conservative;
     }
     c.averageSide = sideOf(shown.averagePressure, *atAverage, limit);
     c.unsafe = c.minSide == BalanceSide::Unsafe || c.averageSide == BalanceSide::Unsafe;
@@ -203,7 +172,7 @@ BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const Exac
     const std::string balance = flowText(design.flow, u) + " at " + pressureText(design.pressure, u);
     c.text = c.settled ? "Exact balance: " + balance + "."
                        : std::string(wording.notSettled) + ": the exact balance is " + balance + ".";
-    c.text += "\n" + minLine(c, shown, u) + "\n" + averageLine(c, u);
+    c.text += "\n" + minLine(c, shown, u, units) + "\n" + averageLine(c, u);
     if (c.unsafe) {
         c.text += "\nA demand point below the exact requirement is on the unsafe side: the graph "
                   "may show a supply as sufficient when it is not.";

@@ -43,17 +43,28 @@ struct ExactPoint {
     double pressure = 0;
 };
 
-// Solves the exact network with its lowest open head at `headPressure` (psi | bar).
-using ExactSolveAt = std::function<ExactPoint(double headPressure)>;
+// The exact requirement at a flow: the pressure at the start of the feed main at which the
+// exact network delivers that flow with every open head at K √P (no head held at the design
+// pressure), and the pressure its lowest head then has.
+struct ExactRequirement {
+    double headPressure = 0;  // of the lowest open head, psi | bar
+    double pressure = 0;      // at the start of the feed main, psi | bar
+};
+// The calculator's exact network solved at a flow; nullopt when no solution is found.
+using ExactRequirementAt = std::function<std::optional<ExactRequirement>(double flow)>;
 
-// Where a shown point lies against the exact network.
+// Where a shown point lies against the exact network. The Min point stands for the flow the
+// design needs and the pressure that flow needs: it is on the unsafe side when it asks for
+// less water or less pressure than the exact balance (beyond the limits above), or when it
+// lies below the exact system curve at its own flow; on the safe side when it asks for as
+// much or more of both and lies on or above the curve. The Avg point is compared with the
+// exact requirement at its flow.
 enum class BalanceSide {
     Agrees,        // within the limits above
-    OnCurve,       // a Min point on the exact system curve, at another flow than the balance
-    Conservative,  // above the exact requirement at its flow: the safe side
-    Unsafe,        // below the exact requirement at its flow
+    Conservative,  // above the exact requirement: the safe side
+    Unsafe,        // below the exact requirement
 };
-std::string_view balanceSideName(BalanceSide side);  // "agrees", "on-curve", ...
+std::string_view balanceSideName(BalanceSide side);  // "agrees", "conservative", "unsafe"
 
 struct BalanceCheck {
     bool solved = false;            // false: no exact solution was found (see text)
@@ -82,22 +93,11 @@ struct BalanceWording {
     std::string_view remedy;      // last line: "More iterations or another design are needed."
 };
 
-// The supply pressure at which the exact network delivers `flow` with every head at K √P:
-// the lowest head's pressure is searched, starting from the exact balance `design` found with
-// it at `designHeadPressure`. nullopt when a solve fails or the search does not settle.
-struct ExactRequirement {
-    double headPressure = 0;  // of the lowest open head, psi | bar
-    double pressure = 0;      // at the start of the feed main, psi | bar
-};
-std::optional<ExactRequirement> exactPressureAtFlow(double flow, const ExactPoint& design,
-                                                    double designHeadPressure,
-                                                    const ExactSolveAt& solveAt);
-
-// The whole check: `design` is the exact balance at the design pressure (unsolved: the check
-// says the result is unchecked), `solveAt` gives the exact requirement at the shown flows.
+// The whole check: `design` is the exact balance with the lowest head at the design pressure
+// (unsolved: the check says the result is unchecked), `requirementAt` gives the exact
+// requirement at the shown flows.
 BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const ExactPoint& design,
-                          double designHeadPressure, const ExactSolveAt& solveAt,
-                          const BalanceWording& wording);
+                          const ExactRequirementAt& requirementAt, const BalanceWording& wording);
 
 // The check as the members of a JSON object, each line indented by `indent` spaces, without
 // braces: "solved", "settled", "unsafe", the exact flow and pressures, the differences, the

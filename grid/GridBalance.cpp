@@ -102,12 +102,21 @@ double gridFeedMainLoss(const GridModel& m, double flow) {
     return loss;
 }
 
-GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>& startFlows) {
-    GridExactSolution out;
+namespace {
+
+network::SolveOptions exactOptions() {
     network::SolveOptions options;
     options.flowTolerance = kFlowTolerance;
     options.lossTolerance = kLossTolerance;
     options.pressureLimit = std::numeric_limits<double>::infinity();
+    return options;
+}
+
+}  // namespace
+
+GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>& startFlows) {
+    GridExactSolution out;
+    network::SolveOptions options = exactOptions();
     if (static_cast<int>(startFlows.size()) == m.N + 1) {
         options.startFlows.assign(startFlows.begin() + 1, startFlows.end());
     }
@@ -130,47 +139,19 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
     return out;
 }
 
-namespace {
-
-// The exact network of a model solved again with its lowest head at other pressures, each
-// solve starting from the flows of the one before.
-class HeadPressureSolves {
-  public:
-    HeadPressureSolves(const GridModel& m, const GridExactSolution& design) : model_(m) {
-        keepFlows(design);
+std::optional<ExactRequirement> gridExactRequirement(const GridModel& m, double flow,
+                                                     const std::vector<double>& startFlows) {
+    network::SolveOptions options = exactOptions();
+    if (static_cast<int>(startFlows.size()) == m.N + 1) {
+        options.startFlows.assign(startFlows.begin() + 1, startFlows.end());
     }
-
-    ExactPoint operator()(double headPressure) {
-        model_.design.MEHP = headPressure;
-        const GridExactSolution solution = solveGridExactly(model_, start_);
-        if (!solution.solved) {
-            return {};
-        }
-        keepFlows(solution);
-        return {true, solution.flow, solution.supplyPressure};
+    const network::NetworkResult exact =
+        network::solveNetworkAtSourceFlow(gridNetwork(m), flow, options);
+    if (!exact.solved() || exact.mostDemanding < 0) {
+        return std::nullopt;
     }
-
-  private:
-    void keepFlows(const GridExactSolution& solution) {
-        start_.assign(solution.segmentFlow.begin(), solution.segmentFlow.end());
-    }
-
-    GridModel model_;
-    std::vector<float> start_;
-};
-
-ExactPoint exactPoint(const GridExactSolution& solution) {
-    return {solution.solved, solution.flow, solution.supplyPressure};
-}
-
-}  // namespace
-
-std::optional<ExactRequirement> gridExactPressureAtFlow(const GridModel& m,
-                                                        const GridExactSolution& design,
-                                                        double flow) {
-    HeadPressureSolves solves(m, design);
-    return exactPressureAtFlow(flow, exactPoint(design), m.design.MEHP,
-                               [&solves](double p) { return solves(p); });
+    return ExactRequirement{exact.nodes[exact.mostDemanding].pressure,
+                            exact.sourcePressure + m.pe * m.design.Elev + gridFeedMainLoss(m, flow)};
 }
 
 GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
@@ -185,11 +166,12 @@ GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outp
         return it == outputs.end() ? 0.0 : parseDisplayedNumber(it->second).value_or(0);
     };
     const ShownDemand demand{shown("Flow"), shown("Pres"), shown("AFlow"), shown("APres")};
-    HeadPressureSolves solves(m, exact);
     static constexpr BalanceWording wording{"Not settled",
                                             "More iterations or another design are needed."};
-    return checkBalance(m.units, demand, exactPoint(exact), m.design.MEHP,
-                        [&solves](double p) { return solves(p); }, wording);
+    return checkBalance(
+        m.units, demand, {exact.solved, exact.flow, exact.supplyPressure},
+        [&m, &exact](double flow) { return gridExactRequirement(m, flow, exact.segmentFlow); },
+        wording);
 }
 
 }  // namespace floquist::grid

@@ -32,12 +32,11 @@ GridExactSolution solveGridExactly(const GridModel& model, const std::vector<flo
 // pipe of each row in use.
 double gridFeedMainLoss(const GridModel& model, double flow);
 
-// The exact pressure at the start of the feed main at which the network delivers `flow` with
-// every open head at K √P (no head held at `MEHP`); `design` is the exact balance of `model`.
-// nullopt when no such solution is found.
-std::optional<ExactRequirement> gridExactPressureAtFlow(const GridModel& model,
-                                                        const GridExactSolution& design,
-                                                        double flow);
+// The exact pressure at the start of the feed main (the basis of `Pres`) at which the network
+// delivers `flow` with every open head at K √P, no head held at `MEHP`; `startFlows` (1..N,
+// may be empty) is the first guess. nullopt when no such solution is found.
+std::optional<ExactRequirement> gridExactRequirement(const GridModel& model, double flow,
+                                                     const std::vector<double>& startFlows = {});
 
 // Compares the displayed Min point (`Flow`, `Pres`) and Avg point (`AFlow`, `APres`, in
 // `outputs`) with the exact network: the balance with the lowest head at `MEHP`, and the

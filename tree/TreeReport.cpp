@@ -217,9 +217,14 @@ class TreeReportWriter {
 
 }  // namespace
 
-ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle) {
+ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle,
+                               std::string_view balanceText) {
     ReportDocument report;
     TreeReportWriter(fields, report).write(fileTitle);
+    if (!balanceText.empty()) {
+        report.printParagraphs(balanceText);
+        report.emptyLines(1);
+    }
     return report;
 }
 

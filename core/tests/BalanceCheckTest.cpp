@@ -11,7 +11,7 @@
 namespace floquist {
 namespace {
 
-// Relative tolerance of the exact requirement: the search ends within 1e-7 of the flow.
+// Relative tolerance of a number the check passes on.
 void expectClose(double actual, double expected, double relative = 1e-6) {
     EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << "expected " << expected;
 }
@@ -31,34 +31,14 @@ struct OneHead {
     double required(double Q) const {
         return (Q / K) * (Q / K) + R * std::pow(Q, kHazenWilliamsFlowExponent) + elevation;
     }
-    ExactSolveAt solver() const {
-        return [*this](double p) { return at(p); };
+    ExactRequirementAt requirement() const {
+        return [*this](double Q) {
+            return std::optional(ExactRequirement{(Q / K) * (Q / K), required(Q)});
+        };
     }
 };
 
 constexpr double kDesignHead = 10;  // psi
-
-TEST(ExactPressureAtFlow, FindsThePointOnTheExactCurveAtAnyFlow) {
-    const OneHead net;
-    const ExactPoint design = net.at(kDesignHead);
-    for (double share : {0.05, 0.5, 0.9, 1.0, 1.01, 2.0, 8.0}) {
-        const double flow = share * design.flow;
-        const std::optional<ExactRequirement> found =
-            exactPressureAtFlow(flow, design, kDesignHead, net.solver());
-        ASSERT_TRUE(found) << share;
-        expectClose(found->pressure, net.required(flow));
-        expectClose(found->headPressure, (flow / net.K) * (flow / net.K));
-    }
-}
-
-TEST(ExactPressureAtFlow, NoAnswerWithoutAFlowOrASolution) {
-    const OneHead net;
-    const ExactPoint design = net.at(kDesignHead);
-    EXPECT_FALSE(exactPressureAtFlow(0, design, kDesignHead, net.solver()));
-    EXPECT_FALSE(exactPressureAtFlow(10, ExactPoint{}, kDesignHead, net.solver()));
-    const ExactSolveAt failing = [](double) { return ExactPoint{}; };
-    EXPECT_FALSE(exactPressureAtFlow(2 * design.flow, design, kDesignHead, failing));
-}
 
 // A shown demand given relative to the exact network: Min Flow as a share of the exact flow,
 // Min Pres and Avg Pres as offsets from the exact requirement (psi | bar).
@@ -87,7 +67,7 @@ TEST_P(BalanceSides, NamesTheSideOfEachPointAndTheVerdict) {
                                                : net.required(shown.flow) + c.curveOffset;
     shown.averageFlow = 0.8 * design.flow;
     shown.averagePressure = net.required(shown.averageFlow) + c.averageOffset;
-    const BalanceCheck check = checkBalance(c.units, shown, design, kDesignHead, net.solver(),
+    const BalanceCheck check = checkBalance(c.units, shown, design, net.requirement(),
                                             {"Not settled", "More passes are needed."});
     ASSERT_TRUE(check.solved) << check.text;
     EXPECT_EQ(check.minSide, c.minSide) << check.text;
@@ -117,10 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                  S::Agrees, true, false},
         SideCase{"flow_high_pressure_exact_min_unsafe", UnitSystem::English, 1.2, 0, kNone, 0,
                  S::Unsafe, S::Agrees, false, true},
-        SideCase{"flow_low_pressure_high_min_conservative", UnitSystem::English, 0.9, 2, kNone,
-                 0, S::Conservative, S::Agrees, false, false},
-        SideCase{"min_on_the_curve_at_another_flow", UnitSystem::English, 1.1, 0, 0.2, 0,
-                 S::OnCurve, S::Agrees, false, false},
+        SideCase{"flow_low_pressure_high_min_unsafe", UnitSystem::English, 0.9, 2, kNone, 0,
+                 S::Unsafe, S::Agrees, false, true},
+        SideCase{"on_the_curve_above_the_flow_conservative", UnitSystem::English, 1.1, 0, 0.2, 0,
+                 S::Conservative, S::Agrees, false, false},
+        SideCase{"on_the_curve_below_the_flow_unsafe", UnitSystem::English, 0.95, 0, 0.2, 0,
+                 S::Unsafe, S::Agrees, false, true},
+        SideCase{"flow_high_above_the_curve_conservative", UnitSystem::English, 1.05, 0, 3, 0,
+                 S::Conservative, S::Agrees, false, false},
         SideCase{"pressure_high_beyond_limit", UnitSystem::English, 1.0, 0.6, kNone, 0,
                  S::Conservative, S::Agrees, false, false},
         SideCase{"avg_below_requirement_unsafe", UnitSystem::English, 1.0, 0, kNone, -0.6,
@@ -137,8 +121,8 @@ TEST(BalanceCheck, TextOfAnUnsafeResult) {
     const OneHead net;
     const ExactPoint design = net.at(kDesignHead);  // 17.7 gpm at 30.19 psi
     const ShownDemand shown{25.0, 31.0, 15.0, 20.0};
-    const BalanceCheck check = checkBalance(UnitSystem::English, shown, design, kDesignHead,
-                                            net.solver(), {"Not settled", "Try again."});
+    const BalanceCheck check = checkBalance(UnitSystem::English, shown, design, net.requirement(),
+                                            {"Not settled", "Try again."});
     EXPECT_EQ(check.text,
               "Not settled: the exact balance is 17.7 gpm at 30.19 psi.\n"
               "Min Flow is 7.3 gpm (41.2 %) above and Min Pres 0.81 psi above it. At 25.0 gpm "
@@ -154,7 +138,7 @@ TEST(BalanceCheck, TextOfAnUnsafeResult) {
 TEST(BalanceCheck, WithoutAnExactSolutionTheResultIsUnchecked) {
     const OneHead net;
     const BalanceCheck check = checkBalance(UnitSystem::English, {100, 50, 90, 45}, ExactPoint{},
-                                            kDesignHead, net.solver(), {"Not settled", ""});
+                                            net.requirement(), {"Not settled", ""});
     EXPECT_FALSE(check.solved);
     EXPECT_FALSE(check.settled);
     EXPECT_FALSE(check.unsafe);
@@ -166,7 +150,7 @@ TEST(BalanceCheck, JsonMembersGiveTheVerdictAndTheNumbers) {
     const OneHead net;
     const ExactPoint design = net.at(kDesignHead);
     const BalanceCheck check = checkBalance(UnitSystem::English, {25.0, 31.0, 15.0, 30.0}, design,
-                                            kDesignHead, net.solver(), {"Not settled", "Again."});
+                                            net.requirement(), {"Not settled", "Again."});
     const std::string json = balanceJsonMembers(check, 2);
     for (const char* member :
          {"  \"solved\": true,\n", "  \"settled\": false,\n", "  \"unsafe\": true,\n",

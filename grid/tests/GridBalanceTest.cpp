@@ -243,7 +243,7 @@ TEST_P(ExactBalance, AgreesWithHardyCrossLoopBalancing) {
     // The exact requirement at the average-density flow lies on the exact system curve: the
     // loop balance with its lowest head at the pressure the search found delivers that flow.
     const double averageFlow = m.design.Den * m.design.Area;
-    const std::optional<ExactRequirement> average = gridExactPressureAtFlow(m, exact, averageFlow);
+    const std::optional<ExactRequirement> average = gridExactRequirement(m, averageFlow);
     ASSERT_TRUE(average);
     GridModel atAverage = m;
     atAverage.design.MEHP = average->headPressure;
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FileCase{"NarrowLines15", "narrow-lines.grd", 15, false, true, S::Unsafe, S::Unsafe,
                  133.8, 84.51, 49.28},
-        FileCase{"NarrowLines100", "narrow-lines.grd", 100, false, false, S::Conservative,
+        FileCase{"NarrowLines100", "narrow-lines.grd", 100, false, true, S::Unsafe,
                  S::Conservative, 133.8, 84.51, 49.28},
         FileCase{"WideArea15", "wide-area.grd", 15, false, true, S::Unsafe, S::Unsafe, 258.6,
                  80.52, 49.99},
