@@ -48,8 +48,11 @@ TreeFields largest() {
     return f;
 }
 
+// The design with its density and area, as Convert (or Calc&Area) leaves them.
 TreeFields design(int which) {
-    return which == 0 ? example() : largest();
+    TreeFields fields = which == 0 ? example() : largest();
+    applyWrites(convertDesign(fields), fields);
+    return fields;
 }
 
 // What the program runs: the walk and its exact balance check.
