@@ -46,7 +46,7 @@ constexpr double kColumnPitch = 330;  // a row of the pipe columns
 constexpr double kDesignWidth = 13200;
 // The balance check's lines run the window's width below the frames, above the buttons.
 constexpr double kBalanceTop = 6960;
-constexpr double kBalanceHeight = 1800;
+constexpr double kBalanceHeight = 2100;
 constexpr double kControlsTop = kBalanceTop + kBalanceHeight + 60;
 constexpr double kDesignHeight = kControlsTop + 840;
 

@@ -22,27 +22,10 @@
 namespace floquist::tree {
 namespace {
 
-using Typed = std::vector<std::pair<const char*, const char*>>;
+using Typed = TypedFields;
 
-// The worked example: # Heads-Pres., K 5.6 at 7 psi, 10 × 12 ft spacing, three 1-in. pipes on
-// the long side, a 2-in. cross main of four segments and 100 ft of 2-1/2-in. feed main; two
-// full lines of three heads.
 Typed workedExample() {
-    return {{"Heads", "6"},
-            {"MEHP", "7"},
-            {"Kfactor", "5.6"},
-            {"HdSp", "10"},
-            {"LineSp", "12"},
-            {"txtLongBranchDia(0)", "1.049"},
-            {"txtLongBranchDia(1)", "1.049"},
-            {"txtLongBranchDia(2)", "1.049"},
-            {"txtCrossDia(0)", "2.067"},
-            {"txtCrossNo(0)", "4"},
-            {"txtFeedDia(0)", "2.469"},
-            {"txtFeedLength(0)", "100"},
-            {"HL", "3"},
-            {"FL", "2"},
-            {"OH", "0"}};
+    return workedExampleTexts();
 }
 
 // The example with some fields typed differently.
