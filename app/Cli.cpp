@@ -13,6 +13,7 @@
 #include "grid/GridFile.h"
 #include "headcalc/HeadCli.h"
 #include "headcalc/HeadFile.h"
+#include "network/NetworkCli.h"
 #include "pump/PumpCli.h"
 #include "pump/PumpFile.h"
 #include "tree/TreeCli.h"
@@ -47,7 +48,7 @@ std::optional<int> iterationCount(const std::string& text) {
 // of a fault. Empty when neither says.
 std::string calculatorFileType(const std::string& file) {
     const std::string extension = lowerExtension(file);
-    for (const char* known : {".pmp", ".hbh", ".tre", ".grd"}) {
+    for (const char* known : {".pmp", ".hbh", ".tre", ".grd", ".net", ".inp"}) {
         if (extension == known) {
             return extension;
         }
@@ -97,10 +98,17 @@ int printed(const CommandOutput& result) {
 int runCalc(const std::vector<std::string>& args) {
     std::optional<std::string> file;
     std::optional<int> iterations;
+    std::optional<network::SolveMode> solve;
     bool json = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--solve" && i + 1 < args.size() && !solve) {
+            solve = network::solveModeNamed(args[++i]);
+            if (!solve) {
+                std::cerr << "floquist calc: --solve takes demand, pressure or supply\n";
+                return kUsageError;
+            }
         } else if (args[i] == "--iterations" && i + 1 < args.size() && !iterations) {
             iterations = iterationCount(args[++i]);
             if (!iterations) {
@@ -116,13 +124,24 @@ int runCalc(const std::vector<std::string>& args) {
     }
     if (!file) {
         std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh|FILE.tre [--json] | floquist calc "
-                     "FILE.grd [--json] [--iterations N]\n";
+                     "FILE.grd [--json] [--iterations N] | floquist calc FILE.net|FILE.inp "
+                     "[--json] [--solve demand|pressure|supply]\n";
         return kUsageError;
     }
     const std::string extension = calculatorFileType(*file);
     if (iterations && extension != ".grd") {
         std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
         return kUsageError;
+    }
+    if (solve && extension != ".net" && extension != ".inp") {
+        std::cerr << "floquist calc: --solve is for a network file (*.net) or an EPANET input "
+                     "file (*.inp)\n";
+        return kUsageError;
+    }
+    if (extension == ".net" || extension == ".inp") {
+        return printed(network::runNetworkCalcCommand(
+            *file, solve,
+            json ? network::NetworkOutputFormat::Json : network::NetworkOutputFormat::Table));
     }
     if (extension == ".grd") {
         return printed(grid::runGridCalcCommand(
@@ -144,7 +163,8 @@ int runCalc(const std::vector<std::string>& args) {
     }
     std::cerr << "floquist calc: \"" << *file
               << "\" is not a file this command calculates (a pump rating file *.pmp, a worksheet "
-                 "file *.hbh, a tree file *.tre or a grid file *.grd)\n";
+                 "file *.hbh, a tree file *.tre, a grid file *.grd, a network file *.net or an "
+                 "EPANET input file *.inp)\n";
     return kUsageError;
 }
 
@@ -173,6 +193,12 @@ std::string helpText() {
            "                            its calculation and print every field (as JSON with\n"
            "                            --json); a file without its extension is recognised by\n"
            "                            its shape; --iterations sets the grid's passes (1-100)\n"
+           "  floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]\n"
+           "                            solve a network file or an EPANET input file (in its\n"
+           "                            own mode, or the one --solve gives) and print the\n"
+           "                            source's flow and pressure, the most demanding\n"
+           "                            sprinkler, the Newton steps and residuals, and every\n"
+           "                            node and pipe (as JSON with --json)\n"
            "\n"
            "Exit status:\n"
            "  floquist [FILE...]        0 when the program ends; 2 an unknown option (a file\n"
@@ -186,9 +212,16 @@ std::string helpText() {
            "                            values the windows refuse, a curve could not be drawn,\n"
            "                            or the output could not be written (no output is\n"
            "                            made); 2 mistyped\n"
-           "  calc                      0 calculated; 1 the file was refused or the output\n"
-           "                            could not be written; 2 a calculation showed a\n"
-           "                            message, or the command was mistyped\n";
+           "  calc                      0 calculated; 1 the file was refused, holds values\n"
+           "                            the window's field checks refuse (each listed on\n"
+           "                            standard error; nothing is calculated), or the\n"
+           "                            output could not be written; 2 a calculation showed\n"
+           "                            a message, or the command was mistyped; 3 (grid)\n"
+           "                            calculated, but the balance check finds the result\n"
+           "                            not settled; for a network (.net, .inp): 0 solved,\n"
+           "                            1 the file was refused (its line named, nothing\n"
+           "                            printed), 2 no solution (a sprinkler out of reach\n"
+           "                            below 400 psi, nodes not connected to the source, ...)\n";
 }
 
 int runCommandLine(const std::vector<std::string>& args) {

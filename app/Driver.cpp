@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <cmath>
 #include <ostream>
 
@@ -100,6 +101,29 @@ QJsonObject primitiveJson(const graph::Primitive& p) {
     return o;
 }
 
+// A table's texts: row 0 the empty corner and the column headings, then per row its label
+// and its cells; an empty table (no columns) has none.
+QJsonArray tableCells(const QAbstractItemModel* model) {
+    QJsonArray rows;
+    if (!model || model->columnCount() == 0) {
+        return rows;
+    }
+    const int columns = model->columnCount();
+    QJsonArray headings{QString()};
+    for (int c = 0; c < columns; ++c) {
+        headings.append(model->headerData(c, Qt::Horizontal).toString());
+    }
+    rows.append(headings);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QJsonArray row{model->headerData(r, Qt::Vertical).toString()};
+        for (int c = 0; c < columns; ++c) {
+            row.append(model->index(r, c).data().toString());
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
 QJsonObject widgetJson(const QWidget* w, const QWidget* window) {
     QJsonObject o;
     if (auto* field = qobject_cast<const QLineEdit*>(w)) {
@@ -113,18 +137,10 @@ QJsonObject widgetJson(const QWidget* w, const QWidget* window) {
         }
     } else if (auto* frame = qobject_cast<const QGroupBox*>(w)) {
         o["text"] = frame->title();
-    } else if (auto* table = qobject_cast<const QTableWidget*>(w)) {
-        // Every cell's text, row by row (a table holds its headings in its own cells).
-        QJsonArray rows;
-        for (int r = 0; r < table->rowCount(); ++r) {
-            QJsonArray row;
-            for (int c = 0; c < table->columnCount(); ++c) {
-                const QTableWidgetItem* item = table->item(r, c);
-                row.append(item ? item->text() : QString());
-            }
-            rows.append(row);
-        }
-        o["cells"] = rows;
+    } else if (auto* table = qobject_cast<const QTableView*>(w)) {
+        // Every cell's text, row by row, the heading row first and the label column first in
+        // each row, as the table shows them.
+        o["cells"] = tableCells(table->model());
     }
     o["visible"] = w->isVisibleTo(window);
     o["enabled"] = w->isEnabledTo(window);
@@ -252,7 +268,7 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         }
         if (!step["text"].isString()) {
             return fail(QStringLiteral("\"text\" of \"%1\" is not a string")
-                            .arg(step["set"].toString()));
+                            .arg(name));
         }
         const QString text = step["text"].toString();
         if (const QString why = unusable(control, true); !why.isEmpty()) {

@@ -58,7 +58,21 @@ std::optional<graph::PlotLimits> MainWindow::plotLimits() const {
                                          presLabel(11)->text().toStdString());
 }
 
+void MainWindow::makePlotSources() const {
+    const PlotSources& sources = program_.plotSources;
+    const std::pair<const char*, bool> windows[] = {{"Demand", bool(sources.demand)},
+                                                    {"MDemand", bool(sources.multiDemand)},
+                                                    {"Supply", bool(sources.supply)},
+                                                    {"MPump", bool(sources.pumps)}};
+    for (const auto& [name, hasSource] : windows) {
+        if (!hasSource) {
+            program_.window(QString::fromUtf8(name));
+        }
+    }
+}
+
 graph::GraphPlotInput MainWindow::plotInput() const {
+    makePlotSources();
     graph::GraphPlotInput input;
     const PlotSources& sources = program_.plotSources;
     if (sources.demand) {
@@ -123,6 +137,7 @@ void MainWindow::showMarginTable(const graph::GraphPlotInput& input) {
 
 void MainWindow::plotSupply() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.supply) {
         return;
     }
@@ -133,6 +148,7 @@ void MainWindow::plotSupply() {
 
 void MainWindow::plotDemand() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.demand) {
         return;
     }
@@ -145,6 +161,7 @@ void MainWindow::plotDemand() {
 
 void MainWindow::plotMultiDemand() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.multiDemand) {
         return;
     }
@@ -155,6 +172,7 @@ void MainWindow::plotMultiDemand() {
 
 void MainWindow::plotPumps() {
     const auto limits = plotLimits();
+    makePlotSources();
     if (!limits || !program_.plotSources.pumps) {
         return;
     }
@@ -206,6 +224,7 @@ void MainWindow::openGraphFile() {
         return;
     }
     setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    markGraphWorkKept();
     const std::optional<UnitSystem> statedIn =
         fileUnits != units() ? std::optional(fileUnits) : std::nullopt;
     for (const FileProblemMessage& message : fileProblemMessages(path, problems, statedIn)) {
@@ -233,6 +252,7 @@ void MainWindow::saveGraphFile() {
         return;
     }
     setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    markGraphWorkKept();
 }
 
 void MainWindow::printGraph() {

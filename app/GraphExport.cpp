@@ -175,10 +175,8 @@ int runGraphExport(const std::vector<std::string>& args, std::ostream& out, std:
             data::graphFileProblems(probe.asSaved, probe.fileUnits);
         !problems.empty()) {
         err << "floquist graph: " << request->graphFile.toStdString()
-            << ": the file holds values that are refused; nothing was drawn:\n";
-        for (const FileFieldProblem& problem : problems) {
-            err << "  " << problem.title << ": " << describeFileProblems({&problem, 1});
-        }
+            << ": the file holds values that are refused; nothing was drawn:\n"
+            << listFileProblems(problems);
         return 1;
     }
 

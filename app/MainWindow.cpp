@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -39,6 +40,11 @@ constexpr const char* kUpdatesAddress = "https://floquist.example.org/updates";
 constexpr const char* kActivationOrder[] = {
     "MDemand", "Demand", "Titleblock", "Discharge", "GridCalc", "CTable",  "Gridlay",
     "Head",    "Supply", "MPump",      "TreeCalc",  "Gradient", "Friction"};
+
+// The data windows whose captions the unit switches set.
+constexpr const char* kUnitSwitchedWindows[] = {"Demand", "MDemand", "Supply"};
+// The windows whose fields the graph file saves.
+constexpr const char* kGraphDataWindows[] = {"Supply", "Demand", "MDemand"};
 
 struct LimitItem {
     const char* name;
@@ -108,6 +114,20 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     createActions();
     createMenus();
     program_.setMainWindow(this);
+    // A data window made after a unit switch takes the captions the switch gave it.
+    program_.windowMade = [this](ToolWindow& window) {
+        for (const char* name : kUnitSwitchedWindows) {
+            if (switchedUnits_ && window.objectName() == QLatin1String(name)) {
+                applyUnitCaptions(program_, window.objectName(), *switchedUnits_);
+            }
+        }
+        // A graph data window made now is as the graph was last kept: in its design state.
+        for (const char* name : kGraphDataWindows) {
+            if (keptGraphWork_ && window.objectName() == QLatin1String(name)) {
+                keptGraphWork_->insert(window.objectName(), window.fieldsState());
+            }
+        }
+    };
     // A change of the screen's work area runs the start-up sequence again for the new layout.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::availableGeometryChanged, this, [this] {
@@ -206,7 +226,7 @@ void MainWindow::createMenus() {
     connect(addItem(file, "mnuPrint", "Prin&t", "Ctrl+P"), &QAction::triggered, this,
             &MainWindow::printGraph);
     connect(addItem(file, "mnuExit", "E&xit", "Ctrl+X"), &QAction::triggered, this,
-            [this] { program_.platform().quit(); });
+            &MainWindow::exitCommand);
 
     QMenu* edit = topMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     connect(addItem(edit, "mnuUndo", "&Undo", "Ctrl+Z"), &QAction::triggered, this,
@@ -246,9 +266,9 @@ void MainWindow::createMenus() {
     }
     QMenu* unit = subMenu(view, QStringLiteral("mnuUnit"), QStringLiteral("&Unit"));
     connect(addItem(unit, "mnuUS", "&English", "Ctrl+E"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::English); });
+            [this] { switchUnitsCommand(UnitSystem::English); });
     connect(addItem(unit, "mnuUK", "&International", "Ctrl+I"), &QAction::triggered, this,
-            [this] { switchUnits(UnitSystem::International); });
+            [this] { switchUnitsCommand(UnitSystem::International); });
     connect(addItem(unit, "mnuDefault", "&Set Current Units As Default"), &QAction::triggered, this,
             &MainWindow::setCurrentUnitsAsDefault);
 
@@ -419,6 +439,77 @@ void MainWindow::startUp(SplashScreen splashScreen) {
     readDefaultUnits();
     history_.reset();
     history_.store(*canvas_);
+    markGraphWorkKept();
+}
+
+// ---- Work a reset would discard ----------------------------------------------------------
+
+QHash<QString, QString> MainWindow::graphWorkState() const {
+    QHash<QString, QString> state;
+    // A data window not made yet holds its design state; it joins when it is made.
+    for (const char* name : kGraphDataWindows) {
+        if (const ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+            state.insert(w->objectName(), w->fieldsState());
+        }
+    }
+    QString title;
+    for (const char* name : {"Title", "Description", "Date1", "Name1"}) {
+        if (const QLabel* label = titleBlock_->label(QString::fromUtf8(name))) {
+            title += label->text() + QLatin1Char('\n');
+        }
+    }
+    state.insert(QStringLiteral("title block"), title);
+    return state;
+}
+
+void MainWindow::markGraphWorkKept() {
+    keptGraphWork_ = graphWorkState();
+}
+
+bool MainWindow::graphWorkChanged() const {
+    return keptGraphWork_ && graphWorkState() != *keptGraphWork_;
+}
+
+std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const char*> windows,
+                                                  bool graph) {
+    std::vector<UnsavedWork> works;
+    for (const char* name : windows) {
+        // A window not made yet holds no work.
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+            works.push_back(unsavedWorkOf(*w));
+        }
+    }
+    if (graph) {
+        works.push_back({QStringLiteral("the graph"), [this] { return graphWorkChanged(); },
+                         [this] { saveGraphFile(); }});
+    }
+    return works;
+}
+
+void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head"}, true),
+                          QStringLiteral("switching units"))) {
+        switchUnits(newUnits);
+    }
+}
+
+void MainWindow::exitCommand() {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        program_.platform().quit();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleUnsavedWork(program_.platform(), this,
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          QStringLiteral("exiting"))) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::readDefaultUnits() {
@@ -446,18 +537,21 @@ void MainWindow::readDefaultUnits() {
 }
 
 void MainWindow::switchUnits(UnitSystem newUnits) {
+    // A window not made yet is in its design state, closed and clear: only the captions of
+    // step 7 are left for it, which it takes when it is made.
+    switchedUnits_ = newUnits;
     // 1. Close the calculators.
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->exitCommand();
         }
     }
     // 2 to 4. Clear the data windows; the demand windows are hidden.
-    if (ToolWindow* supply = program_.window(QStringLiteral("Supply"))) {
+    if (ToolWindow* supply = program_.madeWindow(QStringLiteral("Supply"))) {
         supply->clearCommand();
     }
     for (const char* name : {"Demand", "MDemand"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->hide();
             w->clearCommand();
         }
@@ -484,9 +578,12 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
         action(QString::fromUtf8(item.name))->setVisible(!english);
     }
     // 7. Captions of the data windows.
-    for (const char* name : {"Demand", "MDemand", "Supply"}) {
-        applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
+    for (const char* name : kUnitSwitchedWindows) {
+        if (program_.madeWindow(QString::fromUtf8(name))) {
+            applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
+        }
     }
+    markGraphWorkKept();
 }
 
 void MainWindow::setCurrentUnitsAsDefault() {
@@ -543,17 +640,23 @@ void MainWindow::setPressureLimit(int limit) {
 }
 
 void MainWindow::clearCommand() {
+    if (!settleUnsavedWork(program_.platform(), this,
+                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                           QStringLiteral("clearing"))) {
+        return;
+    }
+    // Windows not made yet are clear already.
     for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
-        ToolWindow* calculator = program_.window(QString::fromUtf8(name));
+        ToolWindow* calculator = program_.madeWindow(QString::fromUtf8(name));
         if (calculator && calculator->isEnabled()) {
             calculator->exitCommand();
-            if (ToolWindow* demand = program_.window(QStringLiteral("Demand"))) {
+            if (ToolWindow* demand = program_.madeWindow(QStringLiteral("Demand"))) {
                 demand->hide();
             }
         }
     }
     for (const char* name : {"Demand", "MDemand", "Supply", "MPump"}) {
-        if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->clearCommand();
         }
     }
@@ -564,6 +667,7 @@ void MainWindow::clearCommand() {
     titleBlock_->label(QStringLiteral("Name1"))->setText(QStringLiteral("Name"));
     setWindowTitle(productCaption());
     clearscreen();
+    markGraphWorkKept();
 }
 
 void MainWindow::pushSnapshot() {
@@ -640,7 +744,7 @@ void MainWindow::askForUpdates() {
         QStringLiteral("Shutdown Notification"), Platform::Buttons::YesNo);
     openWebPage(QString::fromUtf8(kUpdatesAddress));
     if (reply == Platform::Reply::Yes) {
-        program_.platform().quit();
+        exitCommand();
     }
 }
 
@@ -659,7 +763,7 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         for (const char* name : kActivationOrder) {
-            ToolWindow* w = program_.window(QString::fromUtf8(name));
+            ToolWindow* w = program_.madeWindow(QString::fromUtf8(name));
             if (w && w->isVisible()) {
                 w->show();
                 w->raise();

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QHash>
 #include <QMap>
 #include <QSize>
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "ui/PictureHistory.h"
 #include "ui/Program.h"
+#include "ui/ToolWindow.h"
 #include "core/Units.h"
 #include "graph/GraphPlot.h"
 
@@ -48,6 +52,9 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     std::optional<graph::PlotLimits> plotLimits() const;
     // What the plots read from the data windows now.
     graph::GraphPlotInput plotInput() const;
+    // Makes the data windows the plots read that have not given their source yet, so that one
+    // the user never opened plots its design state.
+    void makePlotSources() const;
 
     QLabel* flowLabel(int i) const { return flowLabels_.at(static_cast<std::size_t>(i)); }
     QLabel* presLabel(int i) const { return presLabels_.at(static_cast<std::size_t>(i)); }
@@ -66,6 +73,13 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void clearscreen();
     // The English and International switches.
     void switchUnits(UnitSystem units);
+    // The Unit menu's switches: first asks to save work the switch would discard.
+    void switchUnitsCommand(UnitSystem units);
+    // File > Exit: asks to save work that would be lost, then ends the program.
+    void exitCommand();
+    // True when the graph's data (supply, demand, multi-demand, title block) hold changes
+    // made since the graph file was last opened or saved or the data were cleared.
+    bool graphWorkChanged() const;
     // Writes Default.ini with the current unit system; tells the user when that fails.
     void setCurrentUnitsAsDefault();
     // The Clear command.
@@ -90,6 +104,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -134,8 +149,17 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     std::vector<graph::PlotStop> plotStops_;
     // Tells the user which curves the last plot left out (Graph Error).
     void reportPlotStops();
+    // The graph's data as one text, and as they were last opened, saved or cleared.
+    QHash<QString, QString> graphWorkState() const;
+    void markGraphWorkKept();
+    // The work of `windows` and, with `graph`, the graph's data, as the question lists them.
+    std::vector<UnsavedWork> unsavedWorks(std::initializer_list<const char*> windows,
+                                          bool graph);
+    std::optional<QHash<QString, QString>> keptGraphWork_;
     std::optional<QSize> workAreaOverride_;
     int helpTopic_ = 0;
+    // The unit system of the last unit switch; none before the first.
+    std::optional<UnitSystem> switchedUnits_;
 };
 
 }  // namespace floquist

@@ -19,20 +19,30 @@
 
 namespace floquist {
 
+namespace {
+
+template <class W>
+void addFactory(Program& program, QWidget* owner, const char* name) {
+    program.addWindowFactory(QString::fromUtf8(name),
+                             [&program, owner] { return new W(program, owner); });
+}
+
+}  // namespace
+
 void createToolWindows(Program& program, QWidget* owner) {
-    program.addWindow(new Supply(program, owner));
-    program.addWindow(new Demand(program, owner));
-    program.addWindow(new MDemand(program, owner));
-    program.addWindow(new MPump(program, owner));
-    program.addWindow(new Friction(program, owner));
-    program.addWindow(new Discharge(program, owner));
-    program.addWindow(new Gradient(program, owner));
-    program.addWindow(new Head(program, owner));
-    program.addWindow(new TreeCalc(program, owner));
-    program.addWindow(new GridCalc(program, owner));
-    program.addWindow(new CTable(program, owner));
-    program.addWindow(new Gridlay(program, owner));
-    program.addWindow(new TitleBlockEntry(program, owner));
+    addFactory<Supply>(program, owner, "Supply");
+    addFactory<Demand>(program, owner, "Demand");
+    addFactory<MDemand>(program, owner, "MDemand");
+    addFactory<MPump>(program, owner, "MPump");
+    addFactory<Friction>(program, owner, "Friction");
+    addFactory<Discharge>(program, owner, "Discharge");
+    addFactory<Gradient>(program, owner, "Gradient");
+    addFactory<Head>(program, owner, "Head");
+    addFactory<TreeCalc>(program, owner, "TreeCalc");
+    addFactory<GridCalc>(program, owner, "GridCalc");
+    addFactory<CTable>(program, owner, "CTable");
+    addFactory<Gridlay>(program, owner, "Gridlay");
+    addFactory<TitleBlockEntry>(program, owner, "Titleblock");
 }
 
 }  // namespace floquist

@@ -6,8 +6,8 @@ namespace floquist {
 
 class Program;
 
-// Creates every tool window of the program, owned by the main window, and registers each
-// with the program.
+// Registers every tool window of the program with the program, owned by the main window; each
+// is made the first time it is needed.
 void createToolWindows(Program& program, QWidget* owner);
 
 }  // namespace floquist

@@ -19,6 +19,7 @@
 #include "ui/Program.h"
 #include "ui/ScriptedPlatform.h"
 #include "app/Driver.h"
+#include "bench/PaintCounter.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 
@@ -83,18 +84,7 @@ constexpr const char* kFullGraph = R"js([
     {"click": "MPump.Calc"}, {"menu": "mnu2000"}, {"menu": "mnu150"}
 ])js";
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
+using floquist::bench::PaintCounter;
 
 // The program with the full graph's data entered and its main window shown.
 struct Program {

@@ -75,11 +75,24 @@ std::string describeFileProblems(std::span<const FileFieldProblem> problems) {
     return text;
 }
 
+std::string listFileProblems(std::span<const FileFieldProblem> problems) {
+    std::string text;
+    for (const FileFieldProblem& problem : problems) {
+        text += "  " + std::string(problem.title) + ": " + describeFileProblems({&problem, 1});
+    }
+    return text;
+}
+
 void checkFileField(std::vector<FileFieldProblem>& problems, std::string_view title,
                     const FieldRule& rule, std::string field, const std::string& value) {
-    if (checkField(rule, value).verdict != FieldVerdict::Accepted) {
-        problems.push_back({title, std::move(field), value, std::string(rule.message)});
+    if (checkField(rule, value).verdict == FieldVerdict::Accepted) {
+        return;
     }
+    const std::optional<double> number = parseDisplayedNumber(value);
+    if (number && number == parseDisplayedNumber(rule.defaultText)) {
+        return;
+    }
+    problems.push_back({title, std::move(field), value, std::string(rule.message)});
 }
 
 std::optional<std::size_t> firstZeroSlot(std::span<const double> values) {

@@ -63,7 +63,14 @@ struct FileFieldProblem {
 // One line per problem: "psi(3) 32.500: Pressure should be greater than zero and less than 30".
 std::string describeFileProblems(std::span<const FileFieldProblem> problems);
 
+// The same lines indented, each with its window's error title, as the command line lists
+// them: "  Supply Error: psi(3) 32.500: Pressure should be ...".
+std::string listFileProblems(std::span<const FileFieldProblem> problems);
+
 // The range check of one field for a file's value: adds a problem when `rule` refuses it.
+// The value the check itself resets the field to (its default) is never a problem, even where
+// it lies outside the range (a design pressure of 0 before any is typed): the window holds it
+// without any typing.
 void checkFileField(std::vector<FileFieldProblem>& problems, std::string_view title,
                     const FieldRule& rule, std::string field, const std::string& value);
 

@@ -20,26 +20,48 @@ void ReportDocument::printLine(const std::vector<std::string>& items) {
     pages_.back().lines.push_back(std::move(line));
 }
 
-void ReportDocument::printParagraphs(std::string_view text, std::size_t width) {
+void ReportDocument::printAt(const std::vector<ZonedItem>& items) {
+    ReportLine line;
+    int nextFree = 0;  // the first zone the text before leaves free
+    for (const ZonedItem& item : items) {
+        const int zone = std::max(item.zone, nextFree);
+        if (!item.text.empty()) {
+            line.items.push_back({item.text, style_, zone});
+        }
+        const int length = static_cast<int>(item.text.size());
+        nextFree = zone + std::max(1, (length + kZoneWidth - 1) / kZoneWidth);
+    }
+    pages_.back().lines.push_back(std::move(line));
+}
+
+void ReportDocument::printWrapped(int zone, const std::string& text, int width) {
+    const auto emit = [&](const std::string& line) {
+        pages_.back().lines.push_back({{{line, style_, zone}}});
+    };
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view paragraph = text.substr(start, end - start);
         std::string line;
-        std::size_t word = 0;
-        while (word < paragraph.size()) {
-            const std::size_t space = std::min(paragraph.find(' ', word), paragraph.size());
-            const std::string_view next = paragraph.substr(word, space - word);
-            if (!line.empty() && line.size() + 1 + next.size() > width) {
-                printLine({"", line});
+        std::size_t word = start;
+        while (word < end) {
+            std::size_t next = text.find(' ', word);
+            if (next == std::string::npos || next > end) {
+                next = end;
+            }
+            const std::string piece = text.substr(word, next - word);
+            if (!line.empty() && static_cast<int>(line.size() + 1 + piece.size()) > width) {
+                emit(line);
                 line.clear();
             }
-            if (!next.empty()) {
-                line += (line.empty() ? "" : " ") + std::string(next);
-            }
-            word = space + 1;
+            line += (line.empty() ? "" : " ") + piece;
+            word = next + 1;
         }
-        printLine({"", line});
+        if (!line.empty()) {
+            emit(line);
+        }
+        if (end == text.size()) {
+            break;
+        }
         start = end + 1;
     }
 }

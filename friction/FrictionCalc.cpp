@@ -221,12 +221,12 @@ FrictionResult calculateFriction(const FrictionInput& input) {
     return *std::move(failed);
 }
 
-FeedMainPaste feedMainPaste(double dia, double length, std::string_view diaText,
-                            std::string_view totLengthText) {
+std::optional<FeedMainPaste> feedMainPaste(double dia, double length, std::string_view diaText,
+                                           std::string_view totLengthText) {
     if (dia != 0 && length != 0) {
-        return {std::string(diaText), std::string(totLengthText)};
+        return FeedMainPaste{std::string(diaText), std::string(totLengthText)};
     }
-    return {"0", "0"};
+    return std::nullopt;
 }
 
 }  // namespace floquist

@@ -104,14 +104,15 @@ inline constexpr std::string_view kFrictionCPattern = "###";
 std::span<const FieldRule> frictionFieldRules(UnitSystem units);
 
 // Paste targets.
-// Tree and grid calculators: a feed-main row goes across only when its diameter and length
-// are both non-zero; otherwise both target boxes receive "0".
+// Tree and grid calculators, and the worksheet's row: a row goes across only when its
+// diameter and length are both non-zero; a row left empty writes nothing, so the target keeps
+// its value.
 struct FeedMainPaste {
     std::string dia;     // txtFeedDia(i)
     std::string length;  // txtFeedLength(i): the row's TotLength text
 };
-FeedMainPaste feedMainPaste(double dia, double length, std::string_view diaText,
-                            std::string_view totLengthText);
+std::optional<FeedMainPaste> feedMainPaste(double dia, double length, std::string_view diaText,
+                                           std::string_view totLengthText);
 
 inline constexpr std::string_view kSupplyPasteFullMessage =
     "Output space in supply form is either full and should be cleared, or Supply form is not "

@@ -276,6 +276,18 @@ void Friction::openForFeedMains(const QString& caller, UnitSystem callerUnits,
     field(QStringLiteral("Flow"))->setEnabled(true);
     print_->setEnabled(false);
     setWindowTitle(kLengthCaption);
+    // The rows it will write back, as the calculator holds them.
+    ToolWindow* calculator = program().window(caller);
+    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+        const QLineEdit* dia =
+            textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row));
+        const QLineEdit* length =
+            textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row));
+        if (dia && length) {
+            setText(indexedName(QStringLiteral("Dia"), row), dia->text());
+            setText(indexedName(QStringLiteral("Length"), row), length->text());
+        }
+    }
     hideCaller(caller);
     showAndFocus();
 }
@@ -395,7 +407,7 @@ void Friction::setTotalLoss(const QString& text) {
 
 // ---- Commands ----
 
-void Friction::calcCommand() {
+bool Friction::calcCommand() {
     FrictionInput input;
     input.units = units();
     input.mode = calcC_->isChecked() ? FrictionMode::CFactor : FrictionMode::Loss;
@@ -433,10 +445,20 @@ void Friction::calcCommand() {
         }
     }
     setText(QStringLiteral("C"), QString::fromStdString(result.c));
+    return result.status == FrictionStatus::Ok;
 }
 
 void Friction::pasteCommand() {
     const QString mode = logic();
+    const bool handsBackLengths = mode == kModeGrid || mode == kModeTree || mode == kModeHead;
+    // Rows that will be written get their total lengths first; with none, nothing is written.
+    bool rowsToWrite = false;
+    for (int row = 0; row < (mode == kModeHead ? 1 : static_cast<int>(kFrictionRows)); ++row) {
+        rowsToWrite = rowsToWrite || rowPaste(row).has_value();
+    }
+    if (handsBackLengths && rowsToWrite && !calcCommand()) {
+        return;
+    }
     if (mode == kModeGrid || mode == kModeTree) {
         pasteToFeedMains();
     } else if (mode == kModeHead) {
@@ -452,28 +474,36 @@ void Friction::pasteCommand() {
 void Friction::pasteToFeedMains() {
     ToolWindow* calculator = program().window(logic());
     for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
-        const QString dia = indexedName(QStringLiteral("Dia"), row);
-        const FeedMainPaste pasted = feedMainPaste(
-            fieldValue(this, dia), fieldValue(this, indexedName(QStringLiteral("Length"), row)),
-            s(textOf(dia)), s(textOf(indexedName(QStringLiteral("TotLength"), row))));
+        const std::optional<FeedMainPaste> pasted = rowPaste(row);
+        if (!pasted) {
+            continue;  // a row left empty: the calculator keeps its row
+        }
         if (QLineEdit* target =
                 textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row))) {
-            target->setText(QString::fromStdString(pasted.dia));
+            target->setText(QString::fromStdString(pasted->dia));
         }
         if (QLineEdit* target =
                 textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row))) {
-            target->setText(QString::fromStdString(pasted.length));
+            target->setText(QString::fromStdString(pasted->length));
         }
     }
     showCaller(logic());
+}
+
+std::optional<FeedMainPaste> Friction::rowPaste(int row) const {
+    const QString dia = indexedName(QStringLiteral("Dia"), row);
+    return feedMainPaste(fieldValue(this, dia),
+                         fieldValue(this, indexedName(QStringLiteral("Length"), row)),
+                         s(textOf(dia)), s(textOf(indexedName(QStringLiteral("TotLength"), row))));
 }
 
 void Friction::pasteToHead() {
     ToolWindow* worksheet = program().window(kModeHead);
     QLineEdit* length =
         textField(worksheet, QStringLiteral("L(%1)").arg(textOf(QStringLiteral("Number"))));
-    if (length) {
-        length->setText(textOf(QStringLiteral("TotLength(0)")));
+    // A row left empty keeps the worksheet's length.
+    if (const std::optional<FeedMainPaste> pasted = rowPaste(0); length && pasted) {
+        length->setText(QString::fromStdString(pasted->length));
     }
     showCaller(kModeHead);
     if (length) {

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "ui/ToolWindow.h"
 #include "core/Units.h"
+#include "friction/FrictionCalc.h"
 
 class QLabel;
 class QPushButton;
@@ -35,7 +38,8 @@ class Friction : public ToolWindow {
     void openFromSupply();
     // A tree or grid calculator's "&Length Calc". `caller` is "TreeCalc" or "GridCalc";
     // `cFactor` the calculator's Cfactor text; `flow` its flow text (gpm | lpm), used when it
-    // reads above 0, otherwise the reference flow of the unit system.
+    // reads above 0, otherwise the reference flow of the unit system. The rows start with the
+    // calculator's feed-main rows, which Paste writes back.
     void openForFeedMains(const QString& caller, UnitSystem units, const QString& cFactor,
                           const QString& flow);
     // The worksheet's "Fit" button of row `row` (0 to 24): its C factor, D(row) and L(row).
@@ -49,7 +53,11 @@ class Friction : public ToolWindow {
     // The window's unit system: English exactly when `Label8` reads "Dia (in.)".
     UnitSystem units() const;
 
-    void calcCommand();
+    // True when the calculation ended without a message.
+    bool calcCommand();
+    // In the modes that hand back lengths ("TreeCalc", "GridCalc", "Head") the total lengths
+    // are calculated first, as Calc does; when that stops with a message nothing is written
+    // and the window stays open.
     void pasteCommand();
     void printCommand();
     void clearCommand() override;
@@ -77,6 +85,8 @@ class Friction : public ToolWindow {
     void setTotalLoss(const QString& text);
     void reformatColumn(const QString& base, const char* pattern);
 
+    // What Paste writes of row `row`: nothing for a row without a diameter or a length.
+    std::optional<FeedMainPaste> rowPaste(int row) const;
     void pasteToFeedMains();
     void pasteToHead();
     void pasteToGradient();

@@ -4,10 +4,10 @@
 // accepted must write back (in the encoding it was read in) as a file the reader accepts.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/Units.h"
 #include "graph/GraphFile.h"
 #include "grid/GridFile.h"
@@ -19,15 +19,7 @@
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using floquist::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -72,6 +72,7 @@ class DemandPlotter {
         }
         out_.DemandFlow = total.flow;
         out_.DemandPres = total.pressure;
+        out_.balancedWithInRack = true;
         combined_ = SystemLine::through(ceiling_->elevationPressure, total);
         drawSystemLine(*combined_, total);
     }
@@ -125,10 +126,31 @@ PlotStop demandStop(const DemandPlotInput& in, UnitSystem units, const PlotFailu
 
 }  // namespace
 
+std::optional<std::string> demandLeftOut(double flow, double pres, double elev) {
+    if (flow > 0 && pres > 0 && elev >= 0) {
+        return std::nullopt;
+    }
+    if (!(flow > 0) && !(pres > 0)) {
+        return std::string();
+    }
+    if (!(flow > 0)) {
+        return std::string("it has a pressure but no flow");
+    }
+    if (!(pres > 0)) {
+        return std::string("it has a flow but no pressure");
+    }
+    return std::string("its elevation is below 0");
+}
+
 DemandPlotResult plotDemand(Surface& surface, const DemandPlotInput& input,
                             const PlotLimits& limits) {
     DemandPlotResult result;
-    if (!(input.Flow > 0 && input.Pres > 0 && input.Elev > 0)) {
+    if (const std::optional<std::string> leftOut =
+            demandLeftOut(input.Flow, input.Pres, input.Elev)) {
+        if (!leftOut->empty()) {
+            result.completed = false;
+            result.stops.push_back({"The demand", *leftOut});
+        }
         return result;
     }
     result.plotted = true;

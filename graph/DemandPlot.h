@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "graph/Paper.h"
@@ -33,16 +35,25 @@ struct DemandPlotResult {
     // place on the paper: the plot stopped there, keeping what it drew; `stops` says why.
     bool completed = true;
     std::vector<PlotStop> stops;
-    // False when the demand has no flow, pressure or elevation and nothing was drawn;
-    // DemandFlow and DemandPres then keep the values of the last run that plotted.
+    // False when the demand was not drawn (no flow and no pressure entered, or a demand that
+    // cannot be drawn, with its stop); DemandFlow and DemandPres then keep the values of the
+    // last run that plotted.
     bool plotted = false;
     // The demand point drawn last: the ceiling demand, or the balanced total with IRAS.
     double DemandFlow = 0;
     double DemandPres = 0;
+    // True when that point is the ceiling demand balanced with the in-rack demand.
+    bool balancedWithInRack = false;
 };
 
 DemandPlotResult plotDemand(Surface& surface, const DemandPlotInput& input,
                             const PlotLimits& limits);
+
+// Whether a demand point (flow, pressure and elevation at the base of its riser) is drawn:
+// nullopt when it is (a flow and a pressure above 0, an elevation of 0 or more; at elevation 0
+// its line starts at the paper's origin); an empty text when nothing is entered (no flow and
+// no pressure), so nothing is drawn and nothing said; else why it cannot be drawn.
+std::optional<std::string> demandLeftOut(double flow, double pres, double elev);
 
 // Share of the demand flow marked by "Graph 85% of Demand".
 inline constexpr double kReducedDemandShare = 0.85;

@@ -27,13 +27,19 @@ void plotRow(PlotCanvas& canvas, const MDemandRow& row, double waterColumn) {
     drawContinuation(canvas, line, demand, kDemandPen);
 }
 
-// Row i (shown as row i + 1, with its description) and why it was left out.
-PlotStop rowStop(std::size_t i, const MDemandRow& row, UnitSystem units,
-                 const PlotFailure& failure) {
+// Row i as a message names it: row i + 1, with its description.
+std::string rowCurve(std::size_t i, const MDemandRow& row) {
     std::string curve = "Multi-demand row " + std::to_string(i + 1);
     if (!row.Description.empty()) {
         curve += " (" + row.Description + ")";
     }
+    return curve;
+}
+
+// Row i (shown as row i + 1, with its description) and why it was left out.
+PlotStop rowStop(std::size_t i, const MDemandRow& row, UnitSystem units,
+                 const PlotFailure& failure) {
+    const std::string curve = rowCurve(i, row);
     const double elevationPressure = graphWaterColumnPressure(units) * row.Elev;
     if (row.Pres > elevationPressure) {
         return {curve, std::string(failure.reason)};
@@ -54,7 +60,12 @@ MDemandPlotResult plotMDemand(Surface& surface, const MDemandPlotInput& input,
     const double waterColumn = graphWaterColumnPressure(limits.units);
     for (std::size_t i = 0; i < input.rows.size(); ++i) {
         const MDemandRow& row = input.rows[i];
-        if (!(row.Flow > 0 && row.Pres > 0 && row.Elev > 0)) {
+        if (const std::optional<std::string> leftOut =
+                demandLeftOut(row.Flow, row.Pres, row.Elev)) {
+            if (!leftOut->empty()) {
+                result.completed = false;
+                result.stops.push_back({rowCurve(i, row), *leftOut});
+            }
             continue;
         }
         if (row.Flow > result.MaxMDemandFlow) {

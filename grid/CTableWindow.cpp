@@ -1,13 +1,91 @@
 #include "grid/CTableWindow.h"
 
+#include <QAbstractTableModel>
+#include <QColor>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "ui/Program.h"
 #include "grid/GridReport.h"
 
 namespace floquist {
+
+// One of the two tables over the last results: the results (a row per segment, five value
+// columns) or the matrix (a row and a column per segment). The headings are the header data
+// of the columns, the segment labels that of the rows.
+class GridTableModel : public QAbstractTableModel {
+  public:
+    enum class Kind { Results, Matrix };
+    GridTableModel(Kind kind, QObject* parent) : QAbstractTableModel(parent), kind_(kind) {}
+
+    // The tables to show; none empties the table.
+    void setTables(std::shared_ptr<const grid::GridTables> tables) {
+        beginResetModel();
+        tables_ = std::move(tables);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || !tables_) {
+            return 0;
+        }
+        return static_cast<int>(kind_ == Kind::Results
+                                    ? tables_->segments.size()
+                                    : grid::gridMatrixSize(tables_->segments, tables_->matrix));
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || !tables_) {
+            return 0;
+        }
+        return kind_ == Kind::Results ? kValueColumns : rowCount();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!tables_ || !index.isValid()) {
+            return {};
+        }
+        const auto row = static_cast<std::size_t>(index.row());
+        if (role == Qt::DisplayRole) {
+            if (kind_ == Kind::Matrix) {
+                return QString::fromStdString(grid::gridMatrixCell(
+                    tables_->matrix, row, static_cast<std::size_t>(index.column())));
+            }
+            return QString::fromStdString(grid::gridResultsCell(
+                tables_->units, tables_->segments.at(row), index.column() + 1));
+        }
+        if (role == Qt::TextAlignmentRole && kind_ == Kind::Results) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::BackgroundRole) {
+            return QColor(224, 224, 224);
+        }
+        if (role != Qt::DisplayRole || !tables_ || section < 0) {
+            return {};
+        }
+        if (orientation == Qt::Horizontal && kind_ == Kind::Results) {
+            return QString::fromUtf8(grid::gridResultsHeading(tables_->units, section + 1));
+        }
+        return label(static_cast<std::size_t>(section));
+    }
+
+  private:
+    static constexpr int kValueColumns = 5;
+
+    QString label(std::size_t segment) const {
+        return segment < tables_->segments.size()
+                   ? QString::fromStdString(tables_->segments[segment].label)
+                   : QString();
+    }
+
+    Kind kind_;
+    std::shared_ptr<const grid::GridTables> tables_;
+};
 
 namespace {
 
@@ -20,45 +98,40 @@ constexpr double kButtonWidth = 1440;
 constexpr double kButtonHeight = 375;
 constexpr double kDesignWidth = kTableWidth + 2 * kMargin;
 constexpr double kDesignHeight = kButtonTop + kButtonHeight + kMargin;
+constexpr double kRowHeight = 330;
 // Width of the value columns of the results table.
 constexpr double kValueColumnWidth = 1000;
 
-QTableWidget* createTable(QWidget* parent, const QString& name, double top) {
-    auto* table = new QTableWidget(parent);
+QTableView* createTable(QWidget* parent, const QString& name, double top,
+                        QAbstractItemModel* model) {
+    auto* table = new QTableView(parent);
     table->setObjectName(name);
     table->setGeometry(twipsToPixels(kMargin), twipsToPixels(top), twipsToPixels(kTableWidth),
                        twipsToPixels(kTableHeight));
-    // Row 0 holds the headings and column 0 the labels, as cells.
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
+    table->setModel(model);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(twipsToPixels(330));
+    // The heading row and the label column stay in place while the cells scroll.
+    QHeaderView* headings = table->horizontalHeader();
+    QHeaderView* labels = table->verticalHeader();
+    headings->setSectionResizeMode(QHeaderView::Fixed);
+    headings->setHighlightSections(false);
+    labels->setSectionResizeMode(QHeaderView::Fixed);
+    labels->setDefaultSectionSize(twipsToPixels(kRowHeight));
+    labels->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labels->setHighlightSections(false);
     return table;
-}
-
-void setCells(QTableWidget* table, const std::vector<std::vector<std::string>>& cells,
-              std::size_t columns) {
-    table->clear();
-    table->setRowCount(static_cast<int>(cells.size()));
-    table->setColumnCount(static_cast<int>(columns));
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        for (std::size_t c = 0; c < cells[r].size() && c < columns; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(cells[r][c]));
-            if (r == 0 || c == 0) {
-                item->setBackground(QColor(224, 224, 224));
-            }
-            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
-    }
-    table->setCurrentItem(nullptr);
 }
 
 }  // namespace
 
 CTable::CTable(Program& program, QWidget* owner)
     : ToolWindow(program, QStringLiteral("CTable"), QStringLiteral("Tables"), owner) {
-    results_ = createTable(this, QStringLiteral("MSFlexGrid2"), kMargin);
-    matrix_ = createTable(this, QStringLiteral("MSFlexGrid1"), kDesignHeight + kMargin);
+    resultsModel_ = new GridTableModel(GridTableModel::Kind::Results, this);
+    matrixModel_ = new GridTableModel(GridTableModel::Kind::Matrix, this);
+    results_ = createTable(this, QStringLiteral("MSFlexGrid2"), kMargin, resultsModel_);
+    results_->horizontalHeader()->setDefaultSectionSize(twipsToPixels(kValueColumnWidth));
+    matrix_ = createTable(this, QStringLiteral("MSFlexGrid1"), kDesignHeight + kMargin,
+                          matrixModel_);
     connect(addButton(QStringLiteral("Layout"), QStringLiteral("&Layout"), kMargin + 1200,
                       kButtonTop, kButtonWidth, kButtonHeight),
             &QPushButton::clicked, this, &CTable::layoutCommand);
@@ -69,32 +142,23 @@ CTable::CTable(Program& program, QWidget* owner)
     setDesignSize(kDesignWidth, kDesignHeight);
 }
 
-void CTable::fill(UnitSystem units, const std::vector<grid::GridSegmentResult>& segments,
-                  const std::vector<std::vector<float>>& matrix, bool show) {
-    const auto matrixCells = grid::gridMatrixCells(segments, matrix);
-    setCells(matrix_, matrixCells, matrixCells.size());
-    setCells(results_, grid::gridResultsCells(units, segments), 6);
-    if (!show) {
-        return;
+CTable::~CTable() = default;
+
+void CTable::fill(UnitSystem units, std::vector<grid::GridSegmentResult> segments,
+                  std::vector<std::vector<float>> matrix, bool show) {
+    auto tables = std::make_shared<const grid::GridTables>(
+        grid::GridTables{units, std::move(segments), std::move(matrix)});
+    resultsModel_->setTables(tables);
+    matrixModel_->setTables(std::move(tables));
+    if (show) {
+        showAndFocus();
     }
-    for (int column = 1; column <= 5; ++column) {
-        results_->setColumnWidth(column, twipsToPixels(kValueColumnWidth));
-        for (int row = 0; row < results_->rowCount(); ++row) {
-            if (QTableWidgetItem* item = results_->item(row, column)) {
-                item->setTextAlignment(Qt::AlignCenter);
-            }
-        }
-    }
-    showAndFocus();
 }
 
 void CTable::closeTables() {
     hide();
-    results_->clear();
-    results_->setRowCount(0);
-    matrix_->clear();
-    matrix_->setRowCount(0);
-    matrix_->setColumnCount(0);
+    resultsModel_->setTables(nullptr);
+    matrixModel_->setTables(nullptr);
 }
 
 void CTable::exitCommand() {

@@ -1,29 +1,41 @@
 #pragma once
 
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
 #include "grid/GridDemand.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace floquist {
 
+namespace grid {
+// What the tables show: the last calculation's segments and the matrix of its last solve.
+struct GridTables {
+    UnitSystem units = UnitSystem::English;
+    std::vector<GridSegmentResult> segments;
+    std::vector<std::vector<float>> matrix;
+};
+}  // namespace grid
+
+class GridTableModel;
+
 // The tables window `CTable` ("Tables"): the results of the last grid calculation, one row per
 // segment (`MSFlexGrid2`), and the matrix of its last solve (`MSFlexGrid1`), which is kept
-// below the visible area. Both tables hold their headings in row 0 and the segment labels in
-// column 0.
+// below the visible area. Both tables are views of the last results: a cell's text is made
+// only when the cell is drawn or read. Their headings stand in a heading row and the segment
+// labels in a label column that stay in place while the cells scroll.
 class CTable : public ToolWindow {
     Q_OBJECT
   public:
     CTable(Program& program, QWidget* owner);
+    ~CTable() override;
 
-    // Fills both tables from a calculation; `show` exchanges the grid calculator for this
-    // window.
-    void fill(UnitSystem units, const std::vector<grid::GridSegmentResult>& segments,
-              const std::vector<std::vector<float>>& matrix, bool show);
+    // Shows a calculation's results; `show` exchanges the grid calculator for this window.
+    void fill(UnitSystem units, std::vector<grid::GridSegmentResult> segments,
+              std::vector<std::vector<float>> matrix, bool show);
 
     // "E&xit": the grid calculator again; the tables are emptied.
     void exitCommand() override;
@@ -33,8 +45,10 @@ class CTable : public ToolWindow {
     void layoutCommand();
 
   private:
-    QTableWidget* results_ = nullptr;
-    QTableWidget* matrix_ = nullptr;
+    QTableView* results_ = nullptr;
+    QTableView* matrix_ = nullptr;
+    GridTableModel* resultsModel_ = nullptr;
+    GridTableModel* matrixModel_ = nullptr;
 };
 
 }  // namespace floquist

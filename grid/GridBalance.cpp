@@ -15,24 +15,31 @@ namespace {
 constexpr double kFlowTolerance = 0.001;  // gpm | lpm at every node
 constexpr double kLossTolerance = 1e-7;   // psi | bar along every segment
 
-// The grid as a pipe network: near-main nodes "N1".."N<BL>", far-main nodes "F1".."F<BL>",
-// then the open heads "H1", "H2", ... as sprinklers at `MEHP`; segment n is pipe n − 1, named
-// by its label and running from its near-side node to its far-side node, so that its flow
-// keeps the segment's reference direction. The feed enters at near-main node `Location`.
+}  // namespace
+
 network::Network gridNetwork(const GridModel& m) {
     network::Network net;
     net.units = m.units;
     net.solve = network::SolveMode::Demand;
     const int BL = m.BL;
+    // Drawn as the layout window draws the grid: lines side by side, the near main along the
+    // bottom, the far main along the top, each head at its place on its line.
+    const double lineLength = m.HBL * m.design.HdSp;
+    const double firstHead = std::floor((m.HBL - m.HL) / 2.0) - m.design.Skew + 0.5;
+    const auto lineX = [&m](int j) { return (j - 1) * m.design.LineSp; };
     for (int j = 1; j <= BL; ++j) {
         network::Node node;
         node.name = "N" + std::to_string(j);
         node.kind = j == m.location ? network::NodeKind::Source : network::NodeKind::Junction;
+        node.x = lineX(j);
+        node.y = 0;
         net.nodes.push_back(node);
     }
     for (int j = 1; j <= BL; ++j) {
         network::Node node;
         node.name = "F" + std::to_string(j);
+        node.x = lineX(j);
+        node.y = lineLength;
         net.nodes.push_back(node);
     }
     const auto near = [](int j) { return "N" + std::to_string(j); };
@@ -72,6 +79,8 @@ network::Network gridNetwork(const GridModel& m) {
                     head.kind = network::NodeKind::Sprinkler;
                     head.k = m.design.Kfactor;
                     head.minPressure = m.design.MEHP;
+                    head.x = lineX(s.line);
+                    head.y = lineLength - (firstHead + s.position) * m.design.HdSp;
                     net.nodes.push_back(head);
                     pipe.from = head.name;
                 }
@@ -83,8 +92,6 @@ network::Network gridNetwork(const GridModel& m) {
     }
     return net;
 }
-
-}  // namespace
 
 double gridFeedMainLoss(const GridModel& m, double flow) {
     const GridDesign& d = m.design;

@@ -5,6 +5,7 @@
 
 #include "grid/GridDemand.h"
 #include "grid/GridModel.h"
+#include "network/Network.h"
 
 // The exact balance of the grid beside the fixed-pass solution: Hazen-Williams with exponent
 // 1.85 in every segment, every open head a sprinkler q = K √P, in double precision, solved as
@@ -24,6 +25,13 @@ struct GridExactSolution {
     double flowResidual = 0;          // largest flow imbalance at a node, gpm | lpm
     int newtonSteps = 0;
 };
+
+// The grid as a pipe network: near-main nodes "N1".."N<BL>", far-main nodes "F1".."F<BL>",
+// then the open heads "H1", "H2", ... as sprinklers at `MEHP`; segment n is pipe n − 1, named
+// by its label and running from its near-side node to its far-side node, so that its flow
+// keeps the segment's reference direction. The feed enters at near-main node `Location`, the
+// network's source; the feed main is not part of it.
+network::Network gridNetwork(const GridModel& model);
 
 // Solves the network of `model` exactly; `startFlows` (1..N, may be empty) is the first guess.
 GridExactSolution solveGridExactly(const GridModel& model, const std::vector<float>& startFlows);

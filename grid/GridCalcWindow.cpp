@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <filesystem>
 
 #include "ui/Platform.h"
@@ -82,6 +83,19 @@ std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// The controls that are no input of the demand: its outputs, and `Table` (whether the results
+// tables show).
+const QSet<QString>& notInputs() {
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("Table")};
+        for (const std::string& name : grid::gridOutputNames()) {
+            set.insert(qs(name));
+        }
+        return set;
+    }();
+    return names;
+}
+
 // Shows the busy pointer while a calculation runs, whichever way it ends.
 class BusyPointer {
   public:
@@ -99,6 +113,9 @@ GridCalc::GridCalc(Program& program, QWidget* owner)
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
     resetDesignState();
+    watchInputs(notInputs());
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -295,10 +312,12 @@ void GridCalc::createDebugFrame() {
              frameHeight(3));
     auto* options = new QButtonGroup(this);
     const char* captions[] = {"Final Calc", "Data Input", "Data Output"};
+    // Side by side, each option clear of the next.
     const double optionLeft[] = {0, 1440, 2940};
+    const double optionWidth[] = {1380, 1440, 1560};
     for (int i = 0; i < 3; ++i) {
         options->addButton(addOption(qs(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
-                                     left + optionLeft[i], rowTop(top, 0) + 30, 1560));
+                                     left + optionLeft[i], rowTop(top, 0) + 30, optionWidth[i]));
     }
     addRow(QStringLiteral("Label23"), QStringLiteral("Iterations"), QStringLiteral("Iterations"),
            QStringLiteral("15"), left, rowTop(top, 1), 960, 720);
@@ -378,10 +397,10 @@ void GridCalc::createOutputFrames() {
         }
     };
     addOutputs("Frame6", "Demand (gpm/psi)", kDemandTop, demand, 4);
-    balance_ = addLabel(QStringLiteral("Balance"), QString(), kColumnC, kBalanceTop,
-                        kNarrowFrameWidth, kBalanceHeight);
-    balance_->setWordWrap(true);
-    balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The line under the demand says how the result stands to the exact balance; it may run
+    // to several lines, and the loss detail moves down to make room.
+    balance_ = addGrowingText(QStringLiteral("Balance"), kColumnC, kBalanceTop, kNarrowFrameWidth,
+                              kBalanceHeight);
     addOutputs("Frame4", "Loss Detail (psi)", kLossTop, loss, 5);
 }
 
@@ -391,16 +410,17 @@ void GridCalc::connectChecks() {
         if (name.startsWith(QLatin1String("txtFeed"))) {
             const QString base = name.left(name.indexOf('('));
             connect(field, &EntryField::left, this, [this, base] { checkFeedColumn(base); });
-            // Entering a feed field selects its whole column.
-            connect(field, &EntryField::entered, this, [this, base] {
-                for (int row = 0; row < grid::kFeedRows; ++row) {
-                    lineEdit(QStringLiteral("%1(%2)").arg(base).arg(row).toStdString())
-                        ->selectAll();
-                }
-            });
         } else {
             connect(field, &EntryField::left, this, [this, name] { checkSingleField(name); });
         }
+    }
+    // Entering a feed field selects its whole column.
+    for (const char* base : {"txtFeedDia", "txtFeedLength"}) {
+        QList<EntryField*> column;
+        for (int row = 0; row < grid::kFeedRows; ++row) {
+            column << findChild<EntryField*>(QStringLiteral("%1(%2)").arg(base).arg(row));
+        }
+        selectAsColumn(column);
     }
     for (const std::string& name : grid::gridOutputNames()) {
         const QString output = qs(name);
@@ -412,7 +432,7 @@ void GridCalc::connectChecks() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QLineEdit* GridCalc::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qs(name));
+    return child<QLineEdit>(qs(name));
 }
 
 void GridCalc::setText(std::string_view name, const std::string& text) {
@@ -573,9 +593,15 @@ void GridCalc::calcCommand() {
         const BusyPointer busy;
         result = calculation_(windowUnits(), texts);
     }
+    const QuietInputs quiet(*this);
     showMessages(result.messages);
     for (const auto& [name, text] : result.changed) {
         setText(name, text);
+    }
+    if (result.status == grid::GridDemandStatus::Completed) {
+        markOutputsCurrent();
+    } else {
+        markOutputsOutOfDate();
     }
     if (!result.focusField.empty()) {
         focusField(result.focusField);
@@ -592,27 +618,35 @@ void GridCalc::calcCommand() {
 }
 
 void GridCalc::setBalanceLine(const QString& text, bool settled) {
-    balance_->setText(text);
     balance_->setStyleSheet(settled ? QString() : QStringLiteral("color: #C00000;"));
+    balance_->showText(text);
 }
 
-void GridCalc::fillTables(const grid::GridDemandResult& result) {
+void GridCalc::fillTables(grid::GridDemandResult& result) {
     segments_ = result.segments;
     auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"));
     if (!tables) {
         return;
     }
     const bool show = findChild<QCheckBox*>(QStringLiteral("Table"))->isChecked();
-    tables->fill(windowUnits(), result.segments, result.matrix, show);
+    tables->fill(windowUnits(), result.segments, std::move(result.matrix), show);
     if (show) {
         hide();
     }
 }
 
+// Outputs that no longer describe the design are calculated first; when that stops with a
+// message, nothing is pasted.
 void GridCalc::pasteCommand() {
     ToolWindow* demand = program().window(QStringLiteral("Demand"));
     if (!demand) {
         return;
+    }
+    if (!outputsCurrent()) {
+        calcCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
     }
     for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
         const QString field = QString::fromUtf8(name);
@@ -626,10 +660,39 @@ void GridCalc::pasteCommand() {
     }
 }
 
+GridFieldTexts GridCalc::keptFields() const {
+    GridFieldTexts texts = fields();
+    if (!outputsCurrent()) {
+        for (const std::string& name : grid::gridOutputNames()) {
+            texts[name] = "0";
+        }
+    }
+    return texts;
+}
+
+QString GridCalc::inputsState() const {
+    return fieldsState(notInputs());
+}
+
+void GridCalc::clearOutputs() {
+    for (const std::string& name : grid::gridOutputNames()) {
+        setText(name, "0");
+    }
+    forgetResults();
+}
+
+void GridCalc::forgetResults() {
+    segments_.clear();
+    setBalanceLine(QString(), true);
+    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+        tables->closeTables();
+    }
+}
+
 grid::GridReportInput GridCalc::reportInput() const {
     grid::GridReportInput input;
     input.units = windowUnits();
-    input.fields = fields();
+    input.fields = keptFields();
     input.fileTitle = fileTitle_.toStdString();
     input.segments = segments_;
     input.balanceLine = balance_->text().toStdString();
@@ -657,18 +720,26 @@ void GridCalc::openCommand() {
                   qs(grid::kGridErrorTitle));
         return;
     }
-    // Selecting a design mode resets the design fields, which the file's values then set.
-    if (grid::isChecked(file.fields, "DenArea")) {
-        selectDesignMode(false);
-    } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
-        selectDesignMode(true);
+    {
+        const QuietInputs quiet(*this);
+        // Selecting a design mode resets the design fields, which the file's values then set.
+        if (grid::isChecked(file.fields, "DenArea")) {
+            selectDesignMode(false);
+        } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
+            selectDesignMode(true);
+        }
+        setFields(file.fields);
+        // The results of the design shown before are not this design's.
+        forgetResults();
     }
-    setFields(file.fields);
-    setBalanceLine(QString(), true);
+    markOutputsCurrent();
+    markWorkKept();
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") +
                    QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          qs(grid::kGridErrorTitle));
 }
 
 void GridCalc::saveCommand() {
@@ -686,7 +757,7 @@ void GridCalc::saveCommand() {
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            grid::writeGridFile(toPath(path), windowUnits(), fields(), fileEncoding_)) {
+            grid::writeGridFile(toPath(path), windowUnits(), keptFields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -695,15 +766,22 @@ void GridCalc::saveCommand() {
     }
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") + fullPath);
+    markWorkKept();
 }
 
 void GridCalc::clearCommand() {
-    setFields(grid::clearedGridFields(fields()));
-    setBalanceLine(QString(), true);
+    {
+        const QuietInputs quiet(*this);
+        setFields(grid::clearedGridFields(fields()));
+        forgetResults();
+    }
+    markOutputsCurrent();
+    markWorkKept();
     fileEncoding_ = TextEncoding::Utf8;
 }
 
 void GridCalc::resetDesignState() {
+    const QuietInputs quiet(*this);
     const GridFieldTexts design = grid::designGridFields();
     setFields(design);
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
@@ -714,15 +792,18 @@ void GridCalc::resetDesignState() {
     segments_.clear();
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 void GridCalc::exitCommand() {
     hide();
-    // The tables and the layout describe the calculation being discarded.
-    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+    // The tables and the layout describe the calculation being discarded (when they were
+    // never made, there is nothing to close).
+    if (auto* tables = qobject_cast<CTable*>(program().madeWindow(QStringLiteral("CTable")))) {
         tables->closeTables();
     }
-    if (ToolWindow* layout = program().window(QStringLiteral("Gridlay"))) {
+    if (ToolWindow* layout = program().madeWindow(QStringLiteral("Gridlay"))) {
         layout->hide();
     }
     resetDesignState();

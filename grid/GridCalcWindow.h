@@ -62,11 +62,19 @@ class GridCalc : public ToolWindow {
     }
 
     // What the report prints: the fields, the file name, the rows and the balance check of
-    // the last calculation.
+    // the last calculation of the design shown.
     grid::GridReportInput reportInput() const;
+    // The fields a report or a file keeps: outputs that no longer describe the inputs (a
+    // calculation that stopped part way) are kept as cleared.
+    grid::GridFieldTexts keptFields() const;
+
+    QString workName() const override { return QStringLiteral("the grid design"); }
+    void saveWork() override { saveCommand(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString inputsState() const override;
+    void clearOutputs() override;
 
   private:
     void createControls();
@@ -95,15 +103,18 @@ class GridCalc : public ToolWindow {
     void showMessages(const std::vector<std::string>& messages);
     void focusField(const std::string& name);
     void setBalanceLine(const QString& text, bool settled);
-    void fillTables(const grid::GridDemandResult& result);
+    // Hands the results and the matrix (moved out of `result`) to the tables window.
+    void fillTables(grid::GridDemandResult& result);
     void resetDesignState();
+    // Forgets the results of the last calculation: the rows, the balance line, the tables.
+    void forgetResults();
 
     DemandCalculation calculation_ = grid::runGridDemand;
     std::vector<grid::GridSegmentResult> segments_;
     QString fileTitle_;  // name of the file last opened or saved, without folder
     // The encoding of the file the fields were opened from, kept for the next save.
     TextEncoding fileEncoding_ = TextEncoding::Utf8;
-    QLabel* balance_ = nullptr;
+    GrowingText* balance_ = nullptr;
     bool checking_ = false;      // a field check is running (its message box moves the focus)
     bool reformatting_ = false;  // an output is being rewritten in its display pattern
 };

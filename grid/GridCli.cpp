@@ -68,7 +68,7 @@ std::vector<std::string> controlOrder(const GridFieldTexts& fields) {
 }
 
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
-                       const GridFieldTexts& fields, GridDemandStatus status,
+                       const GridFieldTexts& fields, GridDemandStatus status, int exitStatus,
                        const std::vector<std::string>& messages,
                        const std::vector<std::vector<std::string>>& table,
                        const std::optional<GridBalanceCheck>& balance) {
@@ -77,6 +77,7 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
     out << "  \"file\": " << jsonString(path.string()) << ",\n";
     out << "  \"units\": " << jsonString(unitSystemName(units)) << ",\n";
     out << "  \"status\": " << jsonString(statusName(status)) << ",\n";
+    out << "  \"exitStatus\": " << exitStatus << ",\n";
     out << "  \"messages\": [";
     for (std::size_t i = 0; i < messages.size(); ++i) {
         out << (i == 0 ? "" : ", ") << jsonString(messages[i]);
@@ -149,14 +150,28 @@ void apply(GridFieldTexts& fields, const GridFieldTexts& changed, UnitSystem uni
 
 }  // namespace
 
-GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int> iterations) {
+namespace {
+
+// Opens a grid file as the command does, through `read`, which reads the file for a window in
+// the unit system it is given.
+template <class ReadFile>
+GridCalcStart openWith(const ReadFile& read, const std::string& fileName,
+                       std::optional<int> iterations) {
     GridCalcStart start;
-    GridFileReadResult file = readGridFile(path, UnitSystem::English);
+    GridFileReadResult file = read(UnitSystem::English);
     if (file.ok() && file.fileUnits != UnitSystem::English) {
-        file = readGridFile(path, file.fileUnits);
+        file = read(file.fileUnits);
     }
     if (!file.ok()) {
         start.fileError = *file.error;
+        return start;
+    }
+    // Values the window would refuse give results no one can trust: nothing is calculated.
+    if (!file.problems.empty()) {
+        start.fileError = "Grid file \"" + fileName +
+                          "\" holds values that are refused; nothing was calculated:\n" +
+                          listFileProblems(file.problems);
+        start.fileError->pop_back();  // the command adds the last line end
         return start;
     }
     start.units = file.fileUnits;
@@ -176,20 +191,18 @@ GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int>
     return start;
 }
 
-GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
-                                     std::optional<int> iterations, GridOutputFormat format) {
-    GridCalcStart start = openGridCalc(path, iterations);
+GridCommandOutput calculate(const std::filesystem::path& path, GridCalcStart start,
+                            GridOutputFormat format) {
     if (start.fileError) {
         return {kGridCommandFileRefused, "", *start.fileError + "\n"};
     }
     const UnitSystem units = start.units;
     GridFieldTexts& fields = start.fields;
     std::vector<std::string> messages = start.messages;
-    const bool areaRefused = start.areaRefused;
     GridDemandStatus status = GridDemandStatus::Refused;
     std::vector<std::vector<std::string>> table;
     std::optional<GridBalanceCheck> balance;
-    if (!areaRefused) {
+    if (!start.areaRefused) {
         const GridDemandResult demand = runGridDemand(units, fields);
         apply(fields, demand.changed, units);
         messages.insert(messages.end(), demand.messages.begin(), demand.messages.end());
@@ -202,12 +215,41 @@ GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
     }
 
     GridCommandOutput command;
-    command.exitStatus = messages.empty() ? kGridCommandOk : kGridCommandCalcMessage;
+    command.exitStatus = !messages.empty()                  ? kGridCommandCalcMessage
+                         : balance && !balance->settled ? kGridCommandUnsettled
+                                                            : kGridCommandOk;
     command.error = messagesText(messages);
+    if (command.exitStatus == kGridCommandUnsettled) {
+        command.error = "The balance check finds the result not settled: " + balance->text + "\n";
+    }
+    const std::string balanceText = balance ? balance->text : std::string();
     command.output = format == GridOutputFormat::Json
-                         ? jsonOutput(path, units, fields, status, messages, table, balance)
-                         : tableOutput(path, units, fields, table, balance ? balance->text : "");
+                         ? jsonOutput(path, units, fields, status, command.exitStatus, messages,
+                                      table, balance)
+                         : tableOutput(path, units, fields, table, balanceText);
     return command;
+}
+
+}  // namespace
+
+GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int> iterations) {
+    return openWith([&](UnitSystem window) { return readGridFile(path, window); }, path.string(),
+                    iterations);
+}
+
+GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
+                                     std::optional<int> iterations, GridOutputFormat format) {
+    return calculate(path, openGridCalc(path, iterations), format);
+}
+
+GridCommandOutput runGridCalcOnBytes(std::string_view bytes, std::optional<int> iterations,
+                                     GridOutputFormat format) {
+    const std::string name = "(bytes)";
+    return calculate(
+        name,
+        openWith([&](UnitSystem window) { return readGridFileBytes(bytes, window); }, name,
+                 iterations),
+        format);
 }
 
 }  // namespace floquist::grid

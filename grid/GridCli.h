@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Units.h"
@@ -19,8 +20,10 @@ namespace floquist::grid {
 enum class GridOutputFormat { Table, Json };
 
 struct GridCommandOutput {
-    // 0: calculated; 1: the file was refused (nothing in output); 2: a calculation showed a
-    // message (output holds what the window would show afterwards).
+    // 0: calculated and settled; 1: the file was refused, or holds values the field checks
+    // refuse (nothing in output); 2: a calculation showed a message (output holds what the
+    // window would show afterwards); 3: calculated, but the balance check finds the result not
+    // settled (output holds the result, standard error the balance line).
     int exitStatus = 0;
     std::string output;  // for standard output, ending with a line end
     std::string error;   // for standard error: the file's error or the messages
@@ -29,6 +32,7 @@ struct GridCommandOutput {
 inline constexpr int kGridCommandOk = 0;
 inline constexpr int kGridCommandFileRefused = 1;
 inline constexpr int kGridCommandCalcMessage = 2;
+inline constexpr int kGridCommandUnsettled = 3;
 
 // A grid file opened for Calc&Dem as the command opens it: the window's fields after Open, in
 // the unit system the file was saved in, with `iterations` (when given) in place of the
@@ -45,5 +49,8 @@ GridCalcStart openGridCalc(const std::filesystem::path& path, std::optional<int>
 // `iterations` replaces the window's default of 15 head-flow passes (1 to 100).
 GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
                                      std::optional<int> iterations, GridOutputFormat format);
+// The same for a file's bytes (the output names the file "(bytes)").
+GridCommandOutput runGridCalcOnBytes(std::string_view bytes, std::optional<int> iterations,
+                                     GridOutputFormat format);
 
 }  // namespace floquist::grid

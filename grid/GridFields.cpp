@@ -11,9 +11,6 @@ namespace floquist::grid {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// `Iterations` refuses 0 itself: its lower limit is the smallest positive number.
-constexpr double kAboveZero = std::numeric_limits<double>::denorm_min();
-
 // Rules shared by both unit systems.
 constexpr std::array<FieldRule, 11> kCommonRules = {{
     {"Heads", "0", 0, 100, "Heads must be a positive number less than 100"},
@@ -26,7 +23,7 @@ constexpr std::array<FieldRule, 11> kCommonRules = {{
     {"OH", "0", 0, kInf, "Heads flowing on odd line must be a positive number"},
     {"Thresh", "0", 0, kInf, "Threshold for schedule 10 minimum must be a positive number"},
     {"Cfactor", "120", 35, 200, "C factor must be a positive number between 35 and 200"},
-    {"Iterations", "10", kAboveZero, 100,
+    {"Iterations", "10", 1, 100,
      "# of Iterations must be between 1 and 100, Default is 10"},
 }};
 
@@ -228,6 +225,14 @@ GridFieldCheck checkGridField(std::string_view name, std::string_view text, Unit
     }
     const FieldCheck check = checkField(*rule, text);
     GridFieldCheck result{check.text, std::nullopt};
+    // Passes are counted: a fractional count is refused like one out of range.
+    if (check.verdict != FieldVerdict::Refused && name == "Iterations") {
+        const double passes = parseNumber(check.text).value_or(1.0);
+        if (passes != std::floor(passes)) {
+            result.text = std::string(rule->defaultText);
+            result.message = std::string(rule->message);
+        }
+    }
     if (check.verdict == FieldVerdict::Refused) {
         result.message = std::string(rule->message);
     }

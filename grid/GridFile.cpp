@@ -1,5 +1,6 @@
 #include "grid/GridFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -166,6 +167,18 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
     return result;
 }
 
+// Reads the fields converted into the window's unit system, and judges them as the file
+// states them.
+GridFileReadResult decodeAndCheck(const RecordParseResult& parsed, UnitSystem window) {
+    RecordReader reader(parsed);
+    GridFileReadResult result = decode(reader, window);
+    if (result.ok()) {
+        RecordReader again(parsed);
+        result.problems = gridFileProblems(decode(again, result.fileUnits).fields, result.fileUnits);
+    }
+    return result;
+}
+
 }  // namespace
 
 GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields,
@@ -206,8 +219,7 @@ std::optional<std::string> writeGridFile(const std::filesystem::path& path, Unit
 }
 
 GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem window) {
-    RecordReader reader = RecordReader::fromFile(path);
-    GridFileReadResult result = decode(reader, window);
+    GridFileReadResult result = decodeAndCheck(RecordReader::readFile(path), window);
     const std::string quotedPath = "\"" + path.string() + "\"";
     if (result.error && result.error->find(quotedPath) == std::string::npos) {
         result.error = "Grid file " + quotedPath + ": " + *result.error;
@@ -216,8 +228,27 @@ GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem wi
 }
 
 GridFileReadResult readGridFileBytes(std::string_view bytes, UnitSystem window) {
-    RecordReader reader = RecordReader::fromBytes(bytes);
-    return decode(reader, window);
+    return decodeAndCheck(RecordReader::parse(bytes), window);
+}
+
+std::vector<FileFieldProblem> gridFileProblems(const GridFieldTexts& fields, UnitSystem units) {
+    // The pair Convert, Calc&Area and Calc&Dem derive in the design mode: disabled fields.
+    const bool headsMode = isChecked(fields, "HeadsMEHP");
+    const std::array<std::string_view, 2> derived =
+        headsMode ? std::array<std::string_view, 2>{"Den", "Area"}
+                  : std::array<std::string_view, 2>{"Heads", "MEHP"};
+    std::vector<std::string> names = gridDesignEntryNames();
+    names.insert(names.end(), {"Location", "Cfactor"});
+    std::vector<FileFieldProblem> problems;
+    for (const std::string& name : names) {
+        if (std::find(derived.begin(), derived.end(), name) != derived.end()) {
+            continue;
+        }
+        if (const FieldRule* rule = gridFieldRule(name, units)) {
+            checkFileField(problems, kGridErrorTitle, *rule, name, textOf(fields, name));
+        }
+    }
+    return problems;
 }
 
 }  // namespace floquist::grid

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/FieldRule.h"
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "grid/GridDemand.h"
@@ -54,6 +56,10 @@ struct GridFileReadResult {
     UnitSystem fileUnits = UnitSystem::English;
     std::optional<std::string> error;  // names the file (when read from one) and the line
     TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
+    // Values the window's field checks would refuse, judged as the file states them (in
+    // fileUnits). The window opens such a file so that the user can mend it; the command line
+    // refuses it.
+    std::vector<FileFieldProblem> problems;
     bool ok() const { return !error.has_value(); }
 };
 
@@ -64,5 +70,11 @@ struct GridFileReadResult {
 GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem window);
 // The same for a file's bytes (the error names the line only).
 GridFileReadResult readGridFileBytes(std::string_view bytes, UnitSystem window);
+
+// Every value of `fields` (in `units`) that the window's field checks would refuse, in the
+// window's order. Only the fields the user can type in the design mode are judged: the other
+// design pair (`Heads` and `MEHP`, or `Den` and `Area`) and the outputs are written by the
+// calculations, and `Skew` has no check.
+std::vector<FileFieldProblem> gridFileProblems(const GridFieldTexts& fields, UnitSystem units);
 
 }  // namespace floquist::grid

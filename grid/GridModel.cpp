@@ -94,6 +94,9 @@ const char* messageFor(const DesignCheck& check, UnitSystem units) {
     return english(units) || check.international == nullptr ? check.english : check.international;
 }
 
+constexpr const char* kInsufficientHeadsMessage =
+    "Insufficient number of heads flowing. Check demand area numbers.";
+
 // Checks 1 to 10: the demand area and the grid fit together.
 const std::vector<DesignCheck>& layoutChecks() {
     static const std::vector<DesignCheck> checks = {
@@ -101,6 +104,10 @@ const std::vector<DesignCheck>& layoutChecks() {
          "Head spacing should be a positive number", nullptr},
         {[](const GridDesign& d, UnitSystem) { return d.LineSp <= 0; },
          "Line spacing should be a positive number", nullptr},
+        {[](const GridDesign& d, UnitSystem) { return d.FL == 0 && d.HL == 0 && d.OH == 0; },
+         "No demand area calculated: press Calc&Area first. It works out Full Lines Flowing, "
+         "Heads per Full Line and Heads on Odd Line.",
+         nullptr},
         {[](const GridDesign& d, UnitSystem) { return d.OH >= d.HL; },
          "Number of heads on odd line must be less than number of heads on full line", nullptr},
         {[](const GridDesign& d, UnitSystem) { return d.Location > d.BL - d.FL - oddLineFlag(d); },
@@ -113,7 +120,7 @@ const std::vector<DesignCheck>& layoutChecks() {
          "Inappropriate Skew value entered.  Reenter or calculate Demand Area with CalcArea.",
          nullptr},
         {[](const GridDesign& d, UnitSystem) { return d.FL * d.HL + d.OH != d.Heads; },
-         "Insufficient number of heads flowing. Check demand area numbers.", nullptr},
+         kInsufficientHeadsMessage, nullptr},
         {[](const GridDesign& d, UnitSystem) {
              return d.Heads < 1 || d.Heads > 100 || d.Heads > d.BL * d.HBL;
          },
@@ -224,7 +231,10 @@ const std::vector<DesignCheck>& finalChecks() {
          "# of Branch Lines, # of Heads per Line, # of Heads, Full Lines Flowing, Heads per "
          "Full Line and Heads on Odd Line must be whole numbers",
          nullptr},
-        {[](const GridDesign& d, UnitSystem) { return !(d.Iterations > 0 && d.Iterations <= 100); },
+        {[](const GridDesign& d, UnitSystem) {
+             return !(d.Iterations >= 1 && d.Iterations <= 100 &&
+                      d.Iterations == std::floor(d.Iterations));
+         },
          "# of Iterations must be between 1 and 100, Default is 10", nullptr},
     };
     return checks;
@@ -341,7 +351,7 @@ GridCheckOutcome checkGridDesign(UnitSystem units, GridDesign& design) {
     // The numbering of segments counts `Heads`: a design area that no longer holds that many
     // heads cannot be numbered.
     if (design.FL * design.HL + design.OH != design.Heads) {
-        return fail(layoutChecks()[6].english);
+        return fail(kInsufficientHeadsMessage);
     }
     outcome.changed.merge(completed);
     outcome.passed = true;

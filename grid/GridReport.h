@@ -33,6 +33,21 @@ struct GridReportInput {
 // 70 on every further one), ending with the balance check line when there is one.
 ReportDocument buildGridReport(const GridReportInput& input);
 
+// One cell of the results table `MSFlexGrid2`: column 0 the segment's label, columns 1 to 5
+// its flow, velocity, loss, pressure and head flow as the table shows them.
+std::string gridResultsCell(UnitSystem units, const GridSegmentResult& segment, int column);
+// The heading of column 1 to 5 of the results table ("Q(gpm)" ... "HF(gpm)"); column 0 has none.
+std::string_view gridResultsHeading(UnitSystem units, int column);
+
+// Element (v, n) of a solve's matrix as the matrix table shows it: plain number text, or an
+// empty text outside the matrix.
+std::string gridMatrixCell(const std::vector<std::vector<float>>& matrix, std::size_t v,
+                           std::size_t n);
+// Rows and columns of the matrix table, labels aside: the segments or the matrix's rows,
+// whichever are more.
+std::size_t gridMatrixSize(const std::vector<GridSegmentResult>& segments,
+                           const std::vector<std::vector<float>>& matrix);
+
 // The results table `MSFlexGrid2` as text, row 0 the headings ("" then "Q(gpm)", "V(ft/sec)",
 // "dP(psi)", "P(psi)", "HF(gpm)"), column 0 the segment labels, one row per segment.
 std::vector<std::vector<std::string>> gridResultsCells(

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
@@ -12,22 +11,26 @@ namespace floquist::head {
 
 namespace {
 
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-
-constexpr std::array<FieldRule, 6> kEnglishRules = {{
-    {"P", "0", 0, kNoLimit, "Pressure should be a positive number greater than 0"},
+// The row values have limits an engineer would accept for one branch line: a remote head at
+// no more than the highest design pressure of the tree and grid calculators, a pipe (with
+// its fittings) no longer than their longest feed-main section, and an elevation change per
+// pipe no larger than the worksheet's whole elevation.
+constexpr std::array<FieldRule, 7> kEnglishRules = {{
+    {"P", "0", 0, 350, "Pressure must be a number from 0 to 350 psi"},
     {"K", "0", 0, 125, "Kfactor must be a positive number less than 125"},
     {"D", "0", 0, 18, "Diameter must be between 0 and 18 in."},
-    {"L", "0", 0, kNoLimit, "Length must greater than 0"},
+    {"L", "0", 0, 2000, "Length must be a number from 0 to 2000 ft."},
+    {"E", "0", -1500, 1500, "Elevation must be a number from -1500 to 1500 ft."},
     {"Cfactor", "120", 35, 200, "C factor must be a positive number between 35 and 200"},
     {"Elev", "0", -1500, 1500, "Elevation must be a number from -1500 to 1500 ft."},
 }};
 
-constexpr std::array<FieldRule, 6> kInternationalRules = {{
-    {"P", "0", 0, kNoLimit, "Pressure should be a positive number greater than 0"},
+constexpr std::array<FieldRule, 7> kInternationalRules = {{
+    {"P", "0", 0, 24.1, "Pressure must be a number from 0 to 24.1 bar"},
     {"K", "0", 0, 1802, "Kfactor must be a positive number less than 1802"},
     {"D", "0", 0, 460, "Diameter must be between 0 and 460 mm"},
-    {"L", "0", 0, kNoLimit, "Length must greater than 0"},
+    {"L", "0", 0, 610, "Length must be a number from 0 to 610 m"},
+    {"E", "0", -460, 460, "Elevation must be a number from -460 to 460 m"},
     {"Cfactor", "120", 35, 200, "C factor must be a positive number between 35 and 200"},
     {"Elev", "0", -460, 460, "Elevation must be a number from -460 to 460 m"},
 }};
@@ -121,32 +124,62 @@ class March {
         }
     }
 
-    // Discharge and running flow of every row from the pressures as they stand.
+    // Discharge and running flow of every row from the pressures as they stand. A pressure
+    // below 0 there may be one not yet brought up to date (a leave step works on one column):
+    // the step ends at that head without a message; the march of CalcGrid tells the user.
     void flowStep() {
         double running = 0;
         for (std::size_t i = 0; i < kHeadRows && !stopped(); ++i) {
-            const double k = fieldValue(s_.K[i]);
-            if (!(k > 0)) {
-                s_.K[i] = parseNumber(s_.K[i]) ? s_.K[i] : "0";
-                s_.hf[i] = "0";
-                s_.q[i] = fieldText(running);
-                continue;
+            if (!rowFlow(i, running, PressureBelowZero::EndsQuietly)) {
+                return;
             }
-            const double pressure = fieldValue(s_.P[i]);
-            if (pressure < 0) {
+        }
+    }
+
+    // What a head at a pressure below 0 does to the step that meets it.
+    enum class PressureBelowZero { EndsQuietly, Stops };
+
+    // Discharge and running flow of row i from its pressure; `running` is the flow of the rows
+    // before and becomes this row's. False when the row could not be calculated.
+    bool rowFlow(std::size_t i, double& running, PressureBelowZero belowZero) {
+        const double k = fieldValue(s_.K[i]);
+        if (!(k > 0)) {
+            s_.K[i] = parseNumber(s_.K[i]) ? s_.K[i] : "0";
+            s_.hf[i] = "0";
+            s_.q[i] = fieldText(running);
+            return true;
+        }
+        const double pressure = fieldValue(s_.P[i]);
+        if (pressure < 0) {
+            if (belowZero == PressureBelowZero::Stops) {
                 stop("K(" + std::to_string(i) + ")",
                      "The pressure at head " + headLabel(i) +
                          " is below 0: a head cannot discharge at a negative pressure. The "
                          "flows from this head on were not calculated.");
+            }
+            return false;
+        }
+        if (!write(s_.hf[i], HeadDischarge(k, pressure), kFlowPattern, "hf", i)) {
+            return false;
+        }
+        if (!write(s_.q[i], running + fieldValue(s_.hf[i]), kFlowPattern, "q", i)) {
+            return false;
+        }
+        running = fieldValue(s_.q[i]);
+        return true;
+    }
+
+    // CalcGrid's march from the first head: each row's discharge, running flow, loss and the
+    // next pressure, from values already brought up to date, so that a pressure below 0 is
+    // one the line truly has.
+    void march() {
+        clearElevationsAsNeeded();
+        double running = 0;
+        for (std::size_t i = 0; i < kHeadRows; ++i) {
+            if (!rowFlow(i, running, PressureBelowZero::Stops) || !rowLoss(i) ||
+                !nextPressure(i)) {
                 return;
             }
-            if (!write(s_.hf[i], HeadDischarge(k, pressure), kFlowPattern, "hf", i)) {
-                return;
-            }
-            if (!write(s_.q[i], running + fieldValue(s_.hf[i]), kFlowPattern, "q", i)) {
-                return;
-            }
-            running = fieldValue(s_.q[i]);
         }
     }
 
@@ -184,21 +217,19 @@ class March {
     }
 
     void pressureStep() {
-        for (std::string& elevation : s_.E) {
-            if (!parseNumber(elevation) || s_.calculatorMode()) {
-                elevation = "0";
-            }
-        }
+        clearElevationsAsNeeded();
         for (std::size_t i = 0; i < kHeadRows && nextPressure(i); ++i) {
         }
     }
 
-    // CalcGrid's first pass: loss and next pressure of each piped row.
-    void pipedRowsStep() {
-        for (std::size_t i = 0; i < kHeadRows; ++i) {
-            if (piped(i) && !(rowLoss(i) && nextPressure(i))) {
-                return;
-            }
+    // A non-numeric elevation change becomes "0"; in a calculator's K factor mode every one.
+    // A calculator's line is level; on the worksheet each elevation is checked as a box is
+    // (a text that is not a number becomes "0", one out of range is refused).
+    void clearElevationsAsNeeded() {
+        if (s_.calculatorMode()) {
+            s_.E.fill("0");
+        } else {
+            checkColumn(HeadColumn::E);
         }
     }
 
@@ -409,21 +440,11 @@ HeadResult calcGrid(const HeadSheet& sheet) {
                 }
             }
         }
-        march.pipedRowsStep();
-        // Each pass brings one more row up to date; the K and L checks refuse a value once.
-        for (std::size_t pass = 0; pass < kHeadRows && !march.stopped(); ++pass) {
-            march.checkColumn(HeadColumn::K);
-            march.flowStep();
-            if (march.stopped()) {
-                break;
-            }
-            march.checkColumn(HeadColumn::L);
-            march.lossStep();
-            if (march.stopped()) {
-                break;
-            }
-            march.pressureStep();
-        }
+        // The rows as the sweep of flow, loss and pressure steps leaves them once every row
+        // is up to date, marched row by row.
+        march.checkColumn(HeadColumn::K);
+        march.checkColumn(HeadColumn::L);
+        march.march();
         if (!march.stopped()) {
             march.focus(rowName("K", 0));
         }

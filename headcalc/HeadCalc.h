@@ -89,7 +89,7 @@ inline constexpr std::string_view kFlowPattern = "###0.0";  // hf, q, Flow
 
 // ---- Field checks ---------------------------------------------------------------------------
 
-// The rule of "P" (P(0) only), "K", "D", "L", "Cfactor" or "Elev" in a unit system.
+// The rule of "P" (P(0) only), "K", "D", "L", "E", "Cfactor" or "Elev" in a unit system.
 const FieldRule& headFieldRule(std::string_view name, UnitSystem units);
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -115,7 +115,8 @@ HeadResult leaveSingleField(const HeadSheet& sheet, std::string_view name);
 HeadResult leaveKFactor(const HeadSheet& sheet);
 // Leaving an L box: the lengths are checked, then the loss step.
 HeadResult leaveLength(const HeadSheet& sheet);
-// Leaving an E box: the pressure step (elevation changes forced to 0 in the calculator modes).
+// Leaving an E box: the elevation changes are checked (forced to 0 in the calculator modes),
+// then the pressure step.
 HeadResult leaveElevation(const HeadSheet& sheet);
 // Leaving a D box: the diameters are checked, then rewritten to the chosen schedule with the
 // common pipe size table. No loss or pressure is recomputed.

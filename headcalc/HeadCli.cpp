@@ -112,10 +112,19 @@ std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {
 
 }  // namespace
 
-HeadCommandOutput runHeadCalcCommand(const std::filesystem::path& path, HeadOutputFormat format) {
-    const HeadFileReadResult file = readHeadFile(path, std::nullopt);
+namespace {
+
+HeadCommandOutput calculate(const std::filesystem::path& path, const HeadFileReadResult& file,
+                            HeadOutputFormat format) {
     if (!file.ok()) {
         return {kHeadCommandFileRefused, "", *file.error + "\n"};
+    }
+    // Values the worksheet would refuse give results no one can trust: nothing is calculated.
+    if (!file.problems.empty()) {
+        return {kHeadCommandFileRefused, "",
+                "Worksheet file \"" + path.string() +
+                    "\" holds values that are refused; nothing was calculated:\n" +
+                    listFileProblems(file.problems)};
     }
     const HeadResult grid = calcGrid(file.sheet);
     HeadResult k = calcK(grid.sheet);
@@ -130,6 +139,16 @@ HeadCommandOutput runHeadCalcCommand(const std::filesystem::path& path, HeadOutp
     command.output = format == HeadOutputFormat::Json ? jsonOutput(path, k.sheet, messages)
                                                       : tableOutput(path, k.sheet);
     return command;
+}
+
+}  // namespace
+
+HeadCommandOutput runHeadCalcCommand(const std::filesystem::path& path, HeadOutputFormat format) {
+    return calculate(path, readHeadFile(path, std::nullopt), format);
+}
+
+HeadCommandOutput runHeadCalcOnBytes(std::string_view bytes, HeadOutputFormat format) {
+    return calculate("(bytes)", readHeadFileBytes(bytes, std::nullopt), format);
 }
 
 }  // namespace floquist::head

@@ -122,6 +122,18 @@ HeadFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     return result;
 }
 
+// Reads the fields converted into `current`, and judges them as the file states them.
+HeadFileReadResult decodeAndCheck(const RecordParseResult& parsed,
+                                  std::optional<UnitSystem> current, std::string_view logic) {
+    RecordReader reader(parsed);
+    HeadFileReadResult result = decode(reader, current, logic);
+    if (result.ok()) {
+        RecordReader again(parsed);
+        result.problems = headFileProblems(decode(again, std::nullopt, logic).sheet);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::string headFileContents(const HeadSheet& s, TextEncoding encoding) {
@@ -156,8 +168,7 @@ std::optional<std::string> writeHeadFile(const std::filesystem::path& path, cons
 
 HeadFileReadResult readHeadFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current, std::string_view logic) {
-    RecordReader reader = RecordReader::fromFile(path);
-    HeadFileReadResult result = decode(reader, current, logic);
+    HeadFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current, logic);
     // Name the file, unless the message already does ("The file "…" cannot be opened.").
     const std::string quotedPath = "\"" + path.string() + "\"";
     if (result.error && result.error->find(quotedPath) == std::string::npos) {
@@ -168,8 +179,25 @@ HeadFileReadResult readHeadFile(const std::filesystem::path& path,
 
 HeadFileReadResult readHeadFileBytes(std::string_view bytes, std::optional<UnitSystem> current,
                                      std::string_view logic) {
-    RecordReader reader = RecordReader::fromBytes(bytes);
-    return decode(reader, current, logic);
+    return decodeAndCheck(RecordReader::parse(bytes), current, logic);
+}
+
+std::vector<FileFieldProblem> headFileProblems(const HeadSheet& sheet) {
+    std::vector<FileFieldProblem> problems;
+    const auto check = [&](std::string_view rule, std::string field, const std::string& value) {
+        checkFileField(problems, kHeadErrorTitle, headFieldRule(rule, sheet.units),
+                       std::move(field), value);
+    };
+    check("Cfactor", "Cfactor", sheet.cFactor);
+    check("Elev", "Elev", sheet.elev);
+    check("P", rowName("P", 0), sheet.P[0]);
+    for (HeadColumn column : {HeadColumn::K, HeadColumn::D, HeadColumn::L, HeadColumn::E}) {
+        const std::string_view name = columnName(column);
+        for (std::size_t row = 0; row < kHeadRows; ++row) {
+            check(name, rowName(name, row), columnTexts(sheet, column)[row]);
+        }
+    }
+    return problems;
 }
 
 }  // namespace floquist::head

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/FieldRule.h"
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "headcalc/HeadCalc.h"
@@ -22,7 +24,7 @@
 namespace floquist::head {
 
 inline constexpr int kHeadFileLines = 212;
-inline constexpr std::string_view kHeadFileFilter = "Floquist GridCalc (*.hbh)|*.hbh";
+inline constexpr std::string_view kHeadFileFilter = "Floquist Worksheet (*.hbh)|*.hbh";
 
 // The file's bytes for the sheet in `encoding` (the encoding of the file the sheet was opened
 // from, so that a save writes it back the same way; a new file is UTF-8).
@@ -38,6 +40,10 @@ struct HeadFileReadResult {
     UnitSystem fileUnits = UnitSystem::English;  // the system the file was saved in
     std::optional<std::string> error;            // names the file (when read from one) and line
     TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
+    // Values the worksheet's field checks would refuse, judged as the file states them (in
+    // fileUnits). The window opens such a file so that the user can mend it; the command line
+    // refuses it.
+    std::vector<FileFieldProblem> problems;
     bool ok() const { return !error.has_value(); }
 };
 
@@ -51,5 +57,11 @@ HeadFileReadResult readHeadFile(const std::filesystem::path& path,
                                 std::string_view logic = kHeadModeHead);
 HeadFileReadResult readHeadFileBytes(std::string_view bytes, std::optional<UnitSystem> current,
                                      std::string_view logic = kHeadModeHead);
+
+// Every entered value of `sheet` that the worksheet's field checks would refuse, in the
+// window's order: `Cfactor`, `Elev`, `P(0)`, then the K, D, L and E columns, row 0 first.
+// Computed values (discharges, flows, losses, the later pressures and the outputs) have no
+// check: the calculation writes them afresh.
+std::vector<FileFieldProblem> headFileProblems(const HeadSheet& sheet);
 
 }  // namespace floquist::head

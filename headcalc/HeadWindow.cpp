@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "ui/HeadingLabel.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
@@ -49,7 +51,7 @@ constexpr double kFieldHeight = 285;
 constexpr double kFramesTop = 120;
 constexpr double kFramesHeight = 2040;
 constexpr double kHeadingsTop = kFramesTop + kFramesHeight + 120;
-constexpr double kHeadingsHeight = 660;
+constexpr double kHeadingsHeight = 720;  // three lines of a heading
 constexpr double kRowsTop = kHeadingsTop + kHeadingsHeight + 60;
 constexpr double kRowPitch = 300;      // one head row
 constexpr double kPipeOffset = 150;    // a pipe row lies between its head and the next
@@ -120,6 +122,13 @@ QLineEdit* computedBox(const QString& name, QWidget* parent) {
     return box;
 }
 
+// What CalcK calculates from the line.
+const QSet<QString>& outputNames() {
+    static const QSet<QString> names{QStringLiteral("Keq"), QStringLiteral("Flow"),
+                                     QStringLiteral("Pres")};
+    return names;
+}
+
 // The rows area: passes its keys to the window (Page Up and Page Down scroll it).
 class RowsArea : public QWidget {
   public:
@@ -142,6 +151,9 @@ Head::Head(Program& program, QWidget* owner)
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
+    watchInputs(outputNames());
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -247,11 +259,11 @@ void Head::createControlsFrame() {
 
 void Head::createRows() {
     for (std::size_t c = 0; c < kRowColumns.size(); ++c) {
-        QLabel* heading = addLabel(
-            QString::fromUtf8(kRowColumns[c].heading), QString::fromUtf8(kRowColumns[c].caption),
-            kMargin + columnLeft(c), kHeadingsTop, kColumnWidth, kHeadingsHeight);
-        heading->setWordWrap(true);
-        heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        auto* heading =
+            new HeadingLabel(QString::fromUtf8(kRowColumns[c].heading),
+                             QString::fromUtf8(kRowColumns[c].caption), this);
+        heading->setGeometry(twipsToPixels(kMargin + columnLeft(c)), twipsToPixels(kHeadingsTop),
+                             twipsToPixels(kColumnWidth), twipsToPixels(kHeadingsHeight));
     }
 
     rowsArea_ = new RowsArea(this, [this](int key) {
@@ -353,7 +365,7 @@ void Head::connectChecks() {
 }
 
 QLineEdit* Head::lineEdit(const QString& name) const {
-    return findChild<QLineEdit*>(name);
+    return child<QLineEdit>(name);
 }
 
 std::string Head::textOf(const std::string& name) const {
@@ -443,7 +455,7 @@ void Head::runStep(Calculation calculation) {
     apply(calculation(sheet()));
 }
 
-void Head::apply(const head::HeadResult& result) {
+bool Head::apply(const head::HeadResult& result) {
     busy_ = true;
     for (const head::HeadMessage& message : result.messages) {
         showError(QString::fromStdString(message.text), toQString(head::kHeadErrorTitle));
@@ -456,6 +468,7 @@ void Head::apply(const head::HeadResult& result) {
         }
     }
     busy_ = false;
+    return result.messages.empty();
 }
 
 bool Head::eventFilter(QObject* watched, QEvent* event) {
@@ -500,16 +513,73 @@ void Head::showRowField(QWidget* field) {
 // ---- Commands -----------------------------------------------------------------------------
 
 void Head::calcKCommand() {
-    runStep(&head::calcK);
+    if (busy_) {
+        return;
+    }
+    const head::HeadResult result = head::calcK(sheet());
+    apply(result);
+    // CalcK does nothing without a flow and a pressure: outputs it did not write stay as
+    // they were, current or not.
+    if (head::fieldValue(result.sheet.flow) > 0) {
+        markOutputsCurrent();
+    }
 }
 
 void Head::calcGridCommand() {
     runStep(&head::calcGrid);
 }
 
+bool Head::calculateOutputs() {
+    if (busy_ || !apply(head::calcGrid(sheet()))) {
+        return false;
+    }
+    calcKCommand();
+    if (!outputsCurrent()) {
+        showError(QStringLiteral("Nothing was pasted: the line has no flow or no pressure to "
+                                 "calculate Keq from. Enter the pressure at the first head and "
+                                 "the K factors of the heads."),
+                  toQString(head::kHeadErrorTitle));
+    }
+    return outputsCurrent();
+}
+
+QString Head::workName() const {
+    return logic() == toQString(head::kHeadModeHead) ? QStringLiteral("the worksheet")
+                                                     : QString();
+}
+
+QString Head::inputsState() const {
+    return fieldsState(outputNames());
+}
+
+void Head::clearOutputs() {
+    for (const char* name : {"Keq", "Flow", "Pres"}) {
+        setText(name, "0");
+    }
+}
+
+head::HeadSheet Head::keptSheet() const {
+    head::HeadSheet kept = sheet();
+    if (!outputsCurrent()) {
+        kept.keq = kept.flow = kept.pres = "0";
+    }
+    return kept;
+}
+
+void Head::showSettledSheet(const head::HeadSheet& shown) {
+    const bool wasBusy = busy_;
+    busy_ = true;
+    {
+        const QuietInputs quiet(*this);
+        setSheet(shown);
+    }
+    busy_ = wasBusy;
+    markOutputsCurrent();
+    markWorkKept();
+}
+
 void Head::clearCommand() {
-    head::HeadSheet design = head::designSheet(windowUnits(), logic().toStdString());
-    setSheet(design);
+    showSettledSheet(head::designSheet(windowUnits(), logic().toStdString()));
     fileEncoding_ = TextEncoding::Utf8;
 }
 
@@ -519,7 +589,12 @@ ToolWindow* Head::calculatorWindow() const {
                                                                    : QStringLiteral("TreeCalc"));
 }
 
+// Outputs that no longer describe the line are calculated first (CalcGrid, CalcK); when that
+// stops with a message, nothing is pasted.
 void Head::pasteCommand() {
+    if (!outputsCurrent() && !calculateOutputs()) {
+        return;
+    }
     if (logic() == toQString(head::kHeadModeHead)) {
         ToolWindow* demand = program().window(QStringLiteral("Demand"));
         if (!demand) {
@@ -583,6 +658,7 @@ void Head::closeToCaller() {
 
 void Head::resetDesignState() {
     busy_ = true;
+    const QuietInputs quiet(*this);
     setSheet(head::designSheet(UnitSystem::English));
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setWindowTitle(kDesignCaption);
@@ -597,11 +673,14 @@ void Head::resetDesignState() {
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
     busy_ = false;
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
                           const QString& kFactor) {
     resetDesignState();
+    const QuietInputs quiet(*this);
     setText("Logic", mode.toStdString());
     setWindowTitle(kKFactorCaption);
     applyUnitCaptions(program(), kWindowName, calculatorUnits);
@@ -620,6 +699,8 @@ void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
             control(QString::fromUtf8(name))->hide();
         }
     }
+    markOutputsCurrent();
+    markWorkKept();
     showAndFocus();
 }
 
@@ -638,7 +719,7 @@ void Head::fitCommand(int row) {
 void Head::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
-                         head::buildHeadReport(sheet(), fileTitle_.toStdString()), pictures);
+                         head::buildHeadReport(keptSheet(), fileTitle_.toStdString()), pictures);
 }
 
 void Head::openCommand() {
@@ -658,11 +739,11 @@ void Head::openCommand() {
                   toQString(head::kHeadErrorTitle));
         return;
     }
-    busy_ = true;
-    setSheet(file.sheet);
-    busy_ = false;
+    showSettledSheet(file.sheet);
     fileEncoding_ = file.encoding;
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          toQString(head::kHeadErrorTitle));
 }
 
 void Head::saveCommand() {
@@ -676,7 +757,7 @@ void Head::saveCommand() {
     fileTitle_ = QFileInfo(path).fileName();
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            head::writeHeadFile(toPath(path), sheet(), fileEncoding_)) {
+            head::writeHeadFile(toPath(path), keptSheet(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -684,6 +765,7 @@ void Head::saveCommand() {
         return;
     }
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + fullPath);
+    markWorkKept();
 }
 
 }  // namespace floquist

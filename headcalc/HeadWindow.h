@@ -48,9 +48,19 @@ class Head : public ToolWindow {
 
     head::HeadSheet sheet() const;
     void setSheet(const head::HeadSheet& sheet);
+    // The sheet a report or a file keeps: `Keq`, `Flow` and `Pres` as cleared when they no
+    // longer describe the line.
+    head::HeadSheet keptSheet() const;
+
+    // Only the demand window's worksheet has a file; a calculator's K factor calculation is
+    // discarded with the calculator.
+    QString workName() const override;
+    void saveWork() override { saveCommand(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString inputsState() const override;
+    void clearOutputs() override;
 
   private:
     void createControls();
@@ -68,7 +78,12 @@ class Head : public ToolWindow {
     // Runs a calculation on the fields and shows its outcome: messages, fields, focus.
     template <class Calculation>
     void runStep(Calculation calculation);
-    void apply(const head::HeadResult& result);
+    // Shows a result; true when it came without a message.
+    bool apply(const head::HeadResult& result);
+    // CalcGrid, then CalcK: true when `Keq`, `Flow` and `Pres` then describe the line.
+    bool calculateOutputs();
+    // Shows a sheet that describes itself (a file, a cleared or a design state).
+    void showSettledSheet(const head::HeadSheet& sheet);
 
     void scrollRowsTo(int value);
     void scrollRowsBy(int delta);

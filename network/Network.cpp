@@ -19,8 +19,6 @@ constexpr double kEpanetFlowExponent = 1.852;
 constexpr double kEpanetDiameterExponent = 4.871;
 constexpr double kEpanetGpmPerCfs = 448.831;
 constexpr double kEpanetLpmPerCfs = 1699.0;
-constexpr double kEpanetPsiPerFoot = 0.4333;
-constexpr double kEpanetKpaPerPsi = 6.895;
 constexpr double kInchesPerFoot = 12;
 constexpr double kMillimetresPerFoot = 304.8;
 
@@ -83,8 +81,8 @@ bool holdsLineBreak(const std::string& text) {
 
 class Checker {
   public:
-    Checker(const Network& n, std::size_t limit)
-        : n_(n), r_(rangesOf(n.units)), limit_(limit) {}
+    Checker(const Network& n, std::optional<SolveMode> mode, std::size_t limit)
+        : n_(n), mode_(mode), r_(rangesOf(n.units)), limit_(limit) {}
 
     std::vector<NetworkProblem> run() {
         settings();
@@ -109,11 +107,11 @@ class Checker {
         if (holdsLineBreak(n_.title)) {
             setting("title", "The title may not hold a line break.");
         }
-        if (n_.solve == SolveMode::Pressure && !within(n_.sourcePressure, r_.pressure)) {
+        if (mode_ == SolveMode::Pressure && !within(n_.sourcePressure, r_.pressure)) {
             setting("source_pressure", "The source pressure should be " +
                                            rangeText(r_.pressure, r_.pressureUnit, false) + ".");
         }
-        if (n_.solve == SolveMode::Supply) {
+        if (mode_ == SolveMode::Supply) {
             const SupplyCurve& s = n_.supply;
             if (!aboveAndWithin(s.staticPressure, r_.pressure)) {
                 setting("supply", "The supply's static pressure should be " +
@@ -289,6 +287,7 @@ class Checker {
     }
 
     const Network& n_;
+    std::optional<SolveMode> mode_;
     const UnitRanges& r_;
     std::size_t limit_;
     std::unordered_set<std::string_view> names_;
@@ -335,7 +334,12 @@ constexpr std::array<std::pair<HeadLossForm, std::string_view>, 2> kFormNames = 
 }  // namespace
 
 std::vector<NetworkProblem> checkNetwork(const Network& network, std::size_t limit) {
-    return Checker(network, limit).run();
+    return Checker(network, network.solve, limit).run();
+}
+
+std::vector<NetworkProblem> checkNetwork(const Network& network, std::optional<SolveMode> mode,
+                                         std::size_t limit) {
+    return Checker(network, mode, limit).run();
 }
 
 double fittingLength(const Pipe& pipe, UnitSystem units) {

@@ -97,6 +97,11 @@ double waterColumnPressure(UnitSystem units, HeadLossForm form);
 // Velocity = coefficient × Q / d²: 0.4086 ft/s per gpm/in², 21.2207 m/s per lpm/mm².
 double velocityCoefficient(UnitSystem units);
 
+// EPANET's pressure of water, psi per foot, and its kPa per psi: the pressures of its form and
+// of its input files.
+inline constexpr double kEpanetPsiPerFoot = 0.4333;
+inline constexpr double kEpanetKpaPerPsi = 6.895;
+
 // Limits of the input.
 inline constexpr std::size_t kMaxPipes = 100000;
 inline constexpr std::size_t kMaxNodes = kMaxPipes + 1;  // a connected network of kMaxPipes
@@ -127,6 +132,10 @@ struct NetworkProblem {
 // ranges, one source. Connection to the source is the solver's finding (a no-solution). At
 // most `limit` problems are listed, the first first.
 std::vector<NetworkProblem> checkNetwork(const Network& network, std::size_t limit = 100);
+// The same for a solve in `mode` (whose settings are checked in place of the network's own);
+// no mode checks no settings of a mode (a solve at a given source flow).
+std::vector<NetworkProblem> checkNetwork(const Network& network, std::optional<SolveMode> mode,
+                                         std::size_t limit);
 
 enum class SolveStatus {
     Solved,

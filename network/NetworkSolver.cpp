@@ -23,7 +23,7 @@ constexpr int kMaxRemoteChanges = 50;
 // Newton's method stops within this fraction of the tolerances, or at most this many steps
 // after it is within them.
 constexpr double kPolish = 1e-4;
-constexpr int kMaxPolishingSteps = 2;
+constexpr int kMaxPolishingSteps = 1;
 // While Newton's method runs, a sprinkler's curve K √p is continued below a small pressure p0
 // along its tangent, so that the iterates see one smooth, rising curve through low or
 // negative pressures: p0 is 1 % of the sprinkler's minimum pressure, and no less than this
@@ -32,6 +32,9 @@ constexpr int kMaxPolishingSteps = 2;
 constexpr double kBendPressureEnglish = 0.01;
 constexpr double kBendPressureInternational = 0.0007;
 constexpr double kBendFraction = 0.01;
+// The first guess's velocity in a pipe that the spanning tree leaves idle, ft/s | m/s.
+constexpr double kStartVelocityEnglish = 1;
+constexpr double kStartVelocityInternational = 0.3;
 
 // The network as the solver sees it: nodes and pipes by index, every pipe with its friction
 // law, every node with its elevation as a pressure (psi | bar).
@@ -40,6 +43,7 @@ struct System {
     int pipes = 0;
     std::vector<int> from, to;
     std::vector<double> R, exponent;  // per pipe
+    std::vector<double> idleFlow;     // per pipe, the flow at the start velocity
     std::vector<double> K, minPressure, outflow, elevation;  // per node
     std::vector<double> bend;  // per node, p0 of the sprinkler's continued curve
     int source = -1;
@@ -451,6 +455,9 @@ Compiled compile(const Network& n) {
     s.to.resize(s.pipes);
     s.R.resize(s.pipes);
     s.exponent.resize(s.pipes);
+    s.idleFlow.resize(s.pipes);
+    const double cv = velocityCoefficient(n.units);
+    const double startVelocity = english ? kStartVelocityEnglish : kStartVelocityInternational;
     for (int k = 0; k < s.pipes; ++k) {
         const Pipe& pipe = n.pipes[k];
         s.from[k] = index.at(pipe.from);
@@ -458,6 +465,7 @@ Compiled compile(const Network& n) {
         const PipeLaw law = pipeLaw(pipe, n.units, n.headLoss);
         s.R[k] = law.resistance;
         s.exponent[k] = law.exponent;
+        s.idleFlow[k] = startVelocity * pipe.diameter * pipe.diameter / cv;
     }
     const std::vector<int> missing = unconnectedNodes(s);
     if (!missing.empty()) {
@@ -714,6 +722,13 @@ class Solver {
                 draw[v] = v == s_.source ? 0 : sprinklers[v] + s_.outflow[v];
             }
             treeFlows(s_, tree_, draw, x);
+            // A pipe the tree leaves idle starts at a walking pace, so that its slope (and
+            // the first step's share of flow through the loops) is of the right size.
+            for (int k = 0; k < s_.pipes; ++k) {
+                if (x.Q[k] == 0) {
+                    x.Q[k] = s_.idleFlow[k];
+                }
+            }
         }
         treeHeads(s_, tree_, x);
         x.F = flowOutOfSource(s_, x);
@@ -779,12 +794,14 @@ System withSupply(const System& s, const SupplyCurve& supply, int& reservoir) {
     t.K.push_back(0);
     t.minPressure.push_back(0);
     t.outflow.push_back(0);
+    t.bend.push_back(s.bend[s.source]);
     t.elevation.push_back(s.elevation[s.source]);
     t.from.push_back(reservoir);
     t.to.push_back(s.source);
     t.R.push_back((supply.staticPressure - supply.residualPressure) /
                   std::pow(supply.flow, kHazenWilliamsFlowExponent));
     t.exponent.push_back(kHazenWilliamsFlowExponent);
+    t.idleFlow.push_back(supply.flow);
     ++t.pipes;
     t.source = reservoir;
     return t;
@@ -804,10 +821,16 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
                            const SolveOptions& options) {
     NetworkResult out;
     out.mode = mode;
-    const std::vector<NetworkProblem> problems = checkNetwork(n, 1);
+    const std::vector<NetworkProblem> problems =
+        checkNetwork(n, sourceFlow ? std::nullopt : std::optional<SolveMode>(mode), 1);
     if (!problems.empty()) {
         out.status = SolveStatus::Invalid;
         out.message = problems.front().message;
+        return out;
+    }
+    if (sourceFlow && !(std::isfinite(*sourceFlow) && *sourceFlow > 0)) {
+        out.status = SolveStatus::Invalid;
+        out.message = "The source flow should be more than 0.";
         return out;
     }
     const Compiled compiled = compile(n);

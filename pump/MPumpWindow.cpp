@@ -107,6 +107,7 @@ MPump::MPump(Program& program, QWidget* owner)
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
     program.plotSources.pumps = [this] { return plotInput(); };
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -247,7 +248,7 @@ void MPump::connectChecks() {
 }
 
 QLineEdit* MPump::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qName(name));
+    return child<QLineEdit>(qName(name));
 }
 
 QLineEdit* MPump::box(PumpColumn column, std::size_t test, std::size_t row) const {
@@ -413,6 +414,7 @@ void MPump::closeCommand() {
 void MPump::clearCommand() {
     setFields(pump::designPumpFields(windowUnits()));
     fileEncoding_ = TextEncoding::Utf8;
+    markWorkKept();
 }
 
 void MPump::clearTest(std::size_t test) {
@@ -426,6 +428,7 @@ void MPump::resetDesignState() {
     fileEncoding_ = TextEncoding::Utf8;
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setWindowTitle(designCaption());
+    markWorkKept();
 }
 
 void MPump::exitCommand() {
@@ -450,21 +453,10 @@ void MPump::openCommand() {
         return;
     }
     setFields(file.data);
+    markWorkKept();
     fileEncoding_ = file.data.encoding;
     setWindowTitle(QStringLiteral("MPump - ") + QFileInfo(path).absoluteFilePath());
-    if (!file.problems.empty()) {
-        QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n")
-                           .arg(QFileInfo(path).absoluteFilePath()) +
-                       QString::fromStdString(describeFileProblems(file.problems));
-        if (file.fileUnits != windowUnits()) {
-            text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
-                        .arg(file.fileUnits == UnitSystem::English
-                                 ? QStringLiteral("English")
-                                 : QStringLiteral("International"));
-        }
-        showError(text + QStringLiteral("\nThe file was opened so that they can be mended."),
-                  kErrorTitle);
-    }
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(), kErrorTitle);
 }
 
 void MPump::saveCommand() {
@@ -490,6 +482,7 @@ void MPump::saveCommand() {
         return;
     }
     setWindowTitle(QStringLiteral("MPump - ") + fullPath);
+    markWorkKept();
 }
 
 bool MPump::saveableTexts(pump::PumpFileData& record) {

@@ -50,8 +50,12 @@ class MPump : public ToolWindow {
     // What the pump curves plot: the adjusted boxes and the test titles.
     graph::PumpPlotInput plotInput() const;
 
+    QString workName() const override { return QStringLiteral("the pump rating"); }
+    void saveWork() override { saveCommand(); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString workState() const override { return fieldsState(); }
 
   private:
     void createControls();

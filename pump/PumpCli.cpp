@@ -135,12 +135,10 @@ PumpCommandOutput runPumpCalcCommand(const std::filesystem::path& path,
     }
     // Values the window would refuse give results no one can trust: nothing is calculated.
     if (!file.problems.empty()) {
-        std::string error = "Pump rating file \"" + path.string() +
-                            "\" holds values that are refused; nothing was calculated:\n";
-        for (const FileFieldProblem& problem : file.problems) {
-            error += "  " + std::string(problem.title) + ": " + describeFileProblems({&problem, 1});
-        }
-        return {kPumpCommandFileRefused, "", error};
+        return {kPumpCommandFileRefused, "",
+                "Pump rating file \"" + path.string() +
+                    "\" holds values that are refused; nothing was calculated:\n" +
+                    listFileProblems(file.problems)};
     }
 
     const PumpCalcResult result = calculatePumps(pumpInput(file.data));

@@ -2,16 +2,18 @@
 # Builds every fuzz target with clang in ./build-fuzz (Qt-free) and runs each for a short
 # while on its seed corpus, so that a target that no longer builds or finds a crash fails the
 # run. FUZZ_SECONDS sets the time per target (20 by default).
+#
+# The limits are set so that a busy machine cannot fail the run by chance: libFuzzer's
+# -timeout counts wall time per input, and an input that takes milliseconds can take seconds
+# while other jobs hold both cores, so an input fails only after 120 s (a real hang still
+# does); memory is capped at 2 GB, far above what any target needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# -O1 with line tables: quick to build, fast enough to fuzz, and readable stack traces.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DFLOQUIST_FUZZ=ON -DFLOQUIST_GUI=OFF \
-  -DFLOQUIST_BENCH=OFF "${launcher[@]}" >/dev/null
-targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data)
+source scripts/sanitized-build.sh
+configure_sanitized_build
+targets=(record_reader_fuzz:record number_text_fuzz:number data_file_fuzz:data
+  grid_calc_fuzz:grid tree_calc_fuzz:tree network_file_fuzz:network)
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done
 cmake --build build-fuzz --target "${names[@]}"
@@ -23,10 +25,14 @@ for t in "${targets[@]}"; do
   echo "Fuzzing $name for ${seconds}s on $corpus"
   mkdir -p "$work/$name"
   # New inputs go to the scratch folder; the seed corpus in the tree stays as it is.
-  if ! build-fuzz/fuzz/"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! build-fuzz/fuzz/"$name" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 \
       -artifact_prefix="$work/$name/" "$work/$name" "$corpus" >"$work/$name.log" 2>&1; then
     tail -n 60 "$work/$name.log"
-    echo "fuzz target $name failed" >&2
+    # Keep the input that failed, so that it can be run again.
+    mkdir -p build-fuzz/artifacts
+    cp "$work/$name"/crash-* "$work/$name"/timeout-* "$work/$name"/oom-* \
+      "$work/$name"/leak-* build-fuzz/artifacts/ 2>/dev/null || true
+    echo "fuzz target $name failed; its input is kept in build-fuzz/artifacts/" >&2
     exit 1
   fi
   grep -E "^Done|#[0-9]+ +DONE" "$work/$name.log" | tail -n 1 || true

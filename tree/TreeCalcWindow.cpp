@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <filesystem>
 #include <optional>
 
@@ -77,6 +79,13 @@ TreeCalc::TreeCalc(Program& program, QWidget* owner)
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
+    QSet<QString> outputs;
+    for (const std::string& name : tree::treeOutputNames()) {
+        outputs.insert(qs(name));
+    }
+    watchInputs(outputs);
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 // ---- Controls -----------------------------------------------------------------------------
@@ -183,15 +192,16 @@ void TreeCalc::createFeedFrame() {
     addLabel(QStringLiteral("Label48"), QStringLiteral("Dia(in.)"), 4200, 4560, 1080);
     addLabel(QStringLiteral("Label49"), QStringLiteral("Len(ft.)"), 5400, 4560, 1080);
     for (std::size_t i = 0; i < tree::kFeedRows; ++i) {
-        const double top = 4860 + static_cast<double>(i) * kColumnPitch;
+        const double top = 4800 + static_cast<double>(i) * kColumnPitch;
         addLabel(QStringLiteral("Frame8Row(%1)").arg(i), QString::number(i + 1), 3960, top + 30,
                  240);
         addField(qs(tree::indexedName("txtFeedDia", i)), QStringLiteral("0"), 4200, top, 1080, 300);
         addField(qs(tree::indexedName("txtFeedLength", i)), QStringLiteral("0"), 5400, top, 1080,
                  300);
     }
-    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6450,
-                      2280, 345),
+    // Below the fifth row with a gap, inside the frame.
+    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6480,
+                      2280, 330),
             &QPushButton::clicked, this, &TreeCalc::lengthCalcCommand);
 }
 
@@ -309,13 +319,18 @@ void TreeCalc::createButtons() {
 }
 
 void TreeCalc::connectChecks() {
+    QMap<std::string_view, QList<EntryField*>> columns;
     for (const std::string& name : tree::treeEntryNames()) {
         auto* field = findChild<EntryField*>(qs(name));
         const std::string_view base = tree::arrayBase(name);
         connect(field, &EntryField::left, this, [this, name] { checkFieldLeft(name); });
         if (tree::arrayRows(base) > 0) {
-            connect(field, &EntryField::entered, this, [this, base] { selectColumn(base); });
+            columns[base] << field;
         }
+    }
+    // Entering a field of a column selects the whole column.
+    for (const QList<EntryField*>& column : std::as_const(columns)) {
+        selectAsColumn(column);
     }
     for (const std::string& name : tree::treeOutputNames()) {
         connect(lineEdit(name), &QLineEdit::textChanged, this,
@@ -330,7 +345,7 @@ void TreeCalc::connectChecks() {
 // ---- Fields -------------------------------------------------------------------------------
 
 QLineEdit* TreeCalc::lineEdit(std::string_view name) const {
-    return findChild<QLineEdit*>(qs(name));
+    return child<QLineEdit>(qs(name));
 }
 
 void TreeCalc::setText(std::string_view name, const std::string& text) {
@@ -376,6 +391,42 @@ void TreeCalc::setFields(const TreeFields& record) {
     findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->setChecked(record.slopeAlongBranch);
 }
 
+TreeFields TreeCalc::keptFields() const {
+    TreeFields record = fields();
+    if (!outputsCurrent()) {
+        for (const std::string& name : tree::treeOutputNames()) {
+            record.texts[name] = "0";
+        }
+    }
+    return record;
+}
+
+QString TreeCalc::inputsState() const {
+    static const QSet<QString> outputs = [] {
+        QSet<QString> names;
+        for (const std::string& name : tree::treeOutputNames()) {
+            names.insert(qs(name));
+        }
+        return names;
+    }();
+    return fieldsState(outputs);
+}
+
+void TreeCalc::clearOutputs() {
+    for (const std::string& name : tree::treeOutputNames()) {
+        setText(name, "0");
+    }
+}
+
+void TreeCalc::showSettledFields(const TreeFields& record) {
+    {
+        const QuietInputs quiet(*this);
+        setFields(record);
+    }
+    markOutputsCurrent();
+    markWorkKept();
+}
+
 void TreeCalc::setModeEnables(bool headsMode) {
     headsMode_ = headsMode;
     for (const char* name : {"Den", "Area"}) {
@@ -383,12 +434,6 @@ void TreeCalc::setModeEnables(bool headsMode) {
     }
     for (const char* name : {"Heads", "MEHP"}) {
         lineEdit(name)->setEnabled(headsMode);
-    }
-}
-
-void TreeCalc::selectColumn(std::string_view base) {
-    for (std::size_t i = 0; i < tree::arrayRows(base); ++i) {
-        lineEdit(tree::indexedName(base, i))->selectAll();
     }
 }
 
@@ -403,10 +448,6 @@ void TreeCalc::checkFieldLeft(std::string_view name) {
     }
     checking_ = true;
     const std::size_t rows = tree::arrayRows(base);
-    // The column was selected as a whole on entering; leaving it ends that selection.
-    for (std::size_t i = 0; i < rows; ++i) {
-        lineEdit(tree::indexedName(base, i))->deselect();
-    }
     for (std::size_t i = 0; i < (rows > 0 ? rows : 1); ++i) {
         QLineEdit* field = lineEdit(rows > 0 ? tree::indexedName(base, i) : std::string(name));
         const std::string text = field->text().toStdString();
@@ -472,10 +513,20 @@ void TreeCalc::calcAreaCommand() {
 }
 
 void TreeCalc::calcDemandCommand() {
-    const tree::TreeCommandResult result = tree::calculateDemand(fields());
-    apply(result);
-    setBalanceLine(result.balance ? qs(result.balance->text) : QString(),
-                   !result.balance || result.balance->settled);
+    bool calculated = false;
+    std::optional<BalanceCheck> balance;
+    {
+        const QuietInputs quiet(*this);
+        const tree::TreeCommandResult result = tree::calculateDemand(fields());
+        balance = result.balance;
+        calculated = apply(result);
+    }
+    if (calculated) {
+        markOutputsCurrent();
+    } else {
+        markOutputsOutOfDate();
+    }
+    setBalanceLine(balance ? qs(balance->text) : QString(), !balance || balance->settled);
 }
 
 void TreeCalc::setBalanceLine(const QString& text, bool settled) {
@@ -483,7 +534,15 @@ void TreeCalc::setBalanceLine(const QString& text, bool settled) {
     balance_->setStyleSheet(settled ? QString() : QStringLiteral("color: #C00000;"));
 }
 
+// Outputs that no longer describe the design are calculated first; when that stops with a
+// message, nothing is pasted.
 void TreeCalc::pasteCommand() {
+    if (!outputsCurrent()) {
+        calcDemandCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
+    }
     hide();
     ToolWindow* demand = program().window(kDemandWindow);
     if (!demand) {
@@ -504,7 +563,7 @@ void TreeCalc::pasteCommand() {
 void TreeCalc::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
-                         tree::buildTreeReport(fields(), fileTitle_.toStdString(),
+                         tree::buildTreeReport(keptFields(), fileTitle_.toStdString(),
                                                  balance_->text().toStdString()),
                          pictures);
 }
@@ -524,11 +583,13 @@ void TreeCalc::openCommand() {
                   qs(tree::kTreeErrorTitle));
         return;
     }
-    setFields(file.fields);
+    showSettledFields(file.fields);
     setBalanceLine(QString(), true);
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
+    showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
+                          qs(tree::kTreeErrorTitle));
 }
 
 void TreeCalc::saveCommand() {
@@ -541,7 +602,7 @@ void TreeCalc::saveCommand() {
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (const std::optional<std::string> error =
-            tree::writeTreeFile(toPath(path), fields(), fileEncoding_)) {
+            tree::writeTreeFile(toPath(path), keptFields(), fileEncoding_)) {
         showError(QString::fromStdString(*error) +
                       QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
                           .arg(fullPath),
@@ -550,15 +611,17 @@ void TreeCalc::saveCommand() {
     }
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
+    markWorkKept();
 }
 
 void TreeCalc::clearCommand() {
-    setFields(tree::clearedFields(fields()));
+    showSettledFields(tree::clearedFields(fields()));
     setBalanceLine(QString(), true);
     fileEncoding_ = TextEncoding::Utf8;
 }
 
 void TreeCalc::resetDesignState() {
+    const QuietInputs quiet(*this);
     setFields(tree::designTreeFields(UnitSystem::English));
     applyUnitCaptions(program(), kWindowName, UnitSystem::English);
     setCaption(QStringLiteral("Label40"), QStringLiteral("Riser Dia (in.)"));
@@ -567,6 +630,8 @@ void TreeCalc::resetDesignState() {
     setBalanceLine(QString(), true);
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
+    markOutputsCurrent();
+    markWorkKept();
 }
 
 void TreeCalc::exitCommand() {

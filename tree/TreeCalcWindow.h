@@ -48,9 +48,17 @@ class TreeCalc : public ToolWindow {
     // Every field as the window shows it.
     tree::TreeFields fields() const;
     void setFields(const tree::TreeFields& fields);
+    // The fields a report or a file keeps: outputs that no longer describe the inputs (a
+    // Calc&Dem that stopped part way) are kept as cleared.
+    tree::TreeFields keptFields() const;
+
+    QString workName() const override { return QStringLiteral("the tree design"); }
+    void saveWork() override { saveCommand(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString inputsState() const override;
+    void clearOutputs() override;
 
   private:
     void createControls();
@@ -67,7 +75,6 @@ class TreeCalc : public ToolWindow {
     QLineEdit* lineEdit(std::string_view name) const;
     void setText(std::string_view name, const std::string& text);
     void setModeEnables(bool headsMode);
-    void selectColumn(std::string_view base);
     void checkFieldLeft(std::string_view name);
     void reformatOutput(std::string_view name);
     // Applies a command's writes and shows its message; true when it ended without one.
@@ -75,6 +82,9 @@ class TreeCalc : public ToolWindow {
     void resetDesignState();
     // The exact balance check of the last Calc&Dem, red when the result is not settled.
     void setBalanceLine(const QString& text, bool settled);
+    // Shows fields that describe themselves (a file, a cleared or a design state): the
+    // outputs are current and the work is kept.
+    void showSettledFields(const tree::TreeFields& fields);
 
     QLabel* balance_ = nullptr;  // the exact balance check under the demand
     bool headsMode_ = false;     // the mode whose design pair is enabled

@@ -100,13 +100,22 @@ std::string tableOutput(const std::filesystem::path& path, const TreeFields& fie
 
 }  // namespace
 
-TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
-                                     std::optional<UnitSystem> units, TreeOutputFormat format) {
+namespace {
+
+TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileReadResult& file,
+                            TreeOutputFormat format) {
     TreeCommandOutput result;
-    const TreeFileReadResult file = readTreeFile(path, units);
     if (!file.ok()) {
         result.exitStatus = kTreeCommandFileRefused;
         result.error = *file.error + "\n";
+        return result;
+    }
+    // Values the window would refuse give results no one can trust: nothing is calculated.
+    if (!file.problems.empty()) {
+        result.exitStatus = kTreeCommandFileRefused;
+        result.error = "Tree file \"" + path.string() +
+                       "\" holds values that are refused; nothing was calculated:\n" +
+                       listFileProblems(file.problems);
         return result;
     }
     TreeFields fields = file.fields;
@@ -126,11 +135,28 @@ TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
     for (const TreeMessage& message : messages) {
         result.error += message.title + ": " + message.text + "\n";
     }
-    result.exitStatus = messages.empty() ? kTreeCommandOk : kTreeCommandCalcMessage;
+    result.exitStatus = !messages.empty()               ? kTreeCommandCalcMessage
+                        : balance && !balance->settled ? kTreeCommandUnsettled
+                                                       : kTreeCommandOk;
+    if (result.exitStatus == kTreeCommandUnsettled) {
+        result.error = "The balance check finds the result not settled: " + balance->text + "\n";
+    }
     result.output = format == TreeOutputFormat::Json
                         ? jsonOutput(path, file.fileUnits, fields, messages, balance)
                         : tableOutput(path, fields, balance);
     return result;
+}
+
+}  // namespace
+
+TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
+                                     std::optional<UnitSystem> units, TreeOutputFormat format) {
+    return calculate(path, readTreeFile(path, units), format);
+}
+
+TreeCommandOutput runTreeCalcOnBytes(std::string_view bytes, std::optional<UnitSystem> units,
+                                     TreeOutputFormat format) {
+    return calculate("(bytes)", readTreeFileBytes(bytes, units), format);
 }
 
 }  // namespace floquist::tree

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Units.h"
 
@@ -15,8 +16,12 @@ namespace floquist::tree {
 enum class TreeOutputFormat { Table, Json };
 
 inline constexpr int kTreeCommandOk = 0;
-inline constexpr int kTreeCommandFileRefused = 1;  // nothing on standard output
+// The file was refused, or holds values the field checks refuse: nothing on standard output.
+inline constexpr int kTreeCommandFileRefused = 1;
 inline constexpr int kTreeCommandCalcMessage = 2;  // output holds the fields as then shown
+// Calculated, but the exact balance check finds the walk's result not settled (or could not
+// find the exact balance): output as for 0, standard error repeats the check.
+inline constexpr int kTreeCommandUnsettled = 3;
 
 struct TreeCommandOutput {
     int exitStatus = kTreeCommandOk;
@@ -27,5 +32,8 @@ struct TreeCommandOutput {
 // `units` is the system the window works in; nullopt takes the file's own (no conversion).
 TreeCommandOutput runTreeCalcCommand(const std::filesystem::path& path,
                                      std::optional<UnitSystem> units, TreeOutputFormat format);
+// The same for a file's bytes (the output names the file "(bytes)").
+TreeCommandOutput runTreeCalcOnBytes(std::string_view bytes, std::optional<UnitSystem> units,
+                                     TreeOutputFormat format);
 
 }  // namespace floquist::tree

@@ -63,6 +63,11 @@ std::optional<std::string> checkDesignValues(const TreeFields& f) {
     if (f.value("LineSp") == 0) {
         return "Line spacing must be greater than 0: enter the spacing of the branch lines.";
     }
+    // In # Heads-Pres. mode Density and Area are not typed: Calc&Area works them out.
+    if (f.headsMode && (f.value("Den") == 0 || f.value("Area") == 0)) {
+        return "No demand area calculated: press Calc&Area first. It works out Density and "
+               "Area from # of Heads and MEHP Pres.";
+    }
     const double density = f.value("Den");
     if (density < 0.01 || density > lim.densityMax) {
         return english ? "Density must be a positive number less than 4.0 gpm/sq. ft."
@@ -90,7 +95,7 @@ std::optional<std::string> checkDesignValues(const TreeFields& f) {
     const double K = f.value("Kfactor");
     if (!(K > 0) || K > lim.kMax) {
         return english ? "Kfactor must be a positive number less than 30 gpm/psi^.5"
-                       : "Kfactor must be a positive number less than 430 gpm/bar^.5";
+                       : "Kfactor must be a positive number less than 430 lpm/bar^.5";
     }
     if (area < f.value("HdSp") * f.value("LineSp")) {
         return "Design Area too small";

@@ -158,9 +158,17 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
     return result;
 }
 
-}  // namespace
-
-namespace {
+// Reads the fields converted into `current`, and judges them as the file states them.
+TreeFileReadResult decodeAndCheck(const RecordParseResult& parsed,
+                                  std::optional<UnitSystem> current) {
+    RecordReader reader(parsed);
+    TreeFileReadResult result = decode(reader, current);
+    if (result.ok()) {
+        RecordReader again(parsed);
+        result.problems = treeFileProblems(decode(again, std::nullopt).fields);
+    }
+    return result;
+}
 
 RecordWriter treeFileWriter(const TreeFields& fields, TextEncoding encoding) {
     RecordWriter writer;
@@ -196,8 +204,7 @@ std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
 
 TreeFileReadResult readTreeFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current) {
-    RecordReader reader = RecordReader::fromFile(path);
-    TreeFileReadResult result = decode(reader, current);
+    TreeFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current);
     const std::string quotedPath = "\"" + path.string() + "\"";
     if (result.error && result.error->find(quotedPath) == std::string::npos) {
         result.error = "Tree file " + quotedPath + ": " + *result.error;
@@ -206,8 +213,24 @@ TreeFileReadResult readTreeFile(const std::filesystem::path& path,
 }
 
 TreeFileReadResult readTreeFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
-    RecordReader reader = RecordReader::fromBytes(bytes);
-    return decode(reader, current);
+    return decodeAndCheck(RecordReader::parse(bytes), current);
+}
+
+std::vector<FileFieldProblem> treeFileProblems(const TreeFields& fields) {
+    // The pair Convert, Calc&Area and Calc&Dem derive in the design mode: disabled fields.
+    const std::array<std::string_view, 2> derived =
+        fields.headsMode ? std::array<std::string_view, 2>{"Den", "Area"}
+                         : std::array<std::string_view, 2>{"Heads", "MEHP"};
+    std::vector<FileFieldProblem> problems;
+    for (const std::string& name : treeEntryNames()) {
+        if (std::find(derived.begin(), derived.end(), name) != derived.end()) {
+            continue;
+        }
+        if (const std::optional<TreeFieldRule> rule = treeFieldRule(name, fields.units)) {
+            checkFileField(problems, rule->title, rule->rule, name, fields.text(name));
+        }
+    }
+    return problems;
 }
 
 }  // namespace floquist::tree

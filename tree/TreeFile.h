@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/FieldRule.h"
 #include "core/RecordFile.h"
 #include "tree/TreeData.h"
 
@@ -42,6 +44,10 @@ struct TreeFileReadResult {
     UnitSystem fileUnits = UnitSystem::English;
     std::optional<std::string> error;  // names the file (when read from one) and the line
     TextEncoding encoding = TextEncoding::Utf8;  // the encoding the file was read in
+    // Values the window's field checks would refuse, judged as the file states them (in
+    // fileUnits). The window opens such a file so that the user can mend it; the command line
+    // refuses it.
+    std::vector<FileFieldProblem> problems;
     bool ok() const { return !error.has_value(); }
 };
 
@@ -52,5 +58,11 @@ struct TreeFileReadResult {
 TreeFileReadResult readTreeFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current);
 TreeFileReadResult readTreeFileBytes(std::string_view bytes, std::optional<UnitSystem> current);
+
+// Every value of `fields` that the window's field checks would refuse, in the window's order,
+// each under the title its check shows. Only the fields the user can type in the design mode
+// are judged: the other design pair (`Heads` and `MEHP`, or `Den` and `Area`) and the outputs
+// are written by the calculations.
+std::vector<FileFieldProblem> treeFileProblems(const TreeFields& fields);
 
 }  // namespace floquist::tree

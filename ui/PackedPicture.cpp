@@ -83,4 +83,9 @@ std::size_t PackedPicture::memoryBytes() const {
            static_cast<std::size_t>(whole_.sizeInBytes());
 }
 
+bool operator==(const PackedPicture& a, const PackedPicture& b) {
+    return a.size_ == b.size_ && a.format_ == b.format_ && a.lineEnds_ == b.lineEnds_ &&
+           a.runs_ == b.runs_ && a.whole_ == b.whole_;
+}
+
 }  // namespace floquist

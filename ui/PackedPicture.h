@@ -24,6 +24,8 @@ class PackedPicture {
     QImage unpacked() const;
     // Bytes held.
     std::size_t memoryBytes() const;
+    // The same pixels, packed the same way.
+    friend bool operator==(const PackedPicture& a, const PackedPicture& b);
 
   private:
     QSize size_;

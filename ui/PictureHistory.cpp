@@ -14,7 +14,20 @@ void PictureHistory::store(Canvas& canvas) {
     Snapshot& slot = slots_.at(static_cast<std::size_t>(HistoryPos));
     slot.size = canvas.picture().size();
     slot.drawn = canvas.sealDrawn();
+    forgetUnusedKeyframes();
     keepKeyframe(slot, canvas.picture());
+}
+
+void PictureHistory::forgetUnusedKeyframes() {
+    // The runs some snapshot's list holds; a chain's older runs are shared, so each is walked
+    // once.
+    std::unordered_set<const graph::DrawChain::Run*> used;
+    for (const Snapshot& s : slots_) {
+        for (const graph::DrawChain::Run* run = s.drawn.get(); run && used.insert(run).second;
+             run = run->before.get()) {
+        }
+    }
+    std::erase_if(keyframes_, [&](const Keyframe& k) { return !used.contains(k.run.get()); });
 }
 
 const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
@@ -22,7 +35,7 @@ const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
     for (const graph::DrawChain::Run* run = drawn.get();
          run != nullptr && drawn->total - run->total < within; run = run->before.get()) {
         for (const Keyframe& k : keyframes_) {
-            if (k.run.get() == run && k.picture.size() == size) {
+            if (k.run.get() == run && k.picture->size() == size) {
                 return &k;
             }
         }
@@ -35,10 +48,28 @@ void PictureHistory::keepKeyframe(const Snapshot& snapshot, const QImage& pictur
         nearestKeyframe(snapshot.drawn, snapshot.size, kKeyframeSpacing) != nullptr) {
         return;
     }
-    keyframes_.push_back(Keyframe{snapshot.drawn, PackedPicture(picture)});
-    if (keyframes_.size() > kKeyframes) {
+    auto packed = std::make_shared<const PackedPicture>(picture);
+    for (const Keyframe& k : keyframes_) {
+        if (*k.picture == *packed) {
+            packed = k.picture;
+            break;
+        }
+    }
+    keyframes_.push_back(Keyframe{snapshot.drawn, std::move(packed)});
+    while (keyframes_.size() > 1 && keyframeBytes() > kKeyframeBytes) {
         keyframes_.erase(keyframes_.begin());
     }
+}
+
+std::size_t PictureHistory::keyframeBytes() const {
+    std::unordered_set<const PackedPicture*> counted;
+    std::size_t total = 0;
+    for (const Keyframe& k : keyframes_) {
+        if (counted.insert(k.picture.get()).second) {
+            total += k.picture->memoryBytes();
+        }
+    }
+    return total;
 }
 
 void PictureHistory::push(Canvas& canvas) {
@@ -65,7 +96,7 @@ void PictureHistory::restore(int slot, Canvas& canvas) const {
         const Keyframe* start =
             nearestKeyframe(s.drawn, s.size, std::numeric_limits<std::size_t>::max());
         if (start != nullptr) {
-            canvas.restore(s.size, s.drawn, &start->picture, start->run.get());
+            canvas.restore(s.size, s.drawn, start->picture.get(), start->run.get());
         } else {
             canvas.restore(s.size, s.drawn);
         }
@@ -97,10 +128,7 @@ std::size_t PictureHistory::memoryBytes() const {
                 sizeof(graph::DrawChain::Run) + run->items.capacity() * sizeof(graph::Primitive);
         }
     }
-    for (const Keyframe& k : keyframes_) {
-        total += k.picture.memoryBytes();
-    }
-    return total;
+    return total + keyframeBytes();
 }
 
 }  // namespace floquist

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "graph/DrawChain.h"
@@ -24,7 +25,9 @@ class Canvas;
 // now and then, when a snapshot's list has grown by `kKeyframeSpacing` primitives since the
 // last kept picture, the picture itself is kept too, packed (a screen-sized picture would
 // otherwise hold 8 MB); showing a snapshot then starts from the nearest kept picture before
-// it. Only the newest `kKeyframes` pictures are kept.
+// it, so that no Undo draws more than that many primitives again. A kept picture with the same
+// pixels as one kept already (the same graph drawn again over itself) shares its memory; the
+// kept pictures hold at most `kKeyframeBytes`, the oldest giving way first.
 //
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
@@ -35,9 +38,10 @@ class PictureHistory {
     PictureHistory& operator=(const PictureHistory&) = delete;
 
     static constexpr int kSlots = 101;
-    // Primitives drawn between two kept pictures: about 15 ms of drawing again.
-    static constexpr std::size_t kKeyframeSpacing = 1500;
-    static constexpr std::size_t kKeyframes = 2;
+    // Primitives drawn between two kept pictures: about 3 ms of drawing again.
+    static constexpr std::size_t kKeyframeSpacing = 1000;
+    // Memory the kept pictures may hold: about 30 packed screen-sized graphs.
+    static constexpr std::size_t kKeyframeBytes = 16u << 20;
 
     int HistoryPos = 0;
     int HistoryTop = 0;
@@ -69,13 +73,18 @@ class PictureHistory {
     // A picture of a list up to and including `run`.
     struct Keyframe {
         graph::DrawChain::Sealed run;
-        PackedPicture picture;
+        std::shared_ptr<const PackedPicture> picture;  // shared by kept pictures alike
     };
     // The kept picture nearest to the end of a list of a picture of that size, looking back at
     // most `within` primitives; none when there is none.
     const Keyframe* nearestKeyframe(const graph::DrawChain::Sealed& drawn, QSize size,
                                     std::size_t within) const;
     void keepKeyframe(const Snapshot& snapshot, const QImage& picture);
+    // Lets go of the kept pictures of lists no snapshot holds any more (replaced, or dropped
+    // past the last slot), and with them of those lists.
+    void forgetUnusedKeyframes();
+    // Bytes held by the kept pictures, each shared picture counted once.
+    std::size_t keyframeBytes() const;
 
     std::array<Snapshot, kSlots> slots_{};
     std::vector<Keyframe> keyframes_;  // oldest first

@@ -4,13 +4,47 @@
 
 namespace floquist {
 
-ToolWindow* Program::window(const QString& name) const {
+void Program::addWindow(ToolWindow* window) {
+    windows_.append(window);
+}
+
+void Program::addWindowFactory(const QString& name, WindowFactory make) {
+    factories_.append({name, std::move(make)});
+}
+
+ToolWindow* Program::madeWindow(const QString& name) const {
     for (ToolWindow* w : windows_) {
         if (w->objectName() == name) {
             return w;
         }
     }
     return nullptr;
+}
+
+ToolWindow* Program::window(const QString& name) const {
+    if (ToolWindow* made = madeWindow(name)) {
+        return made;
+    }
+    for (qsizetype i = 0; i < factories_.size(); ++i) {
+        if (factories_[i].first == name) {
+            const WindowFactory make = std::move(factories_[i].second);
+            factories_.removeAt(i);
+            ToolWindow* w = make();
+            windows_.append(w);
+            if (windowMade) {
+                windowMade(*w);
+            }
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+const QList<ToolWindow*>& Program::windows() const {
+    while (!factories_.isEmpty()) {
+        window(factories_.first().first);
+    }
+    return windows_;
 }
 
 UnitSystem Program::units() const {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -54,10 +55,27 @@ class Program {
     // The main window's logo, drawn at the top of every report.
     QImage logoImage() const { return main_ ? main_->logoImage() : QImage(); }
 
-    void addWindow(ToolWindow* window) { windows_.append(window); }
-    const QList<ToolWindow*>& windows() const { return windows_; }
-    // A tool window by its name ("Supply"), or nullptr.
+    // Makes a tool window; called once, the first time the window is needed.
+    using WindowFactory = std::function<ToolWindow*()>;
+
+    // A window that exists from now on.
+    void addWindow(ToolWindow* window);
+    // A window that is made when it is first needed (shown, read, or reached by another
+    // window), so that start-up makes none of them.
+    void addWindowFactory(const QString& name, WindowFactory make);
+    // Runs for every window made from a factory, once it is made.
+    std::function<void(ToolWindow&)> windowMade;
+
+    // Every tool window, made now if it was not yet.
+    const QList<ToolWindow*>& windows() const;
+    // The tool windows made so far.
+    const QList<ToolWindow*>& madeWindows() const { return windows_; }
+    // A tool window by its name ("Supply"), made now if it was not yet; nullptr when the
+    // program has no such window.
     ToolWindow* window(const QString& name) const;
+    // A tool window by its name if it has been made; nullptr otherwise. What a window that
+    // is not yet made would do (hide, clear, go back to its design state) it does when made.
+    ToolWindow* madeWindow(const QString& name) const;
     template <class T>
     T* windowAs(const QString& name) const {
         return qobject_cast<T*>(window(name));
@@ -71,7 +89,9 @@ class Program {
   private:
     Platform& platform_;
     ProgramWindow* main_ = nullptr;
-    QList<ToolWindow*> windows_;
+    // Looking a window up makes it, so the lists change in const lookups.
+    mutable QList<ToolWindow*> windows_;
+    mutable QList<QPair<QString, WindowFactory>> factories_;
 };
 
 }  // namespace floquist

@@ -31,6 +31,15 @@ Platform::Reply QtPlatform::message(QWidget* owner, const QString& text, const Q
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Reply::Yes : Reply::No;
     }
+    if (buttons == Buttons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Yes ? Reply::Yes
+               : pressed == QMessageBox::No ? Reply::No
+                                            : Reply::Cancel;
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return Reply::Ok;
@@ -64,7 +73,7 @@ QString QtPlatform::saveFileDialog(QWidget* owner, const QString& title, const Q
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtPlatform::printerDialog(QWidget* owner, QPrinter& printer) {
+bool QtPlatform::showPrinterDialog(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

@@ -8,6 +8,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/Platform.h"
@@ -20,17 +27,78 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMarginInches = 0.5;
 constexpr double kFontPoints = 9;
 
-QFont itemFont(const ReportStyle& style, double points = kFontPoints) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
-    font.setBold(style.bold);
-    font.setUnderline(style.underline);
-    return font;
-}
-
 QColor itemColour(const ReportStyle& style) {
     return style.colour == ReportColour::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
 }
+
+// The report font at one size on devices of one resolution: its faces (plain, bold, underlined,
+// both), their metrics, the zone width and the width of every text measured so far. Made once
+// for a size and resolution and kept for the run, so that a report printed again finds its
+// fonts ready and measures no text twice.
+class ReportFonts {
+  public:
+    ReportFonts(double points, QPaintDevice* device) {
+        for (std::size_t i = 0; i < faces_.size(); ++i) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSizeF(points);
+            font.setBold((i & kBold) != 0);
+            font.setUnderline((i & kUnderline) != 0);
+            faces_[i] = std::make_unique<Face>(font, device);
+        }
+        const QFontMetricsF& plain = faces_[0]->metrics;
+        zoneWidth_ = ReportDocument::kZoneWidth * plain.averageCharWidth();
+        lineSpacing_ = plain.lineSpacing();
+    }
+
+    // The fonts of one size on a device, made the first time they are asked for.
+    static ReportFonts& at(double points, QPaintDevice* device) {
+        // Kept for the whole run: fonts must not outlive the application's font database, so
+        // they are never destroyed.
+        static auto* const all = new std::map<std::tuple<double, int, int>, ReportFonts>();
+        const std::tuple key{points, device->logicalDpiX(), device->logicalDpiY()};
+        auto found = all->find(key);
+        if (found == all->end()) {
+            found = all->try_emplace(key, points, device).first;
+        }
+        return found->second;
+    }
+
+    const QFont& font(const ReportStyle& style) const { return face(style).font; }
+    double ascent(const ReportStyle& style) const { return face(style).ascent; }
+    double zoneWidth() const { return zoneWidth_; }
+    double lineSpacing() const { return lineSpacing_; }
+
+    double width(const std::string& text, const ReportStyle& style) {
+        Face& f = face(style);
+        auto found = f.widths.find(text);
+        if (found == f.widths.end()) {
+            found = f.widths.emplace(text, f.metrics.horizontalAdvance(QString::fromStdString(text)))
+                        .first;
+        }
+        return found->second;
+    }
+
+  private:
+    static constexpr std::size_t kBold = 1;
+    static constexpr std::size_t kUnderline = 2;
+
+    struct Face {
+        Face(const QFont& f, QPaintDevice* device)
+            : font(f), metrics(f, device), ascent(metrics.ascent()) {}
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent;
+        std::unordered_map<std::string, double> widths;
+    };
+
+    Face& face(const ReportStyle& style) const {
+        return *faces_[(style.bold ? kBold : 0) | (style.underline ? kUnderline : 0)];
+    }
+
+    std::array<std::unique_ptr<Face>, 4> faces_;
+    double zoneWidth_ = 0;
+    double lineSpacing_ = 0;
+};
 
 void drawPicture(QPainter& painter, const ReportPicture& picture, const QImage& image,
                  double unitsPerTwip) {
@@ -48,19 +116,21 @@ void drawPicture(QPainter& painter, const ReportPicture& picture, const QImage& 
 
 // Where each item of a line starts, in device units from the left margin: at its zone, or
 // further right when the text before it overruns.
-std::vector<double> itemPositions(const ReportLine& line, double zoneWidth, double points,
-                                  QPaintDevice* device, double* lineEnd = nullptr) {
+std::vector<double> itemPositions(const ReportLine& line, ReportFonts& fonts,
+                                  double* lineEnd = nullptr) {
     std::vector<double> positions;
+    positions.reserve(line.items.size());
     double previousEnd = 0;
     for (const ReportItem& item : line.items) {
-        double x = item.zone * zoneWidth;
-        // A text wider than its zones in the printer font pushes the next item on.
-        while (x < previousEnd) {
-            x += zoneWidth;
+        double x = item.zone * fonts.zoneWidth();
+        // A text wider than its zones in the printer font pushes the next item on, so that at
+        // least one character's width stays free between them.
+        const double gap = previousEnd > 0 ? fonts.zoneWidth() / ReportDocument::kZoneWidth : 0;
+        while (x < previousEnd + gap) {
+            x += fonts.zoneWidth();
         }
         positions.push_back(x);
-        previousEnd = x + QFontMetricsF(itemFont(item.style, points), device)
-                              .horizontalAdvance(QString::fromStdString(item.text));
+        previousEnd = x + fonts.width(item.text, item.style);
     }
     if (lineEnd) {
         *lineEnd = previousEnd;
@@ -68,20 +138,14 @@ std::vector<double> itemPositions(const ReportLine& line, double zoneWidth, doub
     return positions;
 }
 
-double zoneWidthAt(double points, QPaintDevice* device) {
-    QFont plain(QStringLiteral("DejaVu Sans"));
-    plain.setPointSizeF(points);
-    return ReportDocument::kZoneWidth * QFontMetricsF(plain, device).averageCharWidth();
-}
-
 // The widest line of the document at a font size, in device units from the left margin.
 double widestLine(const ReportDocument& document, double points, QPaintDevice* device) {
-    const double zoneWidth = zoneWidthAt(points, device);
+    ReportFonts& fonts = ReportFonts::at(points, device);
     double widest = 0;
     for (const ReportPage& page : document.pages()) {
         for (const ReportLine& line : page.lines) {
             double end = 0;
-            itemPositions(line, zoneWidth, points, device, &end);
+            itemPositions(line, fonts, &end);
             widest = std::max(widest, end);
         }
     }
@@ -165,10 +229,8 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
     const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
     const double bottom = page.height() - margin;
     const double points = fittingPoints(document, &printer, page.width() - 2 * margin);
-    const double zoneWidth = zoneWidthAt(points, &printer);
-    QFont plain(QStringLiteral("DejaVu Sans"));
-    plain.setPointSizeF(points);
-    const double lineHeight = QFontMetricsF(plain, &printer).lineSpacing();
+    ReportFonts& fonts = ReportFonts::at(points, &printer);
+    const double lineHeight = fonts.lineSpacing();
 
     bool firstPage = true;
     for (const ReportPage& reportPage : document.pages()) {
@@ -192,20 +254,26 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
             }
         }
         double y = margin;
+        std::optional<ReportStyle> current;  // the painter's font and pen
         for (const ReportLine& line : reportPage.lines) {
             if (y + lineHeight > bottom) {
                 printer.newPage();
                 y = margin;
+                current.reset();
             }
-            const std::vector<double> positions = itemPositions(line, zoneWidth, points, &printer);
+            const std::vector<double> positions = itemPositions(line, fonts);
             for (std::size_t i = 0; i < line.items.size(); ++i) {
                 const ReportItem& item = line.items[i];
-                const QFont font = itemFont(item.style, points);
-                painter.setFont(font);
-                painter.setPen(itemColour(item.style));
-                painter.drawText(
-                    QPointF(margin + positions[i], y + QFontMetricsF(font, &printer).ascent()),
-                    QString::fromStdString(item.text));
+                if (item.text.empty()) {
+                    continue;  // an empty item only moves to the next zone
+                }
+                if (current != item.style) {
+                    painter.setFont(fonts.font(item.style));
+                    painter.setPen(itemColour(item.style));
+                    current = item.style;
+                }
+                painter.drawText(QPointF(margin + positions[i], y + fonts.ascent(item.style)),
+                                 QString::fromStdString(item.text));
             }
             y += lineHeight;
         }

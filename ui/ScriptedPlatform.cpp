@@ -8,7 +8,7 @@
 
 namespace floquist {
 
-// A real file dialog is a window of its own: while it is open the asking window loses the
+// A real file or printer dialog is a window of its own: while it is open the asking window loses the
 // focus, and nothing gives it back when the dialog closes unless the program does.
 void ScriptedPlatform::takeFocusAsADialogDoes() {
     QWidget dialog;
@@ -32,9 +32,13 @@ QString ScriptedPlatform::takeReply(const QString& fallback) {
 Platform::Reply ScriptedPlatform::message(QWidget*, const QString& text, const QString& title,
                                           Buttons buttons, Icon) {
     const bool yesNo = buttons == Buttons::YesNo;
-    QString reply = takeReply(yesNo ? QStringLiteral("No") : QStringLiteral("OK"));
+    const bool yesNoCancel = buttons == Buttons::YesNoCancel;
+    QString reply = takeReply(yesNo || yesNoCancel ? QStringLiteral("No") : QStringLiteral("OK"));
     Reply result = Reply::Ok;
-    if (yesNo) {
+    if (yesNoCancel && reply.compare("Cancel", Qt::CaseInsensitive) == 0) {
+        result = Reply::Cancel;
+        reply = QStringLiteral("Cancel");
+    } else if (yesNo || yesNoCancel) {
         result = reply.compare("Yes", Qt::CaseInsensitive) == 0 ? Reply::Yes : Reply::No;
         reply = result == Reply::Yes ? QStringLiteral("Yes") : QStringLiteral("No");
     } else {
@@ -70,7 +74,8 @@ QString ScriptedPlatform::saveFileDialog(QWidget*, const QString& title, const Q
     return reply == QLatin1String("Cancel") ? QString() : reply;
 }
 
-bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
+bool ScriptedPlatform::showPrinterDialog(QWidget*, QPrinter& printer) {
+    takeFocusAsADialogDoes();
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"printer", QStringLiteral("Print"), QString(), reply});
     if (reply == QLatin1String("Cancel") || reply == QLatin1String("No")) {

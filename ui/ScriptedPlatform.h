@@ -16,7 +16,8 @@ namespace floquist {
 // A reply is "OK", "Yes", "No", "Cancel", an input-box text, a file path for a file dialog, or
 // a PDF path for the printer dialog (printing then goes to that file; OK prints to a PDF in
 // the temporary folder). A question with no
-// queued reply gets OK (an OK message box), No (a Yes/No question) or Cancel (everything else).
+// queued reply gets OK (an OK message box), No (a Yes/No or Yes/No/Cancel question: the old
+// work is discarded, as when no question was asked) or Cancel (everything else).
 class ScriptedPlatform : public Platform {
   public:
     struct Question {
@@ -39,7 +40,6 @@ class ScriptedPlatform : public Platform {
                   Icon icon) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override { clipboard_ = image; }
     QImage clipboardImage() override { return clipboard_; }
     QImage captureWindow(QWidget* window) override;
@@ -53,6 +53,7 @@ class ScriptedPlatform : public Platform {
   protected:
     QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
     QString saveFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+    bool showPrinterDialog(QWidget* owner, QPrinter& printer) override;
 
   private:
     QString takeReply(const QString& fallback);

@@ -1,12 +1,15 @@
 #include "ui/ToolWindow.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/Product.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 
@@ -14,7 +17,10 @@ namespace floquist {
 
 ToolWindow::ToolWindow(Program& program, const QString& name, const QString& caption,
                        QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+    // A window owned by the main window, kept above it, that answers only its own keys: the
+    // toolkit passes the keys of a "tool" window on to its owner's menu bar, where the menu
+    // titles' access keys (Alt+D for Data) would compete with this window's own (Calc&Dem).
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       program_(program),
       designCaption_(caption) {
     setObjectName(name);
@@ -90,8 +96,19 @@ void ToolWindow::showAndFocus() {
     activateWindow();
 }
 
-QWidget* ToolWindow::control(const QString& name) const {
-    return findChild<QWidget*>(name);
+QWidget* ToolWindow::cachedChild(const QString& name, const QMetaObject& kind) const {
+    const QPair<const QMetaObject*, QString> key(&kind, name);
+    if (const auto found = children_.constFind(key); found != children_.cend()) {
+        QWidget* kept = found->data();
+        if (kept && kept->objectName() == name && isAncestorOf(kept)) {
+            return kept;
+        }
+    }
+    // What findChild<T*>(name) does, for the kind given at run time.
+    auto* found = qobject_cast<QWidget*>(
+        qt_qFindChild_helper(this, name, kind, Qt::FindChildrenRecursively));
+    children_.insert(key, found);
+    return found;
 }
 
 void ToolWindow::setCaption(const QString& controlName, const QString& text) {
@@ -155,6 +172,13 @@ QLabel* ToolWindow::addLabel(const QString& name, const QString& caption, double
     return label;
 }
 
+GrowingText* ToolWindow::addGrowingText(const QString& name, double left, double top,
+                                        double width, double height) {
+    auto* text = new GrowingText(name, this);
+    place(text, left, top, width, height);
+    return text;
+}
+
 QPushButton* ToolWindow::addButton(const QString& name, const QString& caption, double left,
                                    double top, double width, double height) {
     auto* button = new QPushButton(caption, this);
@@ -193,6 +217,125 @@ void ToolWindow::setDesignSize(double width, double height) {
 
 void ToolWindow::showError(const QString& text, const QString& title) {
     program_.platform().message(this, text, title, Platform::Buttons::Ok);
+}
+
+// ---- Field states -------------------------------------------------------------------------
+
+namespace {
+
+// The named controls of `window` itself, in name order (not those of an owned window).
+template <class Control>
+QList<Control*> ownControls(const QWidget* window) {
+    QList<Control*> controls;
+    for (Control* control : window->findChildren<Control*>()) {
+        if (!control->objectName().isEmpty() && control->window() == window) {
+            controls.append(control);
+        }
+    }
+    std::sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
+        return a->objectName() < b->objectName();
+    });
+    return controls;
+}
+
+}  // namespace
+
+QString ToolWindow::fieldsState(const QSet<QString>& except) const {
+    QString state;
+    for (const QLineEdit* field : ownControls<QLineEdit>(this)) {
+        if (!except.contains(field->objectName())) {
+            state += field->objectName() + QLatin1Char('=') + field->text() + QLatin1Char('\n');
+        }
+    }
+    for (const QAbstractButton* button : ownControls<QAbstractButton>(this)) {
+        if (button->isCheckable() && !except.contains(button->objectName())) {
+            state += button->objectName() + (button->isChecked() ? QStringLiteral("=1\n")
+                                                                 : QStringLiteral("=0\n"));
+        }
+    }
+    return state;
+}
+
+bool ToolWindow::workChanged() const {
+    return !workName().isEmpty() && keptWork_ && workState() != *keptWork_;
+}
+
+void ToolWindow::markWorkKept() {
+    keptWork_ = workState();
+}
+
+void ToolWindow::markOutputsCurrent() {
+    resultInputs_ = inputsState();
+}
+
+void ToolWindow::checkOutputsCurrent() {
+    if (quiet_ > 0 || !resultInputs_ || inputsState() == *resultInputs_) {
+        return;
+    }
+    resultInputs_.reset();
+    const QuietInputs quiet(*this);
+    clearOutputs();
+}
+
+void ToolWindow::watchInputs(const QSet<QString>& except) {
+    for (QLineEdit* field : ownControls<QLineEdit>(this)) {
+        if (!except.contains(field->objectName())) {
+            connect(field, &QLineEdit::textChanged, this, &ToolWindow::checkOutputsCurrent);
+        }
+    }
+    for (QAbstractButton* button : ownControls<QAbstractButton>(this)) {
+        if (button->isCheckable() && !except.contains(button->objectName())) {
+            connect(button, &QAbstractButton::toggled, this, &ToolWindow::checkOutputsCurrent);
+        }
+    }
+}
+
+// ---- Unsaved work -------------------------------------------------------------------------
+
+UnsavedWork unsavedWorkOf(ToolWindow& window) {
+    return {window.workName(), [&window] { return window.workChanged(); },
+            [&window] { window.saveWork(); }};
+}
+
+bool settleUnsavedWork(Platform& platform, QWidget* owner, const std::vector<UnsavedWork>& works,
+                       const QString& action) {
+    for (const UnsavedWork& work : works) {
+        if (!work.changed()) {
+            continue;
+        }
+        const Platform::Reply reply = platform.message(
+            owner, QStringLiteral("Save changes to %1 before %2?").arg(work.name, action),
+            QString::fromUtf8(kProductName.data(), static_cast<qsizetype>(kProductName.size())),
+            Platform::Buttons::YesNoCancel);
+        if (reply == Platform::Reply::Cancel) {
+            return false;
+        }
+        if (reply == Platform::Reply::Yes) {
+            work.save();
+            if (work.changed()) {
+                return false;  // not saved: the work stays, and so does everything else
+            }
+        }
+    }
+    return true;
+}
+
+void ToolWindow::showRefusedFileValues(const QString& path,
+                                       std::span<const FileFieldProblem> problems,
+                                       UnitSystem fileUnits, UnitSystem windowUnits,
+                                       const QString& title) {
+    if (problems.empty()) {
+        return;
+    }
+    QString text = QStringLiteral("The file \"%1\" holds values that are refused:\n\n")
+                       .arg(QFileInfo(path).absoluteFilePath()) +
+                   QString::fromStdString(describeFileProblems(problems));
+    if (fileUnits != windowUnits) {
+        text += QStringLiteral("\nThe values are as the file states them, in %1 units.")
+                    .arg(fileUnits == UnitSystem::English ? QStringLiteral("English")
+                                                          : QStringLiteral("International"));
+    }
+    showError(text + QStringLiteral("\nThe file was opened so that they can be mended."), title);
 }
 
 }  // namespace floquist

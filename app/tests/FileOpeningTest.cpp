@@ -135,6 +135,51 @@ TEST_F(FileOpeningTest, CalculatorFilesOpenThroughTheDemandWindowsButtons) {
     }
 }
 
+// A calculator file holding a value its window's field check refuses opens all the same, so
+// that it can be mended, and one message lists the field, its value and the check's message.
+TEST_F(FileOpeningTest, CalculatorFilesWithRefusedValuesOpenAndListThem) {
+    const struct {
+        const char* file;
+        int line;
+        const char* text;
+        const char* window;
+        const char* field;
+        const char* shown;
+        const char* problem;
+    } cases[] = {
+        {"/headcalc/tests/data/example.hbh", 45, "130", "Head", "K(1)", "130.0",
+         "Head by Head Worksheet Error: The file \"%1\" holds values that are refused:\n\n"
+         "K(1) 130.0: Kfactor must be a positive number less than 125\n"},
+        {"/tree/tests/data/example.tre", 59, "99999999999", "TreeCalc", "txtFeedLength(0)",
+         "99999999999.00",
+         "Tree Calculator Error: The file \"%1\" holds values that are refused:\n\n"
+         "txtFeedLength(0) 99999999999.00: Feed Length must be greater than zero and less than "
+         "2000 ft.\n"},
+        {"/grid/tests/data/largest.grd", 26, "99999999999", "GridCalc", "txtFeedLength(0)",
+         "99999999999.00",
+         "Grid Calculator Error: The file \"%1\" holds values that are refused:\n\n"
+         "txtFeedLength(0) 99999999999.00: Feed Length must be greater than zero and less than "
+         "2000 ft.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile source(QStringLiteral(FLOQUIST_SOURCE_DIR) + QString::fromUtf8(c.file));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = source.readAll().split('\n');
+        lines[c.line - 1] = QByteArray(c.text) + "\r";
+        const QString path =
+            writeFile(QStringLiteral("refused-") + QFileInfo(source.fileName()).fileName(), lines.join('\n'));
+        const qsizetype shown = messages().size();
+        openFileInProgram(graph(), path);
+        ASSERT_EQ(messages().size(), shown + 1);
+        EXPECT_EQ(messages().back(),
+                  QString::fromUtf8(c.problem).arg(QFileInfo(path).absoluteFilePath()) +
+                      "\nThe file was opened so that they can be mended.");
+        EXPECT_EQ(text(QStringLiteral("%1.%2").arg(c.window, c.field)), c.shown);
+        program().window(QString::fromUtf8(c.window))->exitCommand();
+    }
+}
+
 TEST_F(FileOpeningTest, UnknownTypeNamesTheTypesTheProgramOpens) {
     openFileInProgram(graph(), writeFile("notes.txt", "text"));
     ASSERT_EQ(messages().size(), 1);

@@ -27,7 +27,7 @@ TEST_F(HistoryReplayTest, RestoredPicturesAreTheDrawnPicturesAcrossKeptPictures)
     const std::size_t paper = graph().canvas().drawn().size();
     int presses = 0;
     while (graph().canvas().drawn().size() <
-           paper + (PictureHistory::kKeyframes + 1) * PictureHistory::kKeyframeSpacing) {
+           paper + 4 * PictureHistory::kKeyframeSpacing) {
         run(R"js([{"menu": "mnuGraphDemandSupply"}])js");
         ++presses;
         if (presses % 5 == 0) {

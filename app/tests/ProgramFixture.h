@@ -26,6 +26,23 @@ QT_END_NAMESPACE
 
 namespace floquist {
 
+// Steps of a script, as `floquist drive` takes them.
+inline QJsonObject setStep(const QString& control, const QString& text) {
+    return {{"set", control}, {"text", text}};
+}
+inline QJsonObject clickStep(const QString& control) {
+    return {{"click", control}};
+}
+inline QJsonObject menuStep(const QString& item) {
+    return {{"menu", item}};
+}
+inline QJsonObject answerStep(const QString& reply) {
+    return {{"answer", reply}};
+}
+inline QJsonObject keyStep(const QString& keys) {
+    return {{"key", keys}};
+}
+
 // The whole program on the scripted platform, started in a fresh temporary folder (which
 // holds Default.ini and any files a test writes) on a 1920 x 1040 work area.
 class ProgramFixture : public ::testing::Test {
@@ -65,6 +82,11 @@ class ProgramFixture : public ::testing::Test {
             const QString error = driver_->runStep(steps[i].toObject(), i);
             ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         }
+    }
+
+    // Runs the steps of a list.
+    void steps(const QJsonArray& list) {
+        run(QJsonDocument(list).toJson(QJsonDocument::Compact).constData());
     }
 
     // The state as `floquist drive` prints it.

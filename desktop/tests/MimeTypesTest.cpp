@@ -50,6 +50,7 @@ TEST_P(MimeTypesTest, TypeOfFile) {
 const QByteArray kGraphStart = "\"English\"\r\n\"DataPoints\"\r\n0\r\n";
 const QByteArray kPumpStart = "\"International\"\r\n1750\r\n150\r\n";
 const QByteArray kFlagStart = "\"English\"\r\n#TRUE#\r\n#FALSE#\r\n";
+const QByteArray kNetworkStart = "Floquist network,1\r\nunits,English\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Installed, MimeTypesTest,
@@ -62,9 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MimeCase{"graph-no-extension", kGraphStart, "application/x-floquist-graph"},
                       MimeCase{"pump-no-extension", kPumpStart,
                                "application/x-floquist-pump-rating"},
+                      MimeCase{"loop.net", kNetworkStart, "application/x-floquist-network"},
+                      MimeCase{"network-no-extension", kNetworkStart,
+                               "application/x-floquist-network"},
                       MimeCase{"notes.txt", "\"English\" notes\r\n", "text/plain"}),
-    [](const ::testing::TestParamInfo<MimeCase>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<MimeCase>& param) {
+        std::string name = param.param.name;
         for (char& ch : name) {
             if (!std::isalnum(static_cast<unsigned char>(ch))) {
                 ch = '_';

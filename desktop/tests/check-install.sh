@@ -59,7 +59,7 @@ XDG_DATA_DIRS=$stage update-mime-database "$mime" 2>"$stage/mime-errors" || fail
 test ! -s "$stage/mime-errors" || fail "update-mime-database: $(cat "$stage/mime-errors")"
 for pair in grf:application/x-floquist-graph pmp:application/x-floquist-pump-rating \
     hbh:application/x-floquist-worksheet tre:application/x-floquist-tree \
-    grd:application/x-floquist-grid; do
+    grd:application/x-floquist-grid net:application/x-floquist-network; do
     grep -q "^[0-9]*:${pair#*:}:\*\.${pair%%:*}$" "$mime/globs2" ||
         fail "no glob *.${pair%%:*} for ${pair#*:}"
 done

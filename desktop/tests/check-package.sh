@@ -1,10 +1,13 @@
 #!/bin/sh
 # Makes the Debian package and checks it: the installed files are in it, and every library
 # the program links comes from a package it depends on.
-# Usage: check-package.sh BUILD_DIR OUT_DIR
+# Usage: check-package.sh BUILD_DIR OUT_DIR [sanitized|plain]
+# A sanitized build (FLOQUIST_SANITIZE) links the sanitizers' run-time libraries; a package is
+# never made from such a build, so those libraries are not looked for in Depends.
 set -eu
 build=$1
 out=$2
+build_kind=${3:-plain}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -28,6 +31,13 @@ for package in qt6-qpa-plugins; do
     printf '%s\n' "$depends" | grep -qx "$package" || fail "Depends lacks $package"
 done
 for library in $(readelf -d "$build/app/floquist" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
+    case $build_kind:$library in
+    sanitized:libasan.so* | sanitized:libubsan.so* | sanitized:liblsan.so* | sanitized:libtsan.so*)
+        echo "skipped: $library is a sanitizer run-time library of this sanitizer build," \
+            "not a dependency of the package"
+        continue
+        ;;
+    esac
     owners=$(dpkg -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u)
     test -n "$owners" || fail "no package holds $library"
     found=

@@ -451,10 +451,12 @@ TEST(FrictionFieldRules, CheckEachFieldAsItLosesTheFocus) {
 }
 
 TEST(FrictionPaste, FeedMainRowNeedsDiameterAndLength) {
-    EXPECT_EQ(feedMainPaste(4.026, 100, "4.026", "125.00").length, "125.00");
-    EXPECT_EQ(feedMainPaste(4.026, 100, "4.026", "125.00").dia, "4.026");
-    EXPECT_EQ(feedMainPaste(4.026, 0, "4.026", "20.00").length, "0");
-    EXPECT_EQ(feedMainPaste(0, 100, "0", "0.00").dia, "0");
+    ASSERT_TRUE(feedMainPaste(4.026, 100, "4.026", "125.00"));
+    EXPECT_EQ(feedMainPaste(4.026, 100, "4.026", "125.00")->length, "125.00");
+    EXPECT_EQ(feedMainPaste(4.026, 100, "4.026", "125.00")->dia, "4.026");
+    // A row left empty writes nothing: the calculator keeps its row.
+    EXPECT_FALSE(feedMainPaste(4.026, 0, "4.026", "20.00"));
+    EXPECT_FALSE(feedMainPaste(0, 100, "0", "0.00"));
     const std::array<double, 3> supplyLosses = {3.5, 0, 0};
     EXPECT_EQ(firstZeroSlot(supplyLosses), 1u);
     const std::array<double, 3> full = {3.5, 1, 2};

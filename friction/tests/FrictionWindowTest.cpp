@@ -235,17 +235,26 @@ TEST_F(FrictionWindowTest, FeedMainLengthsGoToTheCalculatorRowByRow) {
     EXPECT_FALSE(enabled("Friction.Print"));
     EXPECT_TRUE(visible("Friction.Paste"));
 
-    // Row 0 with fittings; row 1 with a diameter but no length goes across as 0.
+    // The rows start as the calculator holds them.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(text(QStringLiteral("Friction.Dia(%1)").arg(i)), "9");
+        EXPECT_EQ(text(QStringLiteral("Friction.Length(%1)").arg(i)), "9");
+    }
+    // Row 0 with fittings; row 1 with a diameter but no length, and row 4 emptied, are not
+    // written: the calculator keeps its rows. Paste calculates the total lengths first.
     run(R"js([{"set":"Friction.Dia(0)","text":"1.049"},{"set":"Friction.Length(0)","text":"10"},
             {"set":"Friction.T(0)","text":"1"},{"set":"Friction.Dia(1)","text":"2"},
-            {"set":"Friction.E(1)","text":"2"},{"click":"Friction.Calc"}])js");
-    EXPECT_EQ(text("Friction.TotLength(0)"), "13.57");  // the tee counts 3.57 ft at C = 100
+            {"set":"Friction.Length(1)","text":"0"},{"set":"Friction.E(1)","text":"2"},
+            {"set":"Friction.Dia(4)","text":"0"},{"set":"Friction.Length(4)","text":"0"}])js");
     run(R"js([{"click":"Friction.Paste"}])js");
     EXPECT_EQ(text("TreeCalc.txtFeedDia(0)"), "1.049");
-    EXPECT_EQ(text("TreeCalc.txtFeedLength(0)"), "13.57");
-    EXPECT_EQ(text("TreeCalc.txtFeedDia(1)"), "0");
-    EXPECT_EQ(text("TreeCalc.txtFeedLength(1)"), "0");
-    EXPECT_EQ(text("TreeCalc.txtFeedDia(4)"), "0");
+    EXPECT_EQ(text("TreeCalc.txtFeedLength(0)"), "13.57");  // the tee counts 3.57 ft at C = 100
+    EXPECT_EQ(text("TreeCalc.txtFeedDia(1)"), "9");
+    EXPECT_EQ(text("TreeCalc.txtFeedLength(1)"), "9");
+    EXPECT_EQ(text("TreeCalc.txtFeedDia(2)"), "9");
+    EXPECT_EQ(text("TreeCalc.txtFeedLength(2)"), "9.00");
+    EXPECT_EQ(text("TreeCalc.txtFeedDia(4)"), "9");
+    EXPECT_EQ(text("TreeCalc.txtFeedLength(4)"), "9");
     EXPECT_TRUE(windowVisible("TreeCalc"));
     expectDesignState();
 
@@ -275,17 +284,22 @@ TEST_F(FrictionWindowTest, WorksheetFitShowsOneRowAndPastesItsTotalLength) {
     EXPECT_FALSE(visible("Friction.TotalLoss"));
     EXPECT_FALSE(enabled("Friction.Print"));
 
-    // Clear also clears the handed-over pipe; Paste before Calc hands over the length shown.
+    // Clear also clears the handed-over pipe; Paste of the empty row keeps the worksheet's
+    // length.
     run(R"js([{"click":"Friction.Clear"}])js");
     EXPECT_EQ(text("Friction.Dia(0)"), "0");
     EXPECT_EQ(text("Friction.C"), "100");
     run(R"js([{"click":"Friction.Paste"}])js");
-    EXPECT_EQ(text("Head.L(3)"), "0.00");
+    EXPECT_EQ(text("Head.L(3)"), "12");
     expectDesignState();
 
+    // Paste calculates the total length first, with or without Calc.
     friction().openFromHead(UnitSystem::English, 3, "120", "1.049", "10");
     run(R"js([{"set":"Friction.T(0)","text":"1"},{"click":"Friction.Calc"},
             {"click":"Friction.Paste"}])js");
+    EXPECT_EQ(text("Head.L(3)"), "15.00");
+    friction().openFromHead(UnitSystem::English, 3, "120", "1.049", "10");
+    run(R"js([{"set":"Friction.T(0)","text":"1"},{"click":"Friction.Paste"}])js");
     EXPECT_EQ(text("Head.L(3)"), "15.00");
 }
 

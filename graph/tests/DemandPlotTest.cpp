@@ -257,14 +257,48 @@ TEST(DemandPlot, WorkedFiguresOfTheDemandWindow) {
     expectClose(lines[4].y2, kPaperMargin, testing::kTwipTolerance);
 }
 
-TEST(DemandPlot, ADemandWithoutElevationDrawsNothingAndKeepsThePreviousDemand) {
-    for (const DemandPlotInput& input :
-         {ceiling(500, 60, 0), ceiling(0, 60, 20), ceiling(500, 0, 20)}) {
+// A demand at elevation 0 has an elevation pressure of 0: its line starts at the origin.
+TEST(DemandPlot, ADemandAtElevationZeroIsDrawnFromTheOrigin) {
+    RecordingSurface surface(kW, kH);
+    const DemandPlotResult result = plotDemand(surface, ceiling(97.6, 24.62, 0), kGpm1000);
+    EXPECT_TRUE(result.plotted);
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.stops.empty());
+    EXPECT_EQ(result.DemandFlow, 97.6);
+    EXPECT_EQ(result.DemandPres, 24.62);
+    const Line line = Line::through(0, 97.6, 24.62);
+    expectDrawn(surface, kGpm1000,
+                {{{0, 0}, {97.6, 24.62}}, {{97.6, 24.62}, {line.flowAt(100), kTop100}}},
+                {{97.6, 24.62}});
+}
+
+// Nothing entered draws nothing and says nothing; a demand that cannot be drawn says why.
+TEST(DemandPlot, ADemandThatCannotBeDrawnSaysWhyAndKeepsThePreviousDemand) {
+    const struct {
+        DemandPlotInput input;
+        const char* reason;  // "" when nothing is said
+    } cases[] = {
+        {ceiling(0, 0, 0), ""},
+        {ceiling(0, 0, 20), ""},
+        {ceiling(0, 60, 20), "it has a pressure but no flow"},
+        {ceiling(500, 0, 20), "it has a flow but no pressure"},
+        {ceiling(500, 60, -5), "its elevation is below 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
         RecordingSurface surface(kW, kH);
-        const DemandPlotResult result = plotDemand(surface, input, kGpm1000);
+        const DemandPlotResult result = plotDemand(surface, c.input, kGpm1000);
         EXPECT_FALSE(result.plotted);
-        EXPECT_TRUE(result.completed);
         EXPECT_TRUE(surface.drawn().items().empty());
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(result.completed);
+            EXPECT_TRUE(result.stops.empty());
+        } else {
+            EXPECT_FALSE(result.completed);
+            ASSERT_EQ(result.stops.size(), 1u);
+            EXPECT_EQ(result.stops[0].curve, "The demand");
+            EXPECT_EQ(result.stops[0].reason, c.reason);
+        }
     }
 }
 
@@ -296,23 +330,29 @@ TEST(DemandPlot, APressureBelowItsElevationPressureStopsThePlot) {
 TEST(MDemandPlot, DrawsEveryFilledRowWithItsDescription) {
     MDemandPlotInput input;
     input.rows[0] = {"North", 600, 55, 15};
-    input.rows[1] = {"Ghost", 0, 50, 10};    // no flow: nothing drawn or printed
-    input.rows[2] = {"Ground", 700, 50, 0};  // elevation 0: nothing drawn
+    input.rows[1] = {"Ghost", 0, 50, 10};    // no flow: nothing drawn, the row named
+    input.rows[2] = {"", 700, 50, 0};  // elevation 0: drawn from the origin
     input.rows[4] = {"", 900, 70, 25};
     RecordingSurface surface(kW, kH);
     const MDemandPlotResult result = plotMDemand(surface, input, kGpm1000);
-    EXPECT_TRUE(result.completed);
+    EXPECT_FALSE(result.completed);
+    ASSERT_EQ(result.stops.size(), 1u);
+    EXPECT_EQ(result.stops[0].curve, "Multi-demand row 2 (Ghost)");
+    EXPECT_EQ(result.stops[0].reason, "it has a pressure but no flow");
     EXPECT_EQ(result.MaxMDemandFlow, 900);
     EXPECT_EQ(result.MaxMDemandPres, 70);
 
     const Line north = Line::through(0.433 * 15, 600, 55);
+    const Line ground = Line::through(0, 700, 50);
     const Line south = Line::through(0.433 * 25, 900, 70);
     expectDrawn(surface, kGpm1000,
                 {{{0, 0.433 * 15}, {600, 55}},
                  {{600, 55}, {north.flowAt(100), kTop100}},
+                 {{0, 0}, {700, 50}},
+                 {{700, 50}, {1000, ground.pressureAt(1000)}},
                  {{0, 0.433 * 25}, {900, 70}},
                  {{900, 70}, {1000, south.pressureAt(1000)}}},
-                {{600, 55}, {900, 70}});
+                {{600, 55}, {700, 50}, {900, 70}});
 
     const auto texts = primitivesOf(surface, Primitive::Kind::Text);
     ASSERT_EQ(texts.size(), 1u);

@@ -117,25 +117,47 @@ INSTANTIATE_TEST_SUITE_P(
                               }),
                               500, 100),
                    {"Demand", "500.0", "100.00", "124.45", "24.45", "24.5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The demand point of a demand balanced with its in-rack share is the balanced total, and the
+// table says so; without an in-rack demand to balance it is the plain demand.
+TEST(SupplyMargins, TheInRackBalancedTotalIsNamedAsSuch) {
+    GraphPlotInput input = withDemand(citySupply(), 600, 65);
+    input.demand.Bal = true;
+    EXPECT_EQ(marginTable(supplyMargins(input, kEnglish)).rows.at(0)[0], "Demand");
+
+    // 100 gpm at 70 psi in the racks: the ceiling demand rises to 70 psi on its line from
+    // 4.33 psi, 600 (65.67 / 60.67)^0.54 = 626.2 gpm, and the total is 726.2 gpm at 70 psi.
+    input.demand.Gpm = 100;
+    input.demand.Psi = 70;
+    input.demand.Elev2 = 10;
+    const MarginTable table = marginTable(supplyMargins(input, kEnglish));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][0], "Demand (balanced with in-rack)");
+    EXPECT_EQ(table.rows[0][1], "726.2");
+    EXPECT_EQ(table.rows[0][2], "70.00");
+}
 
 TEST(SupplyMargins, MultiDemandRowsFollowTheDemandInInternationalUnits) {
     GraphPlotInput input;
     input.supply.gpm = {0, 3785.4, 0, 0, 0, 0};
     input.supply.psi = {5.516, 4.137, 0, 0, 0, 0};
     input.mdemand.rows[0] = {"North", 2271.2, 4.5, 3};
-    input.mdemand.rows[2] = {"", 1000, 4, 0};  // no elevation: not drawn, no margin
+    input.mdemand.rows[2] = {"", 1000, 4, 0};  // elevation 0: drawn from the origin
     input.mdemand.rows[4] = {"", 4000, 3, 3};
     const SupplyMargins margins = supplyMargins(input, {5000, 10, UnitSystem::International});
     ASSERT_TRUE(margins.complete);
     const MarginTable table = marginTable(margins);
     EXPECT_EQ(table.headings, (MarginRowTexts{"Demand point", "Flow (lpm)", "Demand (bar)",
                                               "Supply (bar)", "Margin (bar)", "Margin (%)"}));
-    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows.size(), 3u);
     // 5.516 - 1.379 (2271.2 / 3785.4)^1.85 = 4.980 bar.
     EXPECT_EQ(table.rows[0],
               (MarginRowTexts{"North", "2271.2", "4.500", "4.980", "0.480", "10.7"}));
-    EXPECT_EQ(table.rows[1], (MarginRowTexts{"Row 5", "4000.0", "3.000", kNotDelivered, "", ""}));
+    EXPECT_EQ(table.rows[1][0], "Row 3");
+    EXPECT_EQ(table.rows[1][1], "1000.0");
+    EXPECT_EQ(table.rows[1][2], "4.000");
+    EXPECT_EQ(table.rows[2], (MarginRowTexts{"Row 5", "4000.0", "3.000", kNotDelivered, "", ""}));
 }
 
 TEST(SupplyMargins, NothingToTellWhenGraphWouldStop) {

@@ -12,6 +12,7 @@
 #include "grid/GridCli.h"
 #include "grid/GridModel.h"
 #include "grid/tests/GridTestSupport.h"
+#include "network/NetworkFile.h"
 
 namespace floquist::grid {
 namespace {
@@ -262,6 +263,28 @@ INSTANTIATE_TEST_SUITE_P(Designs, ExactBalance, testing::ValuesIn(balanceCases()
                          [](const testing::TestParamInfo<BalanceCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The grid written as a network file and read back solves to the balance check's exact flows
+// and pressures: the network calculator and the check are one engine on one network.
+TEST_P(ExactBalance, AsANetworkFileGivesTheSameBalance) {
+    const BalanceCase& c = GetParam();
+    const GridModel m = modelOf(c.units, c.fields);
+    const GridExactSolution exact = solveGridExactly(m, {});
+    ASSERT_TRUE(exact.solved);
+    const network::NetworkFileReading read =
+        network::readNetworkFile(network::networkFileText(gridNetwork(m)));
+    ASSERT_TRUE(read.network) << read.error;
+    network::SolveOptions beyondTheCalculatorsLimit;  // some generated grids need 38 bar
+    beyondTheCalculatorsLimit.pressureLimit = 1e9;
+    const network::NetworkResult r =
+        network::solveNetwork(*read.network, beyondTheCalculatorsLimit);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_NEAR(r.sourceFlow, exact.flow, 0.01);
+    EXPECT_NEAR(r.sourcePressure, exact.feedNodePressure, 0.001);
+    for (int n = 1; n <= m.N; ++n) {
+        EXPECT_NEAR(r.pipes[n - 1].flow, exact.segmentFlow[n], 0.01) << m.segments[n].label;
+    }
+}
 
 TEST(GridBalanceCheck, AnExtremeDesignStillFindsItsBalance) {
     // Over 50,000 lpm through one 30 mm line of 39 heads: thousands of bar, which Newton's

@@ -1,7 +1,13 @@
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <vector>
 
@@ -315,6 +321,63 @@ TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
         controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray().isEmpty());
 }
 
+// The largest grid's tables, shown: scrolled down to the last branch line and across the
+// matrix, the heading row and the label column stay where they were, and the cells the table
+// reports are the calculation's own.
+TEST_F(GridCalcWindowTest, TablesKeepTheirHeadingRowAndLabelColumnWhileScrolling) {
+    openGrid();
+    answer(kReference);
+    click(QStringLiteral("GridCalc.cmdOpen"));
+    click(QStringLiteral("GridCalc.Table"));
+    click(QStringLiteral("GridCalc.Calc"));
+    ASSERT_TRUE(visible(QStringLiteral("CTable")));
+    const QWidget* window = program().window(QStringLiteral("CTable"));
+    auto* results = window->findChild<QTableView*>(QStringLiteral("MSFlexGrid2"));
+    auto* matrix = window->findChild<QTableView*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_TRUE(results && matrix);
+
+    const QJsonArray cells =
+        controlState(QStringLiteral("CTable.MSFlexGrid2")).value("cells").toArray();
+    ASSERT_EQ(cells.size(), 219);  // the heading row and 218 segments
+    const auto expected = grid::gridResultsCells(
+        UnitSystem::English,
+        program().windowAs<GridCalc>(QStringLiteral("GridCalc"))->reportInput().segments);
+    for (const int row : {0, 1, 218}) {
+        QJsonArray want;
+        for (const std::string& cell : expected.at(static_cast<std::size_t>(row))) {
+            want.append(QString::fromStdString(cell));
+        }
+        EXPECT_EQ(cells[row].toArray(), want) << "row " << row;
+    }
+
+    struct Case {
+        QTableView* table;
+        QString heading1;  // the first column's heading
+    };
+    for (const Case& c : {Case{results, QStringLiteral("Q(gpm)")}, Case{matrix, QStringLiteral("1N")}}) {
+        SCOPED_TRACE(c.table->objectName().toStdString());
+        c.table->scrollToBottom();
+        c.table->horizontalScrollBar()->setValue(c.table->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_GT(c.table->verticalScrollBar()->maximum(), 0);
+        const QHeaderView* headings = c.table->horizontalHeader();
+        const QHeaderView* labels = c.table->verticalHeader();
+        // The cells moved: the top row in view is a branch line far down.
+        EXPECT_GT(c.table->rowAt(0), 100);
+        // The heading row stands above the cells and the label column beside them, in view.
+        EXPECT_TRUE(headings->isVisibleTo(window));
+        EXPECT_TRUE(labels->isVisibleTo(window));
+        EXPECT_LE(headings->geometry().bottom(), c.table->viewport()->geometry().top());
+        EXPECT_LE(labels->geometry().right(), c.table->viewport()->geometry().left());
+        EXPECT_EQ(headings->model()->headerData(0, Qt::Horizontal).toString(), c.heading1);
+        // The label column names the rows in view.
+        const int top = c.table->rowAt(0);
+        EXPECT_EQ(labels->logicalIndexAt(labels->sectionViewportPosition(top) + 1), top);
+        EXPECT_EQ(labels->model()->headerData(top, Qt::Vertical).toString(),
+                  cells[top + 1].toArray()[0].toString());
+    }
+}
+
 TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
     openGrid();
     answer(kReference);
@@ -466,6 +529,79 @@ TEST_F(GridCalcWindowTest, TablesLayoutAndReport) {
     answer(filePath("report.pdf"));
     click(QStringLiteral("GridCalc.Print"));
     EXPECT_TRUE(QFile::exists(filePath("report.pdf")));
+}
+
+// The line under the demand says how the result stands to the exact balance. However long its
+// text, every line of it stays whole inside its place, clear of the loss detail below, and the
+// loss detail stays inside the window: after the real one-iteration run of the reference grid
+// and after a text of several lines, in both unit systems.
+TEST_F(GridCalcWindowTest, TheBalanceLineStaysWholeAboveTheLossDetail) {
+    const QString longText = QStringLiteral(
+        "Not settled: the exact balance is 1812.0 gpm at 91.20 psi; Min Flow is 48.5 gpm below "
+        "it, Min Pres 0.74 psi below it and Avg Pres 1.02 psi below it, on the unsafe side.\n"
+        "More iterations or another design are needed.\n"
+        "Avg Flow and Avg Pres differ from the exact balance in the same way.");
+    for (const char* units : {"mnuUS", "mnuUK"}) {
+        SCOPED_TRACE(units);
+        start();
+        steps({step("menu", units)});
+        openGrid();
+        answer(kReference);
+        click(QStringLiteral("GridCalc.cmdOpen"));
+        set(QStringLiteral("Iterations"), QStringLiteral("1"));
+        click(QStringLiteral("GridCalc.Calc"));
+        auto* window = program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+        auto* line = window->findChild<QLabel*>(QStringLiteral("Balance"));
+        const QWidget* loss = window->control(QStringLiteral("Frame4"));
+        const auto expectWhole = [&] {
+            EXPECT_FALSE(line->text().isEmpty());
+            EXPECT_LE(line->heightForWidth(line->width()), line->height()) << "lines cut off";
+            EXPECT_LE(line->geometry().bottom(), loss->geometry().top()) << "covered";
+            EXPECT_LE(loss->geometry().bottom(), window->height()) << "outside the window";
+            // The loss detail's fields moved with their frame.
+            const QWidget* elevation = window->control(QStringLiteral("EPres"));
+            EXPECT_TRUE(loss->geometry().contains(elevation->geometry()));
+        };
+        expectWhole();
+
+        FixedCalculation calculation{completedResult(), {}};
+        calculation.result.balance->text = longText.toStdString();
+        window->setDemandCalculation(calculation.function());
+        click(QStringLiteral("GridCalc.Calc"));
+        EXPECT_EQ(line->text(), longText);
+        expectWhole();
+        // A short text gives the room back.
+        calculation.result.balance->text = "Exact balance: 1812.0 gpm at 91.20 psi.";
+        const int tall = window->height();
+        click(QStringLiteral("GridCalc.Calc"));
+        expectWhole();
+        EXPECT_LE(window->height(), tall);
+    }
+}
+
+// Entering a feed main field selects its whole column; once the focus moves on no field of
+// the column keeps a highlight.
+TEST_F(GridCalcWindowTest, TheFeedColumnLosesItsSelectionWithTheFocus) {
+    openGrid();
+    auto* window = program().window(QStringLiteral("GridCalc"));
+    auto* entered = window->findChild<EntryField*>(QStringLiteral("txtFeedLength(2)"));
+    const auto selected = [&] {
+        int count = 0;
+        for (int row = 0; row < 5; ++row) {
+            count += window->findChild<QLineEdit*>(QStringLiteral("txtFeedLength(%1)").arg(row))
+                         ->hasSelectedText();
+        }
+        return count;
+    };
+    entered->setText(QStringLiteral("100"));
+    for (int row = 0; row < 5; ++row) {
+        window->findChild<QLineEdit*>(QStringLiteral("txtFeedLength(%1)").arg(row))
+            ->setText(QStringLiteral("10"));
+    }
+    emit entered->entered();
+    EXPECT_EQ(selected(), 5);
+    entered->leave();
+    EXPECT_EQ(selected(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "core/tests/FileLines.h"
+#include "core/tests/HostileNumbers.h"
 
 #include "grid/GridCli.h"
 #include "grid/GridFields.h"
@@ -104,6 +109,85 @@ TEST(GridCli, ARefusedFileGivesNoOutput) {
     EXPECT_NE(out.error.find("grid-cli-bad.grd"), std::string::npos) << out.error;
     std::filesystem::remove(path);
 }
+
+std::vector<std::string> largestLines() {
+    std::ifstream in(GRID_TEST_DATA "/largest.grd", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return test_support::fileLines(bytes.str());
+}
+
+std::string largestWith(int record, const std::string& text) {
+    std::vector<std::string> lines = largestLines();
+    lines.at(static_cast<std::size_t>(record - 1)) = text;
+    return test_support::joinLines(lines);
+}
+
+TEST(GridCli, RefusesAFileWithAValueTheWindowRefuses) {
+    // Record 26: the first feed-main length.
+    const GridCommandOutput out =
+        runGridCalcOnBytes(largestWith(26, "99999999999"), std::nullopt, GridOutputFormat::Json);
+    EXPECT_EQ(out.exitStatus, kGridCommandFileRefused);
+    EXPECT_TRUE(out.output.empty());
+    EXPECT_EQ(out.error,
+              "Grid file \"(bytes)\" holds values that are refused; nothing was calculated:\n"
+              "  Grid Calculator Error: txtFeedLength(0) 99999999999.00: Feed Length must be "
+              "greater than zero and less than 2000 ft.\n");
+}
+
+TEST(GridCli, ANotSettledResultHasItsOwnExitStatus) {
+    // One pass leaves the largest grid short of its balance: the result is printed, the exit
+    // status and standard error say it is not settled.
+    const std::string largest = test_support::joinLines(largestLines());
+    const GridCommandOutput one = runGridCalcOnBytes(largest, 1, GridOutputFormat::Json);
+    EXPECT_EQ(one.exitStatus, kGridCommandUnsettled);
+    EXPECT_TRUE(one.error.starts_with(
+        "The balance check finds the result not settled: Not settled: the exact balance is "))
+        << one.error;
+    EXPECT_NE(one.output.find("\"exitStatus\": 3,"), std::string::npos);
+    EXPECT_NE(one.output.find("\"Flow\": \""), std::string::npos);
+
+    const GridCommandOutput settled = runGridCalcOnBytes(largest, 15, GridOutputFormat::Json);
+    EXPECT_EQ(settled.exitStatus, kGridCommandOk) << settled.error;
+    EXPECT_TRUE(settled.error.empty());
+    EXPECT_NE(settled.output.find("\"exitStatus\": 0,"), std::string::npos);
+}
+
+// The grid's results: the nine outputs and every column of the results table.
+bool isResult(const std::string& key) {
+    for (const char* column : {"flow", "velocity", "loss", "pressure", "head_flow"}) {
+        if (key == column) {
+            return true;
+        }
+    }
+    return isGridOutput(key);
+}
+
+// Every number of the largest grid replaced in turn by a hostile value: the command refuses
+// the file, shows a message, says the result is not settled, or calculates results an engineer
+// can read.
+class HostileGridRecords : public ::testing::TestWithParam<test_support::HostileNumber> {};
+
+TEST_P(HostileGridRecords, AreRefusedOrGiveSaneResults) {
+    const std::vector<std::string> lines = largestLines();
+    for (std::size_t index : test_support::numberLines(lines)) {
+        std::vector<std::string> changed = lines;
+        changed[index] = GetParam().text;
+        const GridCommandOutput out =
+            runGridCalcOnBytes(test_support::joinLines(changed), std::nullopt,
+                               GridOutputFormat::Json);
+        SCOPED_TRACE("record " + std::to_string(index + 1));
+        ASSERT_GE(out.exitStatus, kGridCommandOk);
+        ASSERT_LE(out.exitStatus, kGridCommandUnsettled);
+        test_support::expectRefusedOrSane(out.exitStatus, out.output, out.error, isResult);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostileGridRecords, ::testing::ValuesIn(test_support::hostileNumbers()),
+    [](const ::testing::TestParamInfo<test_support::HostileNumber>& testCase) {
+        return testCase.param.name;
+    });
 
 }  // namespace
 }  // namespace floquist::grid

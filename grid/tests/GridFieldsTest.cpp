@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "grid/GridFields.h"
 
 namespace floquist::grid {
@@ -53,6 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"Iterations", E, "0", "10",
                   "# of Iterations must be between 1 and 100, Default is 10"},
         LeaveCase{"Iterations", E, "100", "100", ""},
+        LeaveCase{"Iterations", E, "1", "1", ""},
+        // Passes are counted: below 1 or fractional is refused with the field's message.
+        LeaveCase{"Iterations", E, "0.5", "10",
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        LeaveCase{"Iterations", E, "2.5", "10",
+                  "# of Iterations must be between 1 and 100, Default is 10"},
+        LeaveCase{"Iterations", E, "99.999", "10",
+                  "# of Iterations must be between 1 and 100, Default is 10"},
         LeaveCase{"Factor", E, "0.5", "0", "Tuning must be between 1 and 100, Default is 20"},
         LeaveCase{"txtFeedDia(3)", E, "37", "0",
                   "Feed Diameter must be greater than zero and less than 36 in."},
@@ -61,7 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"Kfactor", I, "431", "0",
                   "Kfactor must be a positive number less than 430 lpm/bar^.5"},
         LeaveCase{"Skew", E, "abc", "abc", ""},  // no check
-        LeaveCase{"FITER", E, "", "", ""}));
+        LeaveCase{"FITER", E, "", "", ""}),
+    // "BL_English_2p5": the field, the unit system and the text typed.
+    [](const ::testing::TestParamInfo<LeaveCase>& param) {
+        const LeaveCase& c = param.param;
+        std::string typed = *c.typed == '\0' ? "empty" : c.typed;
+        std::string name = std::string(c.field) + (c.units == E ? "_English_" : "_International_");
+        for (const char ch : typed) {
+            name += ch == '.' ? 'p' : ch;
+        }
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
 
 TEST(GridFields, ClearKeepsModeTableAndDebugOptions) {
     GridFieldTexts fields = designGridFields();

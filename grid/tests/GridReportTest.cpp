@@ -79,13 +79,23 @@ TEST(GridReport, SectionsInBothUnitSystems) {
     EXPECT_TRUE(has("              FLOQUIST - GRID CALCULATOR RESULTS"));
     EXPECT_TRUE(has("              FILE TITLE: "));
     EXPECT_TRUE(has("              Density (mm/sq. m)                        8.10"));
-    EXPECT_TRUE(has("              Branch Line Diameter (mm)   31.750"));
+    EXPECT_TRUE(has("              Branch Line Diameter (mm)                 31.750"));
     EXPECT_TRUE(has("              Head Spacing (m)                          0.00"));
-    EXPECT_TRUE(has("              102.260                                   36.58"));
+    EXPECT_TRUE(has("              102.260                     36.58"));
     EXPECT_TRUE(
         has("              Roof Slope (deg.)                         0.00          "
             "Roof slope opposes branch line direction."));
     EXPECT_TRUE(has("              Skew                                      0"));
+    EXPECT_TRUE(has("              Diameter (mm)               Length (m)"));
+    EXPECT_TRUE(has("              Riser Nipple Diameter (mm)                0.000"));
+    // The K factor in the unit system's own units.
+    const auto holds = [&](const std::string& text) {
+        return std::any_of(page.begin(), page.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(holds("K factor (lpm/bar^.5)"));
+    EXPECT_FALSE(holds("psi"));
     const std::vector<std::string> analysis = pageText(report, 1);
     EXPECT_NE(std::find(analysis.begin(), analysis.end(),
                         "              Pipe/Node     Flow(lpm)     Vel.(mps)     Loss(bar)     "

@@ -259,7 +259,7 @@ TEST(HeadSteps, CalculatorModesForceElevationChangesToZero) {
 struct CheckCase {
     const char* name;
     UnitSystem units;
-    const char* field;  // "P(0)", "Cfactor", "Elev" or a row box "K(2)", "D(2)", "L(2)"
+    const char* field;  // "P(0)", "Cfactor", "Elev" or a row box "K(2)", "D(2)", "L(2)", "E(2)"
     const char* typed;
     const char* kept;
     const char* message;  // "" when none
@@ -268,6 +268,9 @@ struct CheckCase {
 class HeadFieldChecks : public ::testing::TestWithParam<CheckCase> {};
 
 HeadResult leave(const HeadSheet& sheet, std::string_view field) {
+    if (field.starts_with("E(")) {
+        return leaveElevation(sheet);
+    }
     switch (field.front()) {
         case 'K':
             return leaveKFactor(sheet);
@@ -293,6 +296,8 @@ std::string& fieldOf(HeadSheet& sheet, std::string_view field) {
             return sheet.K[row];
         case 'D':
             return sheet.D[row];
+        case 'E':
+            return sheet.E[row];
         default:
             return sheet.L[row];
     }
@@ -318,8 +323,13 @@ TEST_P(HeadFieldChecks, RefusedValuesAreResetWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, HeadFieldChecks,
     ::testing::Values(CheckCase{"PressureNegative", kEnglish, "P(0)", "-0.1", "0",
-                                "Pressure should be a positive number greater than 0"},
+                                "Pressure must be a number from 0 to 350 psi"},
                       CheckCase{"PressureZeroAccepted", kEnglish, "P(0)", "0", "0", ""},
+                      CheckCase{"PressureAtLimit", kEnglish, "P(0)", "350", "350", ""},
+                      CheckCase{"PressureAboveLimit", kEnglish, "P(0)", "350.01", "0",
+                                "Pressure must be a number from 0 to 350 psi"},
+                      CheckCase{"PressureInternational", kInternational, "P(0)", "24.2", "0",
+                                "Pressure must be a number from 0 to 24.1 bar"},
                       CheckCase{"PressureTextBecomesZero", kEnglish, "P(0)", "7psi", "0", ""},
                       CheckCase{"KAtLimit", kEnglish, "K(2)", "125", "125", ""},
                       CheckCase{"KAboveLimit", kEnglish, "K(2)", "125.1", "0",
@@ -331,7 +341,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"DiameterInternational", kInternational, "D(2)", "461", "0",
                                 "Diameter must be between 0 and 460 mm"},
                       CheckCase{"LengthNegative", kEnglish, "L(2)", "-1", "0",
-                                "Length must greater than 0"},
+                                "Length must be a number from 0 to 2000 ft."},
+                      CheckCase{"LengthAtLimit", kEnglish, "L(2)", "2000", "2000", ""},
+                      CheckCase{"LengthAboveLimit", kEnglish, "L(2)", "99999999999", "0",
+                                "Length must be a number from 0 to 2000 ft."},
+                      CheckCase{"LengthInternational", kInternational, "L(2)", "610.5", "0",
+                                "Length must be a number from 0 to 610 m"},
+                      CheckCase{"ElevationChangeAtLimit", kEnglish, "E(2)", "-1500", "-1500",
+                                ""},
+                      CheckCase{"ElevationChangeAboveLimit", kEnglish, "E(2)", "1e308", "0",
+                                "Elevation must be a number from -1500 to 1500 ft."},
+                      CheckCase{"ElevationChangeInternational", kInternational, "E(2)", "-461",
+                                "0", "Elevation must be a number from -460 to 460 m"},
+                      CheckCase{"ElevationChangeTextBecomesZero", kEnglish, "E(2)", "up", "0",
+                                ""},
                       CheckCase{"CFactorLow", kEnglish, "Cfactor", "34", "120",
                                 "C factor must be a positive number between 35 and 200"},
                       CheckCase{"CFactorAtLimit", kEnglish, "Cfactor", "200", "200", ""},
@@ -414,6 +437,55 @@ TEST(HeadRefusals, AHeadBelowZeroPressureStopsTheMarchWithAMessage) {
             EXPECT_TRUE(parseNumber(text).has_value()) << text;
         }
     }
+}
+
+// A line that falls toward its base, typed in a natural order: each K, D, L and E box left
+// as it is filled (running its step on pressures not yet up to date, P(0) still 0), and the
+// first pressure entered last. The heads' pressures are all above 0, so CalcGrid marches the
+// line without a message, to the rows a freshly typed sheet gives.
+TEST(HeadRefusals, CalcGridMarchesOnUpToDatePressuresWhateverTheOrderOfTyping) {
+    const TypedRow falling = {"5.6", "1.049", "10", "-1"};
+    HeadSheet typed = designSheet(kEnglish);
+    std::vector<HeadMessage> typingMessages;
+    const auto leave = [&](HeadResult (*step)(const HeadSheet&)) {
+        HeadResult result = step(typed);
+        typingMessages.insert(typingMessages.end(), result.messages.begin(),
+                              result.messages.end());
+        typed = result.sheet;
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        typed.K[i] = falling.K;
+        leave(&leaveKFactor);
+        typed.D[i] = falling.D;
+        leave(&leaveDiameter);
+        typed.L[i] = falling.L;
+        leave(&leaveLength);
+        typed.E[i] = falling.E;
+        leave(&leaveElevation);
+    }
+    typed.K[3] = "5.6";
+    leave(&leaveKFactor);
+    typed.P[0] = "7";
+    // Typing met pressures below 0 that were not yet brought up to date: no message.
+    EXPECT_TRUE(typingMessages.empty()) << typingMessages.front().text;
+
+    const HeadResult grid = calcGrid(typed);
+    EXPECT_TRUE(grid.messages.empty()) << grid.messages.front().text;
+    EXPECT_FALSE(grid.stopped);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(fieldValue(grid.sheet.P[i]), 0) << "P(" << i << ")";
+        EXPECT_GT(fieldValue(grid.sheet.hf[i]), 0) << "hf(" << i << ")";
+    }
+    const HeadResult fresh = calcGrid(typedSheet(kEnglish, "7", {falling, falling, falling,
+                                                                 {"5.6", "0", "0", "0"}}));
+    EXPECT_EQ(grid.sheet.P, fresh.sheet.P);
+    EXPECT_EQ(grid.sheet.hf, fresh.sheet.hf);
+    EXPECT_EQ(grid.sheet.q, fresh.sheet.q);
+    EXPECT_EQ(grid.sheet.F, fresh.sheet.F);
+
+    // CalcK then describes the four heads.
+    const HeadSheet k = calcK(grid.sheet).sheet;
+    EXPECT_EQ(k.flow, grid.sheet.q[3]);
 }
 
 }  // namespace

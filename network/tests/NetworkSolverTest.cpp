@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/Hydraulics.h"
 #include "network/Network.h"
@@ -113,6 +117,364 @@ TEST(HandChecked, SourceFlowGivesThePressure) {
     EXPECT_TRUE(near(r.sourceFlow, 40, 1e-9));
     EXPECT_TRUE(near(r.nodes[1].discharge, 30, 1e-4));
     EXPECT_TRUE(near(r.nodes[1].pressure, (30 / 5.6) * (30 / 5.6), 1e-4));
+}
+
+}  // namespace
+}  // namespace floquist::network
+
+namespace floquist::network {
+namespace {
+
+// An independent balance: Hardy Cross. The loops are those each pipe outside a spanning tree
+// closes; each loop's flow is corrected in turn by −Σ loss / Σ slope until no correction
+// matters, the pressures are walked out from the source along the tree, and the sprinklers'
+// draws are moved towards K √p (the move halved whenever it grows) until they hold.
+class HardyCross {
+  public:
+    HardyCross(const Network& n, double sourcePressure)
+        : n_(n), Q_(n.pipes.size(), 0.0), draw_(n.nodes.size(), 0.0),
+          p_(n.nodes.size(), 0.0), parent_(n.nodes.size(), -1), sourcePressure_(sourcePressure) {
+        for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+            index_[n.nodes[v].name] = static_cast<int>(v);
+            if (n.nodes[v].kind == NodeKind::Source) {
+                source_ = static_cast<int>(v);
+            }
+        }
+        for (const Pipe& pipe : n.pipes) {
+            from_.push_back(index_.at(pipe.from));
+            to_.push_back(index_.at(pipe.to));
+            law_.push_back(pipeLaw(pipe, n.units, n.headLoss));
+        }
+        tree();
+        pe_ = waterColumnPressure(n.units, n.headLoss);
+        for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+            const Node& node = n.nodes[v];
+            if (node.kind != NodeKind::Source) {
+                supply(static_cast<int>(v), node.outflow);
+            }
+        }
+    }
+
+    void solve() {
+        double relaxation = 0.5;
+        double previous = 1e300;
+        for (int round = 0; round < 5000; ++round) {
+            balanceLoops();
+            walk();
+            double change = 0;
+            std::vector<double> move(n_.nodes.size(), 0.0);
+            for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
+                const Node& node = n_.nodes[v];
+                if (node.kind == NodeKind::Sprinkler) {
+                    const double wanted = node.k * std::sqrt(std::max(p_[v], 0.0));
+                    move[v] = wanted - draw_[v];
+                    change = std::max(change, std::fabs(move[v]));
+                }
+            }
+            if (change < 1e-9) {
+                return;
+            }
+            relaxation = change > previous ? relaxation / 2 : std::min(1.0, relaxation * 1.2);
+            previous = change;
+            for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
+                if (move[v] != 0) {
+                    supply(static_cast<int>(v), relaxation * move[v]);
+                    draw_[v] += relaxation * move[v];
+                }
+            }
+        }
+    }
+
+    double flow(std::size_t k) const { return Q_[k]; }
+    double pressure(std::size_t v) const { return p_[v]; }
+
+  private:
+    double loss(std::size_t k) const {
+        return law_[k].resistance * Q_[k] * std::pow(std::fabs(Q_[k]), law_[k].exponent - 1);
+    }
+    double slope(std::size_t k) const {
+        return law_[k].exponent * law_[k].resistance *
+               std::pow(std::max(std::fabs(Q_[k]), 1e-9), law_[k].exponent - 1);
+    }
+
+    void tree() {
+        std::vector<bool> reached(n_.nodes.size(), false);
+        std::vector<bool> inTree(n_.pipes.size(), false);
+        order_ = {source_};
+        reached[source_] = true;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            for (std::size_t k = 0; k < n_.pipes.size(); ++k) {
+                const int v = order_[i];
+                const int u = from_[k] == v ? to_[k] : to_[k] == v ? from_[k] : -1;
+                if (u >= 0 && !reached[u]) {
+                    reached[u] = true;
+                    inTree[k] = true;
+                    parent_[u] = static_cast<int>(k);
+                    order_.push_back(u);
+                }
+            }
+        }
+        // Each pipe outside the tree closes a loop: itself, then the tree back to its start.
+        for (std::size_t k = 0; k < n_.pipes.size(); ++k) {
+            if (inTree[k]) {
+                continue;
+            }
+            std::vector<std::pair<int, int>> loop = {{static_cast<int>(k), 1}};
+            std::vector<std::pair<int, int>> up;
+            pathToSource(to_[k], 1, loop);
+            pathToSource(from_[k], -1, loop);
+            loops_.push_back(loop);
+        }
+    }
+
+    // The tree pipes from v up to the source, signed as the loop runs: down from the source
+    // to v when `sign` is −1, up from v when it is 1. Pipes on both paths cancel.
+    void pathToSource(int v, int sign, std::vector<std::pair<int, int>>& loop) const {
+        while (v != source_) {
+            const int k = parent_[v];
+            const int up = from_[k] == v ? 1 : -1;  // +1 when the pipe runs from v upward
+            const auto same = std::find_if(loop.begin(), loop.end(),
+                                           [k](const auto& e) { return e.first == k; });
+            if (same != loop.end()) {
+                loop.erase(same);
+            } else {
+                loop.push_back({k, sign * up});
+            }
+            v = from_[k] == v ? to_[k] : from_[k];
+        }
+    }
+
+    // Adds a draw at v along the tree from the source.
+    void supply(int v, double amount) {
+        while (v != source_) {
+            const int k = parent_[v];
+            Q_[k] += to_[k] == v ? amount : -amount;
+            v = from_[k] == v ? to_[k] : from_[k];
+        }
+    }
+
+    void balanceLoops() {
+        for (int pass = 0; pass < 100000; ++pass) {
+            double largest = 0;
+            for (const auto& loop : loops_) {
+                double head = 0;
+                double slopes = 0;
+                for (const auto& [k, sign] : loop) {
+                    head += sign * loss(k);
+                    slopes += slope(k);
+                }
+                const double correction = -head / slopes;
+                for (const auto& [k, sign] : loop) {
+                    Q_[k] += sign * correction;
+                }
+                largest = std::max(largest, std::fabs(correction));
+            }
+            if (largest < 1e-12) {
+                return;
+            }
+        }
+    }
+
+    void walk() {
+        std::vector<double> head(n_.nodes.size(), 0.0);
+        head[source_] = sourcePressure_ + pe_ * n_.nodes[source_].elevation;
+        for (const int v : order_) {
+            if (v == source_) {
+                continue;
+            }
+            const int k = parent_[v];
+            head[v] = to_[k] == v ? head[from_[k]] - loss(k) : head[to_[k]] + loss(k);
+        }
+        for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
+            p_[v] = head[v] - pe_ * n_.nodes[v].elevation;
+        }
+    }
+
+    const Network& n_;
+    std::map<std::string, int> index_;
+    std::vector<int> from_, to_;
+    std::vector<PipeLaw> law_;
+    std::vector<double> Q_, draw_, p_;
+    std::vector<int> parent_, order_;
+    std::vector<std::vector<std::pair<int, int>>> loops_;
+    int source_ = -1;
+    double sourcePressure_ = 0;
+    double pe_ = 0;
+};
+
+struct LoopCase {
+    const char* name;
+    Network network;
+};
+
+Network twoLoopsWithOutflows() {
+    Network n;
+    n.solve = SolveMode::Pressure;
+    n.sourcePressure = 60;
+    n.nodes = {source("S"), junction("A"), outflow("B", 150), outflow("C", 250, 8),
+               outflow("D", 100, 4), sprinkler("E", 5.6, 10, 2)};
+    n.pipes = {pipe("SA", "S", "A", 6.065, 200), pipe("AB", "A", "B", 4.026, 150),
+               pipe("BC", "B", "C", 3.068, 120, 100), pipe("AD", "A", "D", 4.026, 180),
+               pipe("DC", "D", "C", 2.469, 90), pipe("DE", "D", "E", 2.067, 60),
+               pipe("EC", "E", "C", 2.067, 70)};
+    n.pipes[1].tees = 2;
+    n.pipes[3].elbows = 3;
+    return n;
+}
+
+Network ladderOfSprinklers(UnitSystem units) {
+    const bool english = units == UnitSystem::English;
+    Network n;
+    n.units = units;
+    n.solve = SolveMode::Pressure;
+    n.sourcePressure = english ? 45 : 3.1;
+    const double K = english ? 5.6 : 80.7;
+    const double m = english ? 7 : 0.5;
+    const double d = english ? 1.38 : 35.05;
+    const double main = english ? 3.068 : 77.93;
+    const double L = english ? 12 : 3.7;
+    n.nodes = {source("S"), junction("N1"), junction("N2"), junction("N3"),
+               junction("F1", english ? 3 : 1), junction("F2", english ? 3 : 1),
+               junction("F3", english ? 3 : 1)};
+    n.pipes = {pipe("S1", "S", "N1", main, 4 * L), pipe("N12", "N1", "N2", main, L),
+               pipe("N23", "N2", "N3", main, L), pipe("F12", "F1", "F2", d, L),
+               pipe("F23", "F2", "F3", d, L)};
+    for (int j = 1; j <= 3; ++j) {
+        const std::string line = std::to_string(j);
+        n.nodes.push_back(sprinkler("H" + line + "a", K, m, english ? 1 : 0.3));
+        n.nodes.push_back(sprinkler("H" + line + "b", K, m, english ? 2 : 0.6));
+        n.pipes.push_back(pipe("L" + line + "a", "N" + line, "H" + line + "a", d, L));
+        n.pipes.push_back(pipe("L" + line + "b", "H" + line + "a", "H" + line + "b", d, L));
+        n.pipes.push_back(pipe("L" + line + "c", "H" + line + "b", "F" + line, d, L));
+    }
+    return n;
+}
+
+Network epanetLoopOfEmitters() {
+    Network n = ladderOfSprinklers(UnitSystem::English);
+    n.headLoss = HeadLossForm::Epanet;
+    for (Node& node : n.nodes) {
+        if (node.kind == NodeKind::Sprinkler) {
+            node.minPressure = 0;
+        }
+    }
+    n.nodes[2].kind = NodeKind::Outflow;
+    n.nodes[2].outflow = 40;
+    return n;
+}
+
+std::vector<LoopCase> loopCases() {
+    return {
+        {"TwoLoopsWithOutflows", twoLoopsWithOutflows()},
+        {"LadderOfSprinklersEnglish", ladderOfSprinklers(UnitSystem::English)},
+        {"LadderOfSprinklersInternational", ladderOfSprinklers(UnitSystem::International)},
+        {"EpanetFormWithEmitters", epanetLoopOfEmitters()},
+    };
+}
+
+class AgainstHardyCross : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(AgainstHardyCross, PressureModeGivesTheSameFlowsAndPressures) {
+    const Network& n = GetParam().network;
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.solved()) << r.message;
+    HardyCross independent(n, n.sourcePressure);
+    independent.solve();
+    const double flowTolerance = n.units == UnitSystem::English ? 0.001 : 0.004;
+    for (std::size_t k = 0; k < n.pipes.size(); ++k) {
+        EXPECT_NEAR(r.pipes[k].flow, independent.flow(k), flowTolerance) << n.pipes[k].name;
+    }
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        EXPECT_NEAR(r.nodes[v].pressure, independent.pressure(v), 1e-4) << n.nodes[v].name;
+    }
+}
+
+// In demand mode, the loop balance at the pressure found puts the most demanding sprinkler
+// at its minimum and every other one above it.
+TEST_P(AgainstHardyCross, DemandModeFindsTheLowestSourcePressure) {
+    const Network& n = GetParam().network;
+    const NetworkResult r = solveNetwork(n, SolveMode::Demand);
+    ASSERT_TRUE(r.solved()) << r.message;
+    HardyCross independent(n, r.sourcePressure);
+    independent.solve();
+    double least = 1e300;
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        if (n.nodes[v].kind == NodeKind::Sprinkler) {
+            least = std::min(least, independent.pressure(v) - n.nodes[v].minPressure);
+        }
+    }
+    EXPECT_NEAR(least, 0, 1e-4);
+    EXPECT_NEAR(independent.pressure(r.mostDemanding), n.nodes[r.mostDemanding].minPressure,
+                1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, AgainstHardyCross, testing::ValuesIn(loopCases()),
+                         [](const testing::TestParamInfo<LoopCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(Supply, MeetsTheNetworkAtTheOperatingPointAndGivesTheMargin) {
+    Network n = ladderOfSprinklers(UnitSystem::English);
+    n.solve = SolveMode::Supply;
+    n.supply = {80, 60, 1000};
+    const NetworkResult demand = solveNetwork(n, SolveMode::Demand);
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_TRUE(near(r.demandFlow, demand.sourceFlow, 1e-9));
+    EXPECT_TRUE(near(r.demandPressure, demand.sourcePressure, 1e-9));
+    const double supplyAtDemand = 80 - 20 * std::pow(demand.sourceFlow / 1000, 1.85);
+    EXPECT_TRUE(near(r.supplyPressureAtDemand, supplyAtDemand, 1e-9));
+    EXPECT_TRUE(near(r.margin, supplyAtDemand - demand.sourcePressure, 1e-9));
+    // The operating point lies on the supply curve, beyond the demand.
+    EXPECT_TRUE(near(r.sourcePressure, 80 - 20 * std::pow(r.sourceFlow / 1000, 1.85), 1e-6));
+    EXPECT_GT(r.sourceFlow, demand.sourceFlow);
+    EXPECT_GT(r.nodes[r.mostDemanding].pressure, 7);
+}
+
+TEST(NoSolution, NamesTheNodesNotConnectedToTheSource) {
+    Network n = twoLoopsWithOutflows();
+    n.nodes.push_back(junction("Island"));
+    n.nodes.push_back(junction("Reef"));
+    n.pipes.push_back(pipe("IR", "Island", "Reef", 2, 10));
+    const NetworkResult r = solveNetwork(n);
+    EXPECT_EQ(r.status, SolveStatus::NoSolution);
+    EXPECT_EQ(r.message, "Nodes Island, Reef are not connected to the source S.");
+}
+
+TEST(NoSolution, NamesTheSprinklerThatCannotReachItsMinimumBelow400Psi) {
+    Network n;
+    n.nodes = {source("S"), sprinkler("Far", 25.2, 50)};
+    n.pipes = {pipe("P", "S", "Far", 1.049, 500)};
+    const NetworkResult r = solveNetwork(n);
+    EXPECT_EQ(r.status, SolveStatus::NoSolution);
+    EXPECT_EQ(r.message.rfind("Sprinkler Far cannot reach its minimum of 50.00 psi below "
+                              "400.00 psi at the source (it needs ",
+                              0),
+              0u)
+        << r.message;
+}
+
+TEST(NoSolution, AnInvalidNetworkIsNeverSolved) {
+    Network n = twoLoopsWithOutflows();
+    n.pipes[2].diameter = 0;
+    const NetworkResult r = solveNetwork(n);
+    EXPECT_EQ(r.status, SolveStatus::Invalid);
+    EXPECT_EQ(r.message, "Pipe BC: the diameter should be from 0.01 to 200 in.");
+}
+
+// EPANET emitters below no pressure discharge nothing (a sprinkler takes no water in).
+TEST(PressureMode, ASprinklerWithoutPressureDischargesNothing) {
+    Network n;
+    n.solve = SolveMode::Pressure;
+    n.sourcePressure = 10;
+    n.nodes = {source("S"), sprinkler("Low", 5.6, 0, 0), sprinkler("Roof", 5.6, 0, 40)};
+    n.pipes = {pipe("A", "S", "Low", 2.067, 20), pipe("B", "S", "Roof", 2.067, 20)};
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_LT(r.nodes[2].pressure, 0);
+    EXPECT_EQ(r.nodes[2].discharge, 0);
+    EXPECT_TRUE(near(r.pipes[1].flow, 0, 1e-3));
+    EXPECT_NEAR(r.sourceFlow, r.nodes[1].discharge, 0.001);  // the flow tolerance
 }
 
 }  // namespace

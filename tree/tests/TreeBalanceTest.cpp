@@ -308,6 +308,7 @@ TEST(TreeBalanceCheck, AThinShortSideMovesTheWalkMoreThanOnePercent) {
 TEST(TreeBalanceCheck, TheCommandLineGivesTheCheck) {
     const std::filesystem::path path = std::filesystem::path(TREE_TEST_DATA) / "example.tre";
     const TreeCommandOutput json = runTreeCalcCommand(path, std::nullopt, TreeOutputFormat::Json);
+    EXPECT_EQ(json.exitStatus, kTreeCommandOk) << json.error;
     for (const char* expected :
          {"  \"balance_text\": \"Exact balance: 97.7 gpm at 24.62 psi.\\u000a",
           "  \"balance\": {\n    \"solved\": true,\n    \"settled\": true,\n"

@@ -151,8 +151,9 @@ TEST_F(TreeCalcWindowTest, FieldsLeftAreCheckedWithTheirMessagesAndTitles) {
 TEST_F(TreeCalcWindowTest, SavedFileOpensConvertedInTheOtherUnitSystem) {
     openTree();
     typeExample();
-    run(R"js([{"click":"TreeCalc.cmdCalcArea"},{"click":"TreeCalc.cmdCalc"},
-        {"click":"TreeCalc.LongestArea"},{"click":"TreeCalc.SlopeDirection"}])js");
+    // The options chosen before Calc&Dem, so that the demand saved is that of the design.
+    run(R"js([{"click":"TreeCalc.cmdCalcArea"},{"click":"TreeCalc.LongestArea"},
+        {"click":"TreeCalc.SlopeDirection"},{"click":"TreeCalc.cmdCalc"}])js");
     const QString path = filePath("example.tre");
     platform().queueReply(path);
     run(R"js([{"click":"TreeCalc.cmdSave"}])js");

@@ -300,6 +300,44 @@ TEST(TreeDemand, RefusalsNameTheFaultAndChangeNoOutput) {
     }
 }
 
+// In # Heads-Pres. mode Density and Area are disabled: before Calc&Area has worked them out,
+// Calc&Dem asks for Calc&Area rather than for a density the user cannot type.
+TEST(TreeDemand, HeadsModeBeforeCalcAreaAsksForIt) {
+    TreeFields fields = workedExample();
+    fields.headsMode = true;
+    fields.set("Den", "0");
+    fields.set("Area", "0");
+    const TreeCommandResult result = calculateDemand(fields);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.message->text,
+              "No demand area calculated: press Calc&Area first. It works out Density and Area "
+              "from # of Heads and MEHP Pres.");
+    EXPECT_TRUE(result.writes.empty());
+    // In Density-Area mode the density is the user's to type: its own message stays.
+    fields.headsMode = false;
+    EXPECT_EQ(calculateDemand(fields).message->text,
+              "Density must be a positive number less than 4.0 gpm/sq. ft.");
+}
+
+// The International K factor limit is stated in the system's own units.
+TEST(TreeDemand, InternationalKFactorMessageUsesLpmPerBar) {
+    const TreeFields fields = treeDesign(UnitSystem::International,
+                                         {{"Heads", "6"},
+                                          {"MEHP", "0.5"},
+                                          {"Kfactor", "431"},
+                                          {"HdSp", "3"},
+                                          {"LineSp", "4"},
+                                          {"HL", "3"},
+                                          {"FL", "2"},
+                                          {"OH", "0"},
+                                          {"Den", "5"},
+                                          {"Area", "72"}},
+                                         true);
+    const TreeCommandResult result = calculateDemand(fields);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.message->text, "Kfactor must be a positive number less than 430 lpm/bar^.5");
+}
+
 TEST(TreeDemand, TooManyHeadsPerLineIsReportedAfterTheDesignPair) {
     TreeFields fields = workedExample();
     fields.set("HL", "6");

@@ -1,0 +1,262 @@
+#include "network/NetworkCli.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+#include "core/CommandText.h"
+#include "core/NumberFormat.h"
+#include "network/EpanetInput.h"
+#include "network/NetworkFile.h"
+
+namespace floquist::network {
+
+namespace {
+
+struct Units {
+    const char* flow;
+    const char* pressure;
+    const char* length;
+    const char* diameter;
+    const char* velocity;
+    const char* flowPattern;      // table columns
+    const char* pressurePattern;
+};
+
+Units unitsOf(UnitSystem units) {
+    if (units == UnitSystem::English) {
+        return {"gpm", "psi", "ft", "in", "ft/s", "#,##0.00", "#,##0.00"};
+    }
+    return {"lpm", "bar", "m", "mm", "m/s", "#,##0.0", "#,##0.000"};
+}
+
+// A number for JSON: up to ten significant digits, no exponent for ordinary values.
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+std::string residualText(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.2e", value);
+    return buffer;
+}
+
+const std::string& nodeName(const Network& n, int v) {
+    static const std::string none;
+    return v >= 0 ? n.nodes[v].name : none;
+}
+
+const Node* sourceNode(const Network& n) {
+    for (const Node& node : n.nodes) {
+        if (node.kind == NodeKind::Source) {
+            return &node;
+        }
+    }
+    return nullptr;
+}
+
+// Columns of a table: each cell right-aligned to the widest in its column, the first left.
+std::string columns(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> width;
+    for (const auto& row : rows) {
+        width.resize(std::max(width.size(), row.size()), 0);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            width[i] = std::max(width[i], row[i].size());
+        }
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i == 0) {
+                line += row[i] + std::string(width[0] - row[i].size(), ' ');
+            } else {
+                line += "  " + padLeft(row[i], width[i]);
+            }
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+bool isEpanetInputPath(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".inp";
+}
+
+std::string networkResultTable(const Network& n, const NetworkResult& r) {
+    const Units u = unitsOf(n.units);
+    const auto flow = [&](double q) { return formatNumber(q, u.flowPattern); };
+    const auto pressure = [&](double p) { return formatNumber(p, u.pressurePattern); };
+    std::ostringstream out;
+    if (!n.title.empty()) {
+        out << "Network: " << n.title << "\n";
+    }
+    out << "Units: " << unitSystemName(n.units) << "; head loss: " << headLossFormName(n.headLoss)
+        << "; solve: " << solveModeName(r.mode) << "\n";
+    const Node* source = sourceNode(n);
+    out << "Source " << (source ? source->name : "") << ": " << flow(r.sourceFlow) << " "
+        << u.flow << " at " << pressure(r.sourcePressure) << " " << u.pressure << "\n";
+    if (r.mode == SolveMode::Supply) {
+        out << "Demand: " << flow(r.demandFlow) << " " << u.flow << " at "
+            << pressure(r.demandPressure) << " " << u.pressure << "; supply there "
+            << pressure(r.supplyPressureAtDemand) << " " << u.pressure << "; margin "
+            << pressure(r.margin) << " " << u.pressure << "\n";
+    }
+    if (r.mostDemanding >= 0) {
+        const Node& node = n.nodes[r.mostDemanding];
+        out << "Most demanding sprinkler: " << node.name << " at "
+            << pressure(r.nodes[r.mostDemanding].pressure) << " " << u.pressure
+            << " (minimum " << pressure(node.minPressure) << " " << u.pressure << ")\n";
+    }
+    out << "Newton steps: " << r.newtonSteps << "; largest imbalance: flow "
+        << residualText(r.flowResidual) << " " << u.flow << " at a node, energy "
+        << residualText(r.energyResidual) << " " << u.pressure << " along a pipe\n";
+    out << "\nNodes\n";
+    std::vector<std::vector<std::string>> nodes = {
+        {"name", "kind", std::string("elevation (") + u.length + ")",
+         std::string("pressure (") + u.pressure + ")",
+         std::string("discharge (") + u.flow + ")"}};
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        const Node& node = n.nodes[v];
+        nodes.push_back({node.name, std::string(nodeKindName(node.kind)),
+                         formatNumber(node.elevation, "#,##0.00"), pressure(r.nodes[v].pressure),
+                         flow(r.nodes[v].discharge)});
+    }
+    out << columns(nodes);
+    out << "\nPipes\n";
+    std::vector<std::vector<std::string>> pipes = {
+        {"name", "from", "to", std::string("diameter (") + u.diameter + ")",
+         std::string("length (") + u.length + ")", "C",
+         std::string("fittings (") + u.length + ")", std::string("total (") + u.length + ")",
+         std::string("flow (") + u.flow + ")", std::string("velocity (") + u.velocity + ")",
+         std::string("loss (") + u.pressure + ")"}};
+    for (std::size_t k = 0; k < n.pipes.size(); ++k) {
+        const Pipe& pipe = n.pipes[k];
+        const PipeResult& p = r.pipes[k];
+        pipes.push_back({pipe.name, pipe.from, pipe.to, formatNumber(pipe.diameter, "#,##0.###"),
+                         formatNumber(pipe.length, "#,##0.00"), formatNumber(pipe.c, "##0.#"),
+                         formatNumber(p.fittingLength, "#,##0.00"),
+                         formatNumber(p.totalLength, "#,##0.00"), flow(p.flow),
+                         formatNumber(p.velocity, "#,##0.00"), pressure(p.loss)});
+    }
+    out << columns(pipes);
+    return out.str();
+}
+
+std::string networkResultJson(const std::string& file, const Network& n,
+                              const NetworkResult& r) {
+    const Units u = unitsOf(n.units);
+    std::ostringstream out;
+    const Node* source = sourceNode(n);
+    out << "{\n  \"file\": " << jsonString(file) << ",\n";
+    out << "  \"title\": " << jsonString(n.title) << ",\n";
+    out << "  \"units\": " << jsonString(unitSystemName(n.units)) << ",\n";
+    out << "  \"flow_unit\": \"" << u.flow << "\", \"pressure_unit\": \"" << u.pressure
+        << "\", \"length_unit\": \"" << u.length << "\", \"diameter_unit\": \"" << u.diameter
+        << "\", \"velocity_unit\": \"" << u.velocity << "\",\n";
+    out << "  \"headloss\": " << jsonString(headLossFormName(n.headLoss)) << ",\n";
+    out << "  \"solve\": " << jsonString(solveModeName(r.mode)) << ",\n";
+    out << "  \"source\": {\"name\": " << jsonString(source ? source->name : "")
+        << ", \"flow\": " << jsonNumber(r.sourceFlow)
+        << ", \"pressure\": " << jsonNumber(r.sourcePressure) << "},\n";
+    if (r.mode == SolveMode::Supply) {
+        out << "  \"supply\": {\"demand_flow\": " << jsonNumber(r.demandFlow)
+            << ", \"demand_pressure\": " << jsonNumber(r.demandPressure)
+            << ", \"supply_pressure_at_demand\": " << jsonNumber(r.supplyPressureAtDemand)
+            << ", \"margin\": " << jsonNumber(r.margin) << "},\n";
+    }
+    out << "  \"most_demanding\": ";
+    if (r.mostDemanding >= 0) {
+        out << "{\"name\": " << jsonString(nodeName(n, r.mostDemanding))
+            << ", \"pressure\": " << jsonNumber(r.nodes[r.mostDemanding].pressure)
+            << ", \"min_pressure\": " << jsonNumber(n.nodes[r.mostDemanding].minPressure) << "}";
+    } else {
+        out << "null";
+    }
+    out << ",\n  \"newton_steps\": " << r.newtonSteps
+        << ",\n  \"flow_residual\": " << jsonNumber(r.flowResidual)
+        << ",\n  \"energy_residual\": " << jsonNumber(r.energyResidual) << ",\n";
+    out << "  \"nodes\": [";
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        const Node& node = n.nodes[v];
+        out << (v == 0 ? "\n" : ",\n") << "    {\"name\": " << jsonString(node.name)
+            << ", \"kind\": " << jsonString(nodeKindName(node.kind))
+            << ", \"elevation\": " << jsonNumber(node.elevation)
+            << ", \"pressure\": " << jsonNumber(r.nodes[v].pressure)
+            << ", \"discharge\": " << jsonNumber(r.nodes[v].discharge) << "}";
+    }
+    out << "\n  ],\n  \"pipes\": [";
+    for (std::size_t k = 0; k < n.pipes.size(); ++k) {
+        const Pipe& pipe = n.pipes[k];
+        const PipeResult& p = r.pipes[k];
+        out << (k == 0 ? "\n" : ",\n") << "    {\"name\": " << jsonString(pipe.name)
+            << ", \"from\": " << jsonString(pipe.from) << ", \"to\": " << jsonString(pipe.to)
+            << ", \"diameter\": " << jsonNumber(pipe.diameter)
+            << ", \"length\": " << jsonNumber(pipe.length) << ", \"c\": " << jsonNumber(pipe.c)
+            << ", \"fitting_length\": " << jsonNumber(p.fittingLength)
+            << ", \"total_length\": " << jsonNumber(p.totalLength)
+            << ", \"flow\": " << jsonNumber(p.flow) << ", \"velocity\": " << jsonNumber(p.velocity)
+            << ", \"loss\": " << jsonNumber(p.loss) << "}";
+    }
+    out << "\n  ]\n}\n";
+    return out.str();
+}
+
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format) {
+    NetworkCommandOutput out;
+    NetworkFileReading reading;
+    std::vector<std::string> notes;
+    if (isEpanetInputPath(path)) {
+        EpanetReading epanet = openEpanetInput(path);
+        reading = std::move(epanet.file);
+        notes = std::move(epanet.notes);
+    } else {
+        reading = openNetworkFile(path);
+    }
+    const std::string name = path.string();
+    if (!reading.network) {
+        out.exitStatus = kNetworkCommandFileRefused;
+        out.error = "\"" + name + "\": " + reading.error + "\n";
+        return out;
+    }
+    const Network& network = *reading.network;
+    const NetworkResult result = solveNetwork(network, mode.value_or(network.solve));
+    for (const std::string& note : notes) {
+        out.error += "\"" + name + "\": note: " + note + "\n";
+    }
+    if (result.status == SolveStatus::Invalid) {
+        // The file is sound, but lacks what the mode asked for on the command line needs.
+        out.exitStatus = kNetworkCommandFileRefused;
+        out.error += "\"" + name + "\": " + result.message + "\n";
+        return out;
+    }
+    if (!result.solved()) {
+        out.exitStatus = kNetworkCommandNoSolution;
+        out.error += "\"" + name + "\": no solution: " + result.message + "\n";
+        return out;
+    }
+    out.output = format == NetworkOutputFormat::Json ? networkResultJson(name, network, result)
+                                                     : networkResultTable(network, result);
+    return out;
+}
+
+}  // namespace floquist::network

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "network/Network.h"
+
+// `floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]`: reads a
+// network file or an EPANET input file, solves it in its own mode (or the one given) and
+// gives the source result, the most demanding sprinkler, the Newton steps and residuals, and
+// every node and pipe, as a table or as JSON.
+
+namespace floquist::network {
+
+enum class NetworkOutputFormat { Table, Json };
+
+inline constexpr int kNetworkCommandSolved = 0;
+inline constexpr int kNetworkCommandFileRefused = 1;  // nothing on standard output
+inline constexpr int kNetworkCommandNoSolution = 2;   // nothing on standard output
+
+struct NetworkCommandOutput {
+    int exitStatus = kNetworkCommandSolved;
+    std::string output;  // for standard output
+    std::string error;   // for standard error, each line ended
+};
+
+// True when the path names an EPANET input file (*.inp, in any case).
+bool isEpanetInputPath(const std::filesystem::path& path);
+
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format);
+
+// The result as the command prints it (without the file's own reading notes).
+std::string networkResultTable(const Network& network, const NetworkResult& result);
+std::string networkResultJson(const std::string& file, const Network& network,
+                              const NetworkResult& result);
+
+}  // namespace floquist::network

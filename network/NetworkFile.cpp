@@ -1,0 +1,659 @@
+#include "network/NetworkFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "core/NumberFormat.h"
+#include "core/RecordFile.h"
+
+namespace floquist::network {
+
+namespace {
+
+std::string lineText(int line) {
+    return "Line " + std::to_string(line) + ": ";
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
+    return out;
+}
+
+// The text as the file gives it: UTF-8 without a byte order mark; other bytes as
+// Windows-1252.
+std::string asUtf8(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) {
+        bytes.remove_prefix(bom.size());
+    }
+    return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
+}
+
+struct Row {
+    int line = 0;
+    std::vector<std::string> fields;  // trailing empty fields removed
+};
+
+// The file's rows, blank ones left out; an error names the line.
+std::optional<std::string> splitRows(const std::string& text, std::vector<Row>& rows) {
+    std::size_t at = 0;
+    int line = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view raw(text.data() + at, end - at);
+        at = end + 1;
+        ++line;
+        if (raw.ends_with('\r')) {
+            raw.remove_suffix(1);
+        }
+        if (raw.find('\0') != std::string_view::npos) {
+            return lineText(line) + "the file holds binary data; it is not a network file.";
+        }
+        CsvLine csv = splitCsvLine(raw);
+        if (!csv.error.empty()) {
+            return lineText(line) + csv.error;
+        }
+        while (!csv.fields.empty() && csv.fields.back().empty()) {
+            csv.fields.pop_back();
+        }
+        if (!csv.fields.empty()) {
+            rows.push_back({line, std::move(csv.fields)});
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the rows into a network; the first fault ends the reading.
+class Reader {
+  public:
+    explicit Reader(std::vector<Row> rows) : rows_(std::move(rows)) {}
+
+    NetworkFileReading read() {
+        NetworkFileReading out;
+        if (rows_.empty()) {
+            out.error = "The file is empty.";
+            return out;
+        }
+        if (!signature() || !settings() || !nodes() || !pipes()) {
+            out.error = error_;
+            return out;
+        }
+        if (section_ < rows_.size()) {
+            out.error = lineText(rows_[section_].line) + "\"" + rows_[section_].fields[0] +
+                        "\" is not a part of a network file (after [pipes] nothing may follow).";
+            return out;
+        }
+        out.lines = lines_;
+        const std::vector<NetworkProblem> problems = checkNetwork(network_, 1);
+        if (!problems.empty()) {
+            const int line = lines_.lineOf(problems.front());
+            out.error = (line > 0 ? lineText(line) : std::string()) + problems.front().message;
+            return out;
+        }
+        out.network = std::move(network_);
+        return out;
+    }
+
+  private:
+    bool fail(int line, const std::string& message) {
+        error_ = lineText(line) + message;
+        return false;
+    }
+
+    bool signature() {
+        const Row& row = rows_[0];
+        if (row.line != 1 || row.fields.size() < 2 || row.fields[0] != kNetworkFileSignature) {
+            return fail(row.line, "this is not a Floquist network file (its first line should be "
+                                  "\"Floquist network,1\").");
+        }
+        if (row.fields[1] != "1") {
+            return fail(row.line, "network file version " + row.fields[1] +
+                                      " is not one this program reads (it reads version 1).");
+        }
+        if (row.fields.size() > 2) {
+            return fail(row.line, "the first line has more than \"Floquist network,1\".");
+        }
+        section_ = 1;
+        return true;
+    }
+
+    std::optional<double> numberField(const Row& row, std::size_t i, const char* what) {
+        const std::string_view text = trimmed(row.fields[i]);
+        const std::optional<double> value = parseNumber(text);
+        if (!value || !std::isfinite(*value)) {
+            fail(row.line, std::string(what) + " should be a number, not \"" +
+                               std::string(text) + "\".");
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool settings() {
+        std::map<std::string, int> seen;
+        for (; section_ < rows_.size(); ++section_) {
+            const Row& row = rows_[section_];
+            const std::string key = lowered(trimmed(row.fields[0]));
+            if (key.starts_with("[")) {
+                break;
+            }
+            if (!seen.emplace(key, row.line).second) {
+                return fail(row.line, "\"" + key + "\" is given twice (first on line " +
+                                          std::to_string(seen[key]) + ").");
+            }
+            lines_.keys.emplace_back(key, row.line);
+            if (!setting(row, key)) {
+                return false;
+            }
+        }
+        if (network_.solve == SolveMode::Supply && seen.count("supply") == 0) {
+            return fail(seen["solve"],
+                        "solve supply needs the supply line (supply,static,residual,flow).");
+        }
+        return true;
+    }
+
+    bool setting(const Row& row, const std::string& key) {
+        const auto count = [&](std::size_t wanted) {
+            if (row.fields.size() != wanted + 1) {
+                return fail(row.line, key + " takes " + std::to_string(wanted) +
+                                          (wanted == 1 ? " value." : " values."));
+            }
+            return true;
+        };
+        const auto word = [&]() { return lowered(trimmed(row.fields[1])); };
+        if (key == "units") {
+            if (!count(1)) {
+                return false;
+            }
+            const std::string value(trimmed(row.fields[1]));
+            const std::optional<UnitSystem> units = unitSystemNamed(value);
+            if (!units) {
+                return fail(row.line,
+                            "units should be English or International, not \"" + value + "\".");
+            }
+            network_.units = *units;
+            return true;
+        }
+        if (key == "title") {
+            if (row.fields.size() > 2) {
+                return fail(row.line, "the title takes one value (quote a title with a comma).");
+            }
+            network_.title = row.fields.size() > 1 ? std::string(trimmed(row.fields[1])) : "";
+            return true;
+        }
+        if (key == "solve") {
+            if (!count(1)) {
+                return false;
+            }
+            const std::optional<SolveMode> mode = solveModeNamed(word());
+            if (!mode) {
+                return fail(row.line, "solve should be demand, pressure or supply, not \"" +
+                                          row.fields[1] + "\".");
+            }
+            network_.solve = *mode;
+            return true;
+        }
+        if (key == "headloss") {
+            if (!count(1)) {
+                return false;
+            }
+            const std::optional<HeadLossForm> form = headLossFormNamed(word());
+            if (!form) {
+                return fail(row.line,
+                            "headloss should be program or epanet, not \"" + row.fields[1] + "\".");
+            }
+            network_.headLoss = *form;
+            return true;
+        }
+        if (key == "source_pressure") {
+            if (!count(1)) {
+                return false;
+            }
+            const std::optional<double> value = numberField(row, 1, "the source pressure");
+            if (value) {
+                network_.sourcePressure = *value;
+            }
+            return value.has_value();
+        }
+        if (key == "supply") {
+            if (!count(3)) {
+                return false;
+            }
+            const auto a = numberField(row, 1, "the static pressure");
+            const auto b = a ? numberField(row, 2, "the residual pressure") : std::nullopt;
+            const auto c = b ? numberField(row, 3, "the test flow") : std::nullopt;
+            if (!c) {
+                return false;
+            }
+            network_.supply = {*a, *b, *c};
+            return true;
+        }
+        return fail(row.line, "\"" + row.fields[0] +
+                                  "\" is not a setting of a network file (units, title, solve, "
+                                  "source_pressure, supply, headloss).");
+    }
+
+    // A section's heading line and its column row: the index of each known column.
+    bool heading(const char* name, const std::vector<std::string_view>& columns,
+                 const std::vector<std::string_view>& required, int& headingLine,
+                 std::vector<int>& at) {
+        if (section_ >= rows_.size() || lowered(trimmed(rows_[section_].fields[0])) != name ||
+            rows_[section_].fields.size() != 1) {
+            const int line = section_ < rows_.size() ? rows_[section_].line
+                                                     : rows_.back().line + 1;
+            return fail(line, std::string("the ") + name + " section was expected here.");
+        }
+        headingLine = rows_[section_].line;
+        ++section_;
+        if (section_ >= rows_.size() || rows_[section_].fields[0].starts_with("[")) {
+            return fail(headingLine + 1, std::string("the column names of ") + name +
+                                             " were expected here.");
+        }
+        const Row& row = rows_[section_++];
+        at.assign(columns.size(), -1);
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            const std::string column = lowered(trimmed(row.fields[i]));
+            const auto found = std::find(columns.begin(), columns.end(), column);
+            if (found == columns.end()) {
+                std::string known;
+                for (const std::string_view c : columns) {
+                    known += (known.empty() ? "" : ", ") + std::string(c);
+                }
+                return fail(row.line, "\"" + row.fields[i] + "\" is not a column of " + name +
+                                          " (" + known + ").");
+            }
+            int& slot = at[found - columns.begin()];
+            if (slot >= 0) {
+                return fail(row.line, "the column " + column + " is named twice.");
+            }
+            slot = static_cast<int>(i);
+        }
+        for (const std::string_view column : required) {
+            const auto index = std::find(columns.begin(), columns.end(), column) - columns.begin();
+            if (at[index] < 0) {
+                return fail(row.line, std::string(name) + " needs the column " +
+                                          std::string(column) + ".");
+            }
+        }
+        columns_ = static_cast<int>(row.fields.size());
+        return true;
+    }
+
+    // The rows of a section, up to the next heading.
+    template <typename ReadRow>
+    bool items(ReadRow readRow) {
+        for (; section_ < rows_.size(); ++section_) {
+            const Row& row = rows_[section_];
+            if (row.fields[0].starts_with("[")) {
+                return true;
+            }
+            if (static_cast<int>(row.fields.size()) > columns_) {
+                return fail(row.line, "the row has " + std::to_string(row.fields.size()) +
+                                          " fields; the column names give " +
+                                          std::to_string(columns_) + ".");
+            }
+            if (!readRow(row)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static std::string_view field(const Row& row, int index) {
+        return index >= 0 && index < static_cast<int>(row.fields.size())
+                   ? trimmed(row.fields[index])
+                   : std::string_view();
+    }
+
+    // An optional number: empty reads as `empty`.
+    bool optionalNumber(const Row& row, int index, const char* what, double& out,
+                        double empty = 0) {
+        const std::string_view text = field(row, index);
+        if (text.empty()) {
+            out = empty;
+            return true;
+        }
+        const std::optional<double> value = numberField(row, index, what);
+        if (value) {
+            out = *value;
+        }
+        return value.has_value();
+    }
+
+    bool nodes() {
+        static const std::vector<std::string_view> columns = {
+            "name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"};
+        std::vector<int> at;
+        if (!heading("[nodes]", columns, {"name", "kind"}, lines_.nodesHeading, at)) {
+            return false;
+        }
+        return items([&](const Row& row) {
+            if (network_.nodes.size() >= kMaxNodes) {
+                return fail(row.line, "the network has more than " +
+                                          formatNumber(kMaxNodes, "#,##0") + " nodes.");
+            }
+            Node node;
+            node.name = std::string(field(row, at[0]));
+            const std::string kind = lowered(field(row, at[4]));
+            const std::optional<NodeKind> known = nodeKindNamed(kind);
+            if (!known) {
+                return fail(row.line, "the kind should be junction, sprinkler, outflow or "
+                                      "source, not \"" + std::string(field(row, at[4])) + "\".");
+            }
+            node.kind = *known;
+            double x = 0;
+            double y = 0;
+            if (!optionalNumber(row, at[1], "the elevation", node.elevation) ||
+                !optionalNumber(row, at[2], "x", x) || !optionalNumber(row, at[3], "y", y) ||
+                !optionalNumber(row, at[5], "k", node.k) ||
+                !optionalNumber(row, at[6], "the minimum pressure", node.minPressure) ||
+                !optionalNumber(row, at[7], "the outflow", node.outflow)) {
+                return false;
+            }
+            if (!field(row, at[2]).empty()) {
+                node.x = x;
+            }
+            if (!field(row, at[3]).empty()) {
+                node.y = y;
+            }
+            network_.nodes.push_back(std::move(node));
+            lines_.nodes.push_back(row.line);
+            return true;
+        });
+    }
+
+    bool pipes() {
+        static const std::vector<std::string_view> columns = {
+            "name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
+            "check_valves"};
+        std::vector<int> at;
+        if (!heading("[pipes]", columns, {"name", "from", "to", "diameter", "length"},
+                     lines_.pipesHeading, at)) {
+            return false;
+        }
+        return items([&](const Row& row) {
+            if (network_.pipes.size() >= kMaxPipes) {
+                return fail(row.line, "the network has more than " +
+                                          formatNumber(kMaxPipes, "#,##0") +
+                                          " pipes, the most a network may have.");
+            }
+            Pipe pipe;
+            pipe.name = std::string(field(row, at[0]));
+            pipe.from = std::string(field(row, at[1]));
+            pipe.to = std::string(field(row, at[2]));
+            if (field(row, at[3]).empty() || field(row, at[4]).empty()) {
+                return fail(row.line, "pipe " + pipe.name + " needs its diameter and length.");
+            }
+            if (!optionalNumber(row, at[3], "the diameter", pipe.diameter) ||
+                !optionalNumber(row, at[4], "the length", pipe.length) ||
+                !optionalNumber(row, at[5], "the C factor", pipe.c, 120) ||
+                !optionalNumber(row, at[6], "tees", pipe.tees) ||
+                !optionalNumber(row, at[7], "elbows", pipe.elbows) ||
+                !optionalNumber(row, at[8], "elbows45", pipe.elbows45) ||
+                !optionalNumber(row, at[9], "check_valves", pipe.checkValves)) {
+                return false;
+            }
+            network_.pipes.push_back(std::move(pipe));
+            lines_.pipes.push_back(row.line);
+            return true;
+        });
+    }
+
+    std::vector<Row> rows_;
+    std::size_t section_ = 0;
+    int columns_ = 0;
+    Network network_;
+    NetworkLines lines_;
+    std::string error_;
+};
+
+// The shortest text that reads back as the same number.
+std::string numberText(double value) {
+    if (value == 0) {
+        return "0";
+    }
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc() ? std::string(buffer.data(), end) : "0";
+}
+
+std::string optionalNumberText(const std::optional<double>& value) {
+    return value ? numberText(*value) : std::string();
+}
+
+}  // namespace
+
+int NetworkLines::lineOf(const NetworkProblem& problem) const {
+    const auto at = [](const std::vector<int>& lines, int index) {
+        return index >= 0 && index < static_cast<int>(lines.size()) ? lines[index] : 0;
+    };
+    switch (problem.item) {
+        case NetworkProblem::Item::Node:
+            return at(nodes, problem.index);
+        case NetworkProblem::Item::Pipe:
+            return at(pipes, problem.index);
+        case NetworkProblem::Item::Setting:
+            break;
+    }
+    for (const auto& [key, line] : keys) {
+        if (key == problem.column) {
+            return line;
+        }
+    }
+    if (problem.column == "nodes") {
+        return nodesHeading;
+    }
+    if (problem.column == "pipes") {
+        return pipesHeading;
+    }
+    return settings;
+}
+
+CsvLine splitCsvLine(std::string_view line) {
+    CsvLine out;
+    std::string current;
+    std::size_t i = 0;
+    bool quotedField = false;
+    while (true) {
+        if (i < line.size() && line[i] == '"' && trimmed(current).empty()) {
+            current.clear();
+            quotedField = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        current += '"';
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                current += line[i++];
+            }
+            if (!closed) {
+                out.error = "a quoted field has no closing double quote.";
+                return out;
+            }
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+                ++i;
+            }
+            if (i < line.size() && line[i] != ',') {
+                out.error = "text follows the closing double quote of a field.";
+                return out;
+            }
+        }
+        if (i >= line.size()) {
+            out.fields.push_back(quotedField ? current : std::string(trimmed(current)));
+            return out;
+        }
+        if (line[i] == ',') {
+            out.fields.push_back(quotedField ? current : std::string(trimmed(current)));
+            current.clear();
+            quotedField = false;
+            ++i;
+            continue;
+        }
+        current += line[i++];
+    }
+}
+
+std::string csvField(std::string_view text) {
+    const bool quote = text.find_first_of(",\"") != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                          text.front() == '\t' || text.back() == '\t'));
+    if (!quote) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
+FileBytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {
+    FileBytes out;
+    const std::string name = path.string();
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) {
+        out.error = "The file \"" + name + "\" cannot be read (it is a folder).";
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.error = "The file \"" + name + "\" cannot be opened.";
+        return out;
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    while (in) {
+        in.read(buffer.data(), buffer.size());
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) {
+            out.error = "The file \"" + name + "\" is larger than " +
+                        formatNumber(static_cast<double>(limit) / (1024 * 1024), "#,##0") +
+                        " MB; it is not a file of this kind.";
+            return out;
+        }
+    }
+    if (in.bad()) {
+        out.error = "The file \"" + name + "\" cannot be read.";
+        return out;
+    }
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+NetworkFileReading readNetworkFile(std::string_view bytes) {
+    std::vector<Row> rows;
+    const std::string text = asUtf8(bytes);
+    if (const std::optional<std::string> error = splitRows(text, rows)) {
+        NetworkFileReading out;
+        out.error = *error;
+        return out;
+    }
+    return Reader(std::move(rows)).read();
+}
+
+NetworkFileReading openNetworkFile(const std::filesystem::path& path) {
+    const FileBytes file = readFileBytes(path, kMaxNetworkFileBytes);
+    if (!file.bytes) {
+        NetworkFileReading out;
+        out.error = file.error;
+        return out;
+    }
+    return readNetworkFile(*file.bytes);
+}
+
+std::string networkFileText(const Network& n) {
+    std::ostringstream out;
+    const auto line = [&out](std::initializer_list<std::string> fields) {
+        bool first = true;
+        for (const std::string& field : fields) {
+            out << (first ? "" : ",") << field;
+            first = false;
+        }
+        out << "\r\n";
+    };
+    line({std::string(kNetworkFileSignature), std::to_string(kNetworkFileVersion)});
+    line({"units", std::string(unitSystemName(n.units))});
+    line({"title", csvField(n.title)});
+    line({"solve", std::string(solveModeName(n.solve))});
+    line({"source_pressure", numberText(n.sourcePressure)});
+    line({"supply", numberText(n.supply.staticPressure), numberText(n.supply.residualPressure),
+          numberText(n.supply.flow)});
+    line({"headloss", std::string(headLossFormName(n.headLoss))});
+    line({"[nodes]"});
+    line({"name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"});
+    for (const Node& node : n.nodes) {
+        const bool sprinkler = node.kind == NodeKind::Sprinkler;
+        const bool draws = sprinkler || node.kind == NodeKind::Outflow;
+        line({csvField(node.name), numberText(node.elevation), optionalNumberText(node.x),
+              optionalNumberText(node.y), std::string(nodeKindName(node.kind)),
+              sprinkler || node.k != 0 ? numberText(node.k) : "",
+              sprinkler || node.minPressure != 0 ? numberText(node.minPressure) : "",
+              draws || node.outflow != 0 ? numberText(node.outflow) : ""});
+    }
+    line({"[pipes]"});
+    line({"name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
+          "check_valves"});
+    for (const Pipe& pipe : n.pipes) {
+        line({csvField(pipe.name), csvField(pipe.from), csvField(pipe.to),
+              numberText(pipe.diameter), numberText(pipe.length), numberText(pipe.c),
+              numberText(pipe.tees), numberText(pipe.elbows), numberText(pipe.elbows45),
+              numberText(pipe.checkValves)});
+    }
+    return out.str();
+}
+
+std::optional<std::string> writeNetworkFile(const std::filesystem::path& path,
+                                            const Network& network) {
+    const auto breaks = [](const std::string& text) {
+        return text.find_first_of("\r\n") != std::string::npos;
+    };
+    if (breaks(network.title)) {
+        return "The title cannot be saved: it holds a line break.";
+    }
+    for (const Node& node : network.nodes) {
+        if (breaks(node.name)) {
+            return "The node name \"" + node.name + "\" cannot be saved: it holds a line break.";
+        }
+    }
+    for (const Pipe& pipe : network.pipes) {
+        if (breaks(pipe.name) || breaks(pipe.from) || breaks(pipe.to)) {
+            return "The pipe \"" + pipe.name + "\" cannot be saved: a name holds a line break.";
+        }
+    }
+    return writeTextFileAtomically(path, networkFileText(network));
+}
+
+}  // namespace floquist::network

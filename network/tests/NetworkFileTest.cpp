@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "network/NetworkFile.h"
+#include "network/tests/NetworkTestSupport.h"
+
+namespace floquist::network {
+namespace {
+
+using test_support::pipe;
+using test_support::source;
+using test_support::sprinkler;
+
+const std::string kHeader =
+    "Floquist network,1\r\nunits,English\r\ntitle,Mezzanine loop\r\nsolve,demand\r\n"
+    "source_pressure,0\r\nsupply,80,60,1000\r\nheadloss,program\r\n";
+const std::string kNodes =
+    "[nodes]\r\nname,elevation,x,y,kind,k,min_pressure,outflow\r\nS,0,0,0,source,,,\r\n"
+    "J1,12,0,40,junction,,,\r\nH1,14,10,40,sprinkler,5.6,7,\r\n";
+const std::string kPipes =
+    "[pipes]\r\nname,from,to,diameter,length,c,tees,elbows,elbows45,check_valves\r\n"
+    "P1,S,J1,4.026,100,120,1,2,0,0\r\nP2,J1,H1,1.049,10,120,0,0,0,0\r\n";
+
+TEST(NetworkFile, ReadsEveryFieldOfTheExample) {
+    const NetworkFileReading read = readNetworkFile(kHeader + kNodes + kPipes);
+    ASSERT_TRUE(read.network) << read.error;
+    const Network& n = *read.network;
+    EXPECT_EQ(n.units, UnitSystem::English);
+    EXPECT_EQ(n.title, "Mezzanine loop");
+    EXPECT_EQ(n.solve, SolveMode::Demand);
+    EXPECT_EQ(n.headLoss, HeadLossForm::Program);
+    EXPECT_EQ(n.supply.staticPressure, 80);
+    EXPECT_EQ(n.supply.residualPressure, 60);
+    EXPECT_EQ(n.supply.flow, 1000);
+    ASSERT_EQ(n.nodes.size(), 3u);
+    EXPECT_EQ(n.nodes[2].name, "H1");
+    EXPECT_EQ(n.nodes[2].kind, NodeKind::Sprinkler);
+    EXPECT_EQ(n.nodes[2].k, 5.6);
+    EXPECT_EQ(n.nodes[2].minPressure, 7);
+    EXPECT_EQ(n.nodes[1].elevation, 12);
+    EXPECT_EQ(n.nodes[1].y, 40);
+    ASSERT_EQ(n.pipes.size(), 2u);
+    EXPECT_EQ(n.pipes[0].from, "S");
+    EXPECT_EQ(n.pipes[0].diameter, 4.026);
+    EXPECT_EQ(n.pipes[0].tees, 1);
+    EXPECT_EQ(n.pipes[0].elbows, 2);
+    EXPECT_EQ(read.lines.nodes, (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(read.lines.pipes, (std::vector<int>{15, 16}));
+}
+
+// What a spreadsheet does to a file: a byte order mark, LF line ends, empty fields padding
+// every row to the widest, blank rows, quoted fields, columns in its own order, capitals.
+TEST(NetworkFile, TakesWhatASpreadsheetWrites) {
+    const std::string text =
+        "\xEF\xBB\xBF" "Floquist network,1,,,,,,\nunits,International,,,,,,\n"
+        "title,\"Loop, east \"\"A\"\"\",,,,,\n,,,,,,,\nsolve,Pressure,,,,,\n"
+        "source_pressure,5,,,,,,\n[nodes],,,,,,\nkind,name,k,min_pressure\nsource,S,,\n"
+        "Sprinkler,\"H, 1\",80,0.5\n[pipes],,,,\nfrom,to,name,diameter,length\n"
+        "S,\"H, 1\",P,26.64,3\n";
+    const NetworkFileReading read = readNetworkFile(text);
+    ASSERT_TRUE(read.network) << read.error;
+    const Network& n = *read.network;
+    EXPECT_EQ(n.units, UnitSystem::International);
+    EXPECT_EQ(n.title, "Loop, east \"A\"");
+    EXPECT_EQ(n.solve, SolveMode::Pressure);
+    EXPECT_EQ(n.sourcePressure, 5);
+    ASSERT_EQ(n.nodes.size(), 2u);
+    EXPECT_EQ(n.nodes[1].name, "H, 1");
+    EXPECT_EQ(n.nodes[1].k, 80);
+    EXPECT_FALSE(n.nodes[1].x);
+    EXPECT_EQ(n.pipes[0].to, "H, 1");
+    EXPECT_EQ(n.pipes[0].c, 120);  // the default C factor
+}
+
+TEST(NetworkFile, WritesWhatItReadsBackExactly) {
+    Network n;
+    n.units = UnitSystem::International;
+    n.title = "East, \"B\" wing";
+    n.solve = SolveMode::Supply;
+    n.supply = {5.5, 4.1, 3785.41};
+    n.headLoss = HeadLossForm::Epanet;
+    n.nodes = {source("S", -1.25), sprinkler("H,1", 80.6, 0.48, 3.1)};
+    n.nodes[1].x = 0.1;
+    n.nodes[1].y = 1e-7;
+    n.nodes[1].outflow = 12.5;
+    n.pipes = {pipe("P \"1\"", "S", "H,1", 26.64, 3.0000000001, 130)};
+    n.pipes[0].elbows45 = 2;
+    n.pipes[0].checkValves = 0.5;
+    const std::string text = networkFileText(n);
+    const NetworkFileReading read = readNetworkFile(text);
+    ASSERT_TRUE(read.network) << read.error << "\n" << text;
+    EXPECT_EQ(networkFileText(*read.network), text);
+    const Network& back = *read.network;
+    EXPECT_EQ(back.title, n.title);
+    EXPECT_EQ(back.supply.flow, 3785.41);
+    EXPECT_EQ(back.headLoss, HeadLossForm::Epanet);
+    EXPECT_EQ(back.nodes[1].y, 1e-7);
+    EXPECT_FALSE(back.nodes[0].x);
+    EXPECT_EQ(back.nodes[1].outflow, 12.5);
+    EXPECT_EQ(back.pipes[0].name, "P \"1\"");
+    EXPECT_EQ(back.pipes[0].length, 3.0000000001);
+    EXPECT_EQ(back.pipes[0].checkValves, 0.5);
+}
+
+TEST(NetworkFile, SavesWholeAndOpensAgain) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "floquist-network-file-test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "loop.net";
+    const NetworkFileReading read = readNetworkFile(kHeader + kNodes + kPipes);
+    ASSERT_TRUE(read.network);
+    ASSERT_FALSE(writeNetworkFile(path, *read.network));
+    const NetworkFileReading again = openNetworkFile(path);
+    ASSERT_TRUE(again.network) << again.error;
+    EXPECT_EQ(networkFileText(*again.network), networkFileText(*read.network));
+    // A save that cannot be made leaves the file as it was.
+    Network broken = *read.network;
+    broken.nodes[0].name = "S\nT";
+    EXPECT_EQ(writeNetworkFile(path, broken).value_or(""),
+              "The node name \"S\nT\" cannot be saved: it holds a line break.");
+    EXPECT_FALSE(writeNetworkFile(folder / "missing" / "x.net", *read.network).value_or("").empty());
+    EXPECT_TRUE(openNetworkFile(path).network);
+    std::filesystem::remove_all(folder);
+}
+
+struct Refusal {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+const std::string kFile = kHeader + kNodes + kPipes;
+
+std::vector<Refusal> refusals() {
+    return {
+        {"empty", "", "The file is empty."},
+        {"not_a_network_file", "\"English\"\r\n#TRUE#\r\n",
+         "Line 1: this is not a Floquist network file (its first line should be \"Floquist "
+         "network,1\")."},
+        {"newer_version", replaced(kFile, "network,1", "network,2"),
+         "Line 1: network file version 2 is not one this program reads (it reads version 1)."},
+        {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
+         "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
+         "source_pressure, supply, headloss)."},
+        {"setting_twice", replaced(kFile, "headloss,program", "solve,pressure"),
+         "Line 7: \"solve\" is given twice (first on line 4)."},
+        {"unknown_units", replaced(kFile, "units,English", "units,Metric"),
+         "Line 2: units should be English or International, not \"Metric\"."},
+        {"unknown_mode", replaced(kFile, "solve,demand", "solve,flow"),
+         "Line 4: solve should be demand, pressure or supply, not \"flow\"."},
+        {"unknown_form", replaced(kFile, "headloss,program", "headloss,darcy"),
+         "Line 7: headloss should be program or epanet, not \"darcy\"."},
+        {"supply_short", replaced(kFile, "supply,80,60,1000", "supply,80,60"),
+         "Line 6: supply takes 3 values."},
+        {"not_a_number", replaced(kFile, "J1,12,", "J1,twelve,"),
+         "Line 11: the elevation should be a number, not \"twelve\"."},
+        {"unknown_kind", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,tee"),
+         "Line 11: the kind should be junction, sprinkler, outflow or source, not \"tee\"."},
+        {"unknown_column", replaced(kFile, "check_valves", "valves"),
+         "Line 14: \"valves\" is not a column of [pipes] (name, from, to, diameter, length, c, "
+         "tees, elbows, elbows45, check_valves)."},
+        {"missing_column", replaced(kFile, "name,elevation,x,y,kind", "name,elevation,x,y,type"),
+         "Line 9: \"type\" is not a column of [nodes] (name, elevation, x, y, kind, k, "
+         "min_pressure, outflow)."},
+        {"too_many_fields", replaced(kFile, "P2,J1,H1,1.049,10,120,0,0,0,0", "P2,J1,H1,1.049,10,120,0,0,0,0,7"),
+         "Line 16: the row has 11 fields; the column names give 10."},
+        {"no_pipes_section", kHeader + kNodes,
+         "Line 13: the [pipes] section was expected here."},
+        {"unclosed_quote", replaced(kFile, "title,Mezzanine loop", "title,\"Mezzanine loop"),
+         "Line 3: a quoted field has no closing double quote."},
+        {"binary", replaced(kFile, "Mezzanine", std::string("Mezz\0nine", 9)),
+         "Line 3: the file holds binary data; it is not a network file."},
+        {"unknown_node_in_pipe", replaced(kFile, "P2,J1,H1", "P2,J1,H9"),
+         "Line 16: Pipe P2: there is no node H9."},
+        {"duplicate_node", replaced(kFile, "J1,12,0,40", "H1,12,0,40"),
+         "Line 12: Node H1: another node has the same name."},
+        {"duplicate_pipe", replaced(kFile, "P2,J1,H1", "P1,J1,H1"),
+         "Line 16: Pipe P1: another pipe has the same name."},
+        {"no_source", replaced(kFile, "S,0,0,0,source", "S,0,0,0,junction"),
+         "Line 8: The network has no source."},
+        {"two_sources", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,source"),
+         "Line 11: Node J1: a network has one source; this is the second."},
+        {"sprinkler_without_k", replaced(kFile, "sprinkler,5.6,7", "sprinkler,,7"),
+         "Line 12: Node H1: a sprinkler needs its K factor."},
+        {"zero_diameter", replaced(kFile, "P1,S,J1,4.026", "P1,S,J1,0"),
+         "Line 15: Pipe P1: the diameter should be from 0.01 to 200 in."},
+        {"negative_length", replaced(kFile, "4.026,100,", "4.026,-100,"),
+         "Line 15: Pipe P1: the length should be more than 0 and at most 1,000,000 ft."},
+        {"c_factor_zero", replaced(kFile, "4.026,100,120", "4.026,100,0"),
+         "Line 15: Pipe P1: the C factor should be from 1 to 200."},
+        {"c_factor_above_200", replaced(kFile, "4.026,100,120", "4.026,100,201"),
+         "Line 15: Pipe P1: the C factor should be from 1 to 200."},
+        {"pipe_to_itself", replaced(kFile, "P2,J1,H1", "P2,J1,J1"),
+         "Line 16: Pipe P2: both ends are node J1."},
+        {"junction_with_k", replaced(kFile, "junction,,,", "junction,5.6,,"),
+         "Line 11: Node J1: a junction takes no K factor."},
+        {"negative_fittings", replaced(kFile, "120,1,2,0,0", "120,1,-2,0,0"),
+         "Line 15: Pipe P1: the count of elbows should be from 0 to 50."},
+        {"supply_mode_needs_supply", replaced(replaced(kFile, "supply,80,60,1000\r\n", ""),
+                                              "solve,demand", "solve,supply"),
+         "Line 4: solve supply needs the supply line (supply,static,residual,flow)."},
+        {"after_the_pipes", kFile + "[valves]\r\n",
+         "Line 17: \"[valves]\" is not a part of a network file (after [pipes] nothing may "
+         "follow)."},
+    };
+}
+
+class NetworkFileRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(NetworkFileRefusal, NamesTheLine) {
+    const NetworkFileReading read = readNetworkFile(GetParam().text);
+    EXPECT_FALSE(read.network);
+    EXPECT_EQ(read.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NetworkFileRefusal, testing::ValuesIn(refusals()),
+                         [](const testing::TestParamInfo<Refusal>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(NetworkFile, RefusesMoreThanOneHundredThousandPipes) {
+    std::string text = kHeader + kNodes +
+                       "[pipes]\nname,from,to,diameter,length\n";
+    for (int k = 0; k <= 100000; ++k) {
+        text += "P" + std::to_string(k) + ",J1,H1,1,1\n";
+    }
+    const NetworkFileReading read = readNetworkFile(text);
+    EXPECT_FALSE(read.network);
+    EXPECT_EQ(read.error, "Line 100015: the network has more than 100,000 pipes, the most a "
+                          "network may have.");
+}
+
+}  // namespace
+}  // namespace floquist::network
