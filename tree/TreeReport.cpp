@@ -229,7 +229,8 @@ ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTi
     ReportDocument report;
     TreeReportWriter(fields, report).write(fileTitle);
     if (!balanceText.empty()) {
-        report.printParagraphs(balanceText);
+        // The check's lines from the first zone to the page's text width.
+        report.printWrapped(1, std::string(balanceText), 6 * ReportDocument::kZoneWidth);
         report.emptyLines(1);
     }
     return report;

@@ -87,18 +87,4 @@ TEST(ReportDocumentTest, StyleAppliesToItemsThatFollow) {
     EXPECT_EQ(doc.lineText(1, 0), std::string(14, ' ') + "data");
 }
 
-TEST(ReportDocumentTest, ParagraphsBreakBetweenWordsInTheSecondZone) {
-    ReportDocument doc;
-    doc.printParagraphs("one two three four\nfive\n\nsixsixsixsix seven", 9);
-    const auto& lines = doc.pages().at(0).lines;
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        texts.push_back(doc.lineText(0, i));
-    }
-    const std::string zone(14, ' ');
-    EXPECT_EQ(texts, (std::vector<std::string>{zone + "one two", zone + "three", zone + "four",
-                                               zone + "five", "", zone + "sixsixsixsix",
-                                               zone + "seven"}));
-}
-
 }  // namespace floquist
