@@ -109,12 +109,21 @@ double gridFeedMainLoss(const GridModel& m, double flow) {
     return loss;
 }
 
-GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>& startFlows) {
-    GridExactSolution out;
+namespace {
+
+network::SolveOptions exactOptions() {
     network::SolveOptions options;
     options.flowTolerance = kFlowTolerance;
     options.lossTolerance = kLossTolerance;
     options.pressureLimit = std::numeric_limits<double>::infinity();
+    return options;
+}
+
+}  // namespace
+
+GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>& startFlows) {
+    GridExactSolution out;
+    network::SolveOptions options = exactOptions();
     if (static_cast<int>(startFlows.size()) == m.N + 1) {
         options.startFlows.assign(startFlows.begin() + 1, startFlows.end());
     }
@@ -137,57 +146,39 @@ GridExactSolution solveGridExactly(const GridModel& m, const std::vector<float>&
     return out;
 }
 
+std::optional<ExactRequirement> gridExactRequirement(const GridModel& m, double flow,
+                                                     const std::vector<double>& startFlows) {
+    network::SolveOptions options = exactOptions();
+    if (static_cast<int>(startFlows.size()) == m.N + 1) {
+        options.startFlows.assign(startFlows.begin() + 1, startFlows.end());
+    }
+    const network::NetworkResult exact =
+        network::solveNetworkAtSourceFlow(gridNetwork(m), flow, options);
+    if (!exact.solved() || exact.mostDemanding < 0) {
+        return std::nullopt;
+    }
+    return ExactRequirement{exact.nodes[exact.mostDemanding].pressure,
+                            exact.sourcePressure + m.pe * m.design.Elev + gridFeedMainLoss(m, flow)};
+}
+
 GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows) {
-    GridBalanceCheck check;
     // The network has one balance: the start only decides how soon Newton's method gets there.
     GridExactSolution exact = solveGridExactly(m, startFlows);
     if (!exact.solved && !startFlows.empty()) {
         exact = solveGridExactly(m, {});
     }
-    const bool english = m.units == UnitSystem::English;
-    const char* flowUnit = english ? "gpm" : "lpm";
-    const char* pressureUnit = english ? "psi" : "bar";
-    const char* pressurePattern = english ? "###0.00" : "###0.000";
-    if (!exact.solved) {
-        check.solved = false;
-        check.settled = false;
-        check.text = "Exact balance: could not be found for this design; the result is unchecked.";
-        return check;
-    }
     const auto shown = [&outputs](const char* field) {
         const auto it = outputs.find(field);
         return it == outputs.end() ? 0.0 : parseDisplayedNumber(it->second).value_or(0);
     };
-    check.solved = true;
-    check.flow = exact.flow;
-    check.pressure = exact.supplyPressure;
-    check.flowShortfall = exact.flow - shown("Flow");
-    check.pressureShortfall = exact.supplyPressure - shown("Pres");
-    const double pressureLimit =
-        english ? kUnsettledPressureEnglish : kUnsettledPressureInternational;
-    check.settled = check.flowShortfall <= kUnsettledFlowFraction * exact.flow &&
-                    check.pressureShortfall <= pressureLimit;
-    const auto amount = [](double shortfall, const std::string& text, const char* unit) {
-        return text + " " + unit + (shortfall >= 0 ? " below" : " above");
-    };
-    const std::string flowDelta = amount(
-        check.flowShortfall, formatNumber(std::fabs(check.flowShortfall), "###0.0"), flowUnit);
-    const std::string pressureDelta =
-        amount(check.pressureShortfall,
-               formatNumber(std::fabs(check.pressureShortfall), pressurePattern), pressureUnit);
-    const std::string exactText = formatNumber(exact.flow, "###0.0") + " " + flowUnit + " at " +
-                                  formatNumber(exact.supplyPressure, pressurePattern) + " " +
-                                  pressureUnit;
-    if (check.settled) {
-        check.text = "Exact balance: " + exactText + "; Min Flow is " + flowDelta +
-                     " and Min Pres " + pressureDelta + " it.";
-    } else {
-        check.text = "Not settled: the exact balance is " + exactText + "; Min Flow is " +
-                     flowDelta + " and Min Pres " + pressureDelta +
-                     " it. More iterations or another design are needed.";
-    }
-    return check;
+    const ShownDemand demand{shown("Flow"), shown("Pres"), shown("AFlow"), shown("APres")};
+    static constexpr BalanceWording wording{"Not settled",
+                                            "More iterations or another design are needed."};
+    return checkBalance(
+        m.units, demand, {exact.solved, exact.flow, exact.supplyPressure},
+        [&m, &exact](double flow) { return gridExactRequirement(m, flow, exact.segmentFlow); },
+        wording);
 }
 
 }  // namespace floquist::grid

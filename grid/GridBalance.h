@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "grid/GridDemand.h"
@@ -39,15 +40,17 @@ GridExactSolution solveGridExactly(const GridModel& model, const std::vector<flo
 // pipe of each row in use.
 double gridFeedMainLoss(const GridModel& model, double flow);
 
-// Compares the displayed `Flow` and `Pres` (in `outputs`) with the exact balance. Newton's
-// method starts from `startFlows` (1..N, the fixed passes' flows), and once more from nominal
-// flows if that fails.
+// The exact pressure at the start of the feed main (the basis of `Pres`) at which the network
+// delivers `flow` with every open head at K √P, no head held at `MEHP`; `startFlows` (1..N,
+// may be empty) is the first guess. nullopt when no such solution is found.
+std::optional<ExactRequirement> gridExactRequirement(const GridModel& model, double flow,
+                                                     const std::vector<double>& startFlows = {});
+
+// Compares the displayed Min point (`Flow`, `Pres`) and Avg point (`AFlow`, `APres`, in
+// `outputs`) with the exact network: the balance with the lowest head at `MEHP`, and the
+// exact pressure needed at each shown flow. Newton's method starts from `startFlows` (1..N,
+// the fixed passes' flows), and once more from nominal flows if that fails.
 GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
                                   const std::vector<float>& startFlows = {});
-
-// The limits beyond which a displayed result counts as not settled.
-inline constexpr double kUnsettledFlowFraction = 0.01;            // of the exact flow
-inline constexpr double kUnsettledPressureEnglish = 0.5;          // psi
-inline constexpr double kUnsettledPressureInternational = 0.035;  // bar
 
 }  // namespace floquist::grid

@@ -1,10 +1,12 @@
 #include "grid/GridCli.h"
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "core/BalanceCheck.h"
 #include "core/CommandText.h"
 #include "core/Units.h"
 #include "grid/GridArea.h"
@@ -69,7 +71,7 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
                        const GridFieldTexts& fields, GridDemandStatus status, int exitStatus,
                        const std::vector<std::string>& messages,
                        const std::vector<std::vector<std::string>>& table,
-                       const std::string& balance) {
+                       const std::optional<GridBalanceCheck>& balance) {
     std::ostringstream out;
     out << "{\n";
     out << "  \"file\": " << jsonString(path.string()) << ",\n";
@@ -97,7 +99,14 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
         out << "}";
     }
     out << (table.size() > 1 ? "\n  ],\n" : "],\n");
-    out << "  \"balance\": " << jsonString(balance) << "\n}\n";
+    // The check's text under its own key, the check itself as an object (null when no
+    // calculation completed).
+    out << "  \"balance_text\": " << jsonString(balance ? balance->text : "") << ",\n";
+    if (balance) {
+        out << "  \"balance\": {\n" << balanceJsonMembers(*balance, 4) << "  }\n}\n";
+    } else {
+        out << "  \"balance\": null\n}\n";
+    }
     return out.str();
 }
 
@@ -216,7 +225,7 @@ GridCommandOutput calculate(const std::filesystem::path& path, GridCalcStart sta
     const std::string balanceText = balance ? balance->text : std::string();
     command.output = format == GridOutputFormat::Json
                          ? jsonOutput(path, units, fields, status, command.exitStatus, messages,
-                                      table, balanceText)
+                                      table, balance)
                          : tableOutput(path, units, fields, table, balanceText);
     return command;
 }

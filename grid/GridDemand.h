@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BalanceCheck.h"
 #include "core/Units.h"
 
 // The grid calculator's demand calculation ("Calc&Dem"): the checks, the network model, the
@@ -32,18 +33,10 @@ struct GridSegmentResult {
     float headFlow = 0;
 };
 
-// The exact network solution beside the fixed-pass one: Hazen-Williams 1.85, every open head
-// q = K sqrt(P), Newton's method, with the feed pressure raised until the lowest head of the
-// demand area is at `MEHP`.
-struct GridBalanceCheck {
-    bool solved = false;        // false: the exact solution could not be found (see text)
-    double flow = 0;            // exact system flow, gpm | lpm
-    double pressure = 0;        // exact pressure at the feed point, same basis as `Pres`
-    double flowShortfall = 0;   // exact flow minus displayed `Flow`
-    double pressureShortfall = 0;  // exact pressure minus displayed `Pres`
-    bool settled = true;        // false: the displayed result is more than 1 % / 0.5 psi low
-    std::string text;           // the one line the window and the report show
-};
+// The exact network solution beside the fixed-pass one (Hazen-Williams 1.85, every open head
+// q = K sqrt(P), Newton's method, the lowest head of the demand area at `MEHP`), compared with
+// the displayed Min and Avg points in either direction (core/BalanceCheck.h).
+using GridBalanceCheck = BalanceCheck;
 
 enum class GridDemandStatus {
     Completed,       // outputs written

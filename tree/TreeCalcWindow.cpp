@@ -46,7 +46,11 @@ constexpr double kFieldHeight = 285;
 constexpr double kRowPitch = 360;     // a labelled field
 constexpr double kColumnPitch = 330;  // a row of the pipe columns
 constexpr double kDesignWidth = 13200;
-constexpr double kDesignHeight = 7860;
+// The balance check's lines run the window's width below the frames, above the buttons.
+constexpr double kBalanceTop = 6960;
+constexpr double kBalanceHeight = 2100;
+constexpr double kControlsTop = kBalanceTop + kBalanceHeight + 60;
+constexpr double kDesignHeight = kControlsTop + 840;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -282,11 +286,14 @@ void TreeCalc::createOutputFrames() {
             addOutput(qs(f.rows[i].field), QString(), 11880, top, 1080, 300)
                 ->setText(QStringLiteral("0"));
         }
-    }
+    }    balance_ = addLabel(QStringLiteral("Balance"), QString(), 120, kBalanceTop, 12960,
+                        kBalanceHeight);
+    balance_->setWordWrap(true);
+    balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TreeCalc::createButtons() {
-    addFrame(QStringLiteral("Frame10"), QStringLiteral("Controls"), 120, 7020, 12960, 720);
+    addFrame(QStringLiteral("Frame10"), QStringLiteral("Controls"), 120, kControlsTop, 12960, 720);
     const struct {
         const char* name;
         const char* caption;
@@ -303,7 +310,8 @@ void TreeCalc::createButtons() {
     };
     double left = 300;
     for (const auto& b : buttons) {
-        QPushButton* button = addButton(qs(b.name), qs(b.caption), left, 7260, 1440, 375);
+        QPushButton* button =
+            addButton(qs(b.name), qs(b.caption), left, kControlsTop + 240, 1440, 375);
         connect(button, &QPushButton::clicked, this, b.command);
         left += 1590;
     }
@@ -506,15 +514,24 @@ void TreeCalc::calcAreaCommand() {
 
 void TreeCalc::calcDemandCommand() {
     bool calculated = false;
+    std::optional<BalanceCheck> balance;
     {
         const QuietInputs quiet(*this);
-        calculated = apply(tree::calculateDemand(fields()));
+        const tree::TreeCommandResult result = tree::calculateDemand(fields());
+        balance = result.balance;
+        calculated = apply(result);
     }
     if (calculated) {
         markOutputsCurrent();
     } else {
         markOutputsOutOfDate();
     }
+    setBalanceLine(balance ? qs(balance->text) : QString(), !balance || balance->settled);
+}
+
+void TreeCalc::setBalanceLine(const QString& text, bool settled) {
+    balance_->setText(text);
+    balance_->setStyleSheet(settled ? QString() : QStringLiteral("color: #C00000;"));
 }
 
 // Outputs that no longer describe the design are calculated first; when that stops with a
@@ -546,7 +563,9 @@ void TreeCalc::pasteCommand() {
 void TreeCalc::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
-                         tree::buildTreeReport(keptFields(), fileTitle_.toStdString()), pictures);
+                         tree::buildTreeReport(keptFields(), fileTitle_.toStdString(),
+                                                 balance_->text().toStdString()),
+                         pictures);
 }
 
 void TreeCalc::openCommand() {
@@ -565,6 +584,7 @@ void TreeCalc::openCommand() {
         return;
     }
     showSettledFields(file.fields);
+    setBalanceLine(QString(), true);
     fileEncoding_ = file.encoding;
     fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("Tree Calculator - ") + QFileInfo(path).absoluteFilePath());
@@ -596,6 +616,7 @@ void TreeCalc::saveCommand() {
 
 void TreeCalc::clearCommand() {
     showSettledFields(tree::clearedFields(fields()));
+    setBalanceLine(QString(), true);
     fileEncoding_ = TextEncoding::Utf8;
 }
 
@@ -606,6 +627,7 @@ void TreeCalc::resetDesignState() {
     setCaption(QStringLiteral("Label40"), QStringLiteral("Riser Dia (in.)"));
     setCaption(QStringLiteral("Label41"), QStringLiteral("Riser Len (ft.)"));
     setWindowTitle(designCaption());
+    setBalanceLine(QString(), true);
     fileTitle_.clear();
     fileEncoding_ = TextEncoding::Utf8;
     markOutputsCurrent();

@@ -10,6 +10,7 @@
 #include "ui/ToolWindow.h"
 #include "tree/TreeData.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace floquist {
@@ -79,10 +80,13 @@ class TreeCalc : public ToolWindow {
     // Applies a command's writes and shows its message; true when it ended without one.
     bool apply(const tree::TreeCommandResult& result);
     void resetDesignState();
+    // The exact balance check of the last Calc&Dem, red when the result is not settled.
+    void setBalanceLine(const QString& text, bool settled);
     // Shows fields that describe themselves (a file, a cleared or a design state): the
     // outputs are current and the work is kept.
     void showSettledFields(const tree::TreeFields& fields);
 
+    QLabel* balance_ = nullptr;  // the exact balance check under the demand
     bool headsMode_ = false;     // the mode whose design pair is enabled
     QString fileTitle_;          // the file name (without folder) last opened or saved
     // The encoding of the file the fields were opened from, kept for the next save.

@@ -1,10 +1,12 @@
 #include "tree/TreeCli.h"
 
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/BalanceCheck.h"
 #include "core/CommandText.h"
 #include "core/Units.h"
 #include "tree/TreeArea.h"
@@ -40,7 +42,8 @@ std::vector<std::pair<std::string, bool>> optionStates(const TreeFields& fields)
 }
 
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
-                       const TreeFields& fields, const std::vector<TreeMessage>& messages) {
+                       const TreeFields& fields, const std::vector<TreeMessage>& messages,
+                       const std::optional<BalanceCheck>& balance) {
     std::ostringstream out;
     out << "{\n";
     out << "  \"file\": " << jsonString(path.string()) << ",\n";
@@ -66,11 +69,20 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
         out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(texts[i].first) << ": "
             << jsonString(texts[i].second);
     }
-    out << "\n  }\n}\n";
+    out << "\n  },\n";
+    // The exact balance check of Calc&Dem: its text, and the check as an object (null when
+    // Calc&Dem did not complete).
+    out << "  \"balance_text\": " << jsonString(balance ? balance->text : "") << ",\n";
+    if (balance) {
+        out << "  \"balance\": {\n" << balanceJsonMembers(*balance, 4) << "  }\n}\n";
+    } else {
+        out << "  \"balance\": null\n}\n";
+    }
     return out.str();
 }
 
-std::string tableOutput(const std::filesystem::path& path, const TreeFields& fields) {
+std::string tableOutput(const std::filesystem::path& path, const TreeFields& fields,
+                        const std::optional<BalanceCheck>& balance) {
     std::ostringstream out;
     out << "Tree Calculator: " << path.string() << " (" << unitSystemName(fields.units) << ")\n";
     for (const auto& [name, checked] : optionStates(fields)) {
@@ -79,6 +91,9 @@ std::string tableOutput(const std::filesystem::path& path, const TreeFields& fie
     }
     for (const auto& [name, text] : fieldTexts(fields)) {
         out << name << std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') << text << "\n";
+    }
+    if (balance) {
+        out << "\n" << balance->text << "\n";
     }
     return out.str();
 }
@@ -105,8 +120,10 @@ TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileRea
     }
     TreeFields fields = file.fields;
     std::vector<TreeMessage> messages;
+    std::optional<BalanceCheck> balance;
     const auto run = [&](const TreeCommandResult& command) {
         applyWrites(command, fields);
+        balance = command.balance;
         if (command.message) {
             messages.push_back(*command.message);
         }
@@ -118,10 +135,15 @@ TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileRea
     for (const TreeMessage& message : messages) {
         result.error += message.title + ": " + message.text + "\n";
     }
-    result.exitStatus = messages.empty() ? kTreeCommandOk : kTreeCommandCalcMessage;
+    result.exitStatus = !messages.empty()               ? kTreeCommandCalcMessage
+                        : balance && !balance->settled ? kTreeCommandUnsettled
+                                                       : kTreeCommandOk;
+    if (result.exitStatus == kTreeCommandUnsettled) {
+        result.error = "The balance check finds the result not settled: " + balance->text + "\n";
+    }
     result.output = format == TreeOutputFormat::Json
-                        ? jsonOutput(path, file.fileUnits, fields, messages)
-                        : tableOutput(path, fields);
+                        ? jsonOutput(path, file.fileUnits, fields, messages, balance)
+                        : tableOutput(path, fields, balance);
     return result;
 }
 

@@ -19,6 +19,9 @@ inline constexpr int kTreeCommandOk = 0;
 // The file was refused, or holds values the field checks refuse: nothing on standard output.
 inline constexpr int kTreeCommandFileRefused = 1;
 inline constexpr int kTreeCommandCalcMessage = 2;  // output holds the fields as then shown
+// Calculated, but the exact balance check finds the walk's result not settled (or could not
+// find the exact balance): output as for 0, standard error repeats the check.
+inline constexpr int kTreeCommandUnsettled = 3;
 
 struct TreeCommandOutput {
     int exitStatus = kTreeCommandOk;

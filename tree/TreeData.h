@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BalanceCheck.h"
 #include "core/FieldRule.h"
 #include "core/PipeTable.h"
 #include "core/Units.h"
@@ -104,6 +105,8 @@ struct TreeMessage {
 struct TreeCommandResult {
     std::vector<std::pair<std::string, std::string>> writes;
     std::optional<TreeMessage> message;
+    // Calc&Dem's exact balance check, after a completed calculation.
+    std::optional<BalanceCheck> balance;
     bool ok() const { return !message.has_value(); }
 };
 // Applies the writes to a record.

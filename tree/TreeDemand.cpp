@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Hydraulics.h"
+#include "tree/TreeBalance.h"
 
 namespace floquist::tree {
 
@@ -35,26 +36,6 @@ Limits limits(UnitSystem units) {
 bool isWhole(double v) {
     return std::floor(v) == v;
 }
-
-// The design as the walk sees it, read from the fields once the checks have passed.
-struct Design {
-    UnitSystem units;
-    double K, C, headSpacing, lineSpacing, nippleDia, nippleLength;
-    double sb, sm;  // slope factors of branch-line and cross-main spacings
-    std::vector<double> longDia, shortDia, crossSegments, feedDia, feedLength;
-    double HL, FL, OH;
-
-    std::size_t nL() const { return longDia.size(); }
-    std::size_t nS() const { return shortDia.size(); }
-
-    double HW(double Q, double d) const { return FrictionLossRate(Q, C, d, units); }
-    double discharge(double p) const { return K * std::sqrt(p); }
-    bool hasNipple() const { return nippleDia != 0 && nippleLength != 0; }
-    double nippleFitting() const {
-        return nippleDia > 0 && nippleLength > 0 ? joiningFittingLength(nippleDia, true, C, units)
-                                                 : 0.0;
-    }
-};
 
 std::vector<double> leadingRows(const TreeFields& fields, std::string_view base, std::size_t rows) {
     std::vector<double> out;
@@ -215,8 +196,80 @@ std::optional<std::string> checkRest(const TreeFields& f) {
     return std::nullopt;
 }
 
-Design readDesign(const TreeFields& f) {
-    Design d;
+// ---- The branch-line walk (unrounded) --------------------------------------------------------
+
+struct SideFlow {
+    double P = 0;  // pressure at the side's connection, psi | bar
+    double Q = 0;  // flow out of the side, gpm | lpm
+};
+
+// The long side with its flowing heads from pipe `start` to pipe m, then the pipes past the
+// flowing stretch and the joining pipe with its fitting.
+SideFlow walkLongSide(const TreeDesign& d, int start, double p0) {
+    const int nL = static_cast<int>(d.nL());
+    const int HL = static_cast<int>(d.HL);
+    const int m = std::min(HL, nL) - 2;
+    SideFlow s{p0, d.discharge(p0)};
+    const double spacing = d.sb * d.headSpacing;
+    for (int k = start; k <= m; ++k) {
+        s.P += spacing * d.HW(s.Q, d.longDia.at(k));
+        s.Q += d.discharge(s.P);
+    }
+    if (HL < nL) {
+        for (int k = HL - 1; k <= nL - 2; ++k) {
+            s.P += spacing * d.HW(s.Q, d.longDia.at(k));
+        }
+    }
+    const bool elbow = d.hasNipple() && d.nS() == 0;
+    const double joining = d.longDia.at(nL - 1);
+    s.P += (joiningFittingLength(joining, !elbow, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
+    return s;
+}
+
+// The short side with its `flowing` heads nearest the cross main.
+SideFlow walkShortSide(const TreeDesign& d, int flowing, double p0) {
+    const int nS = static_cast<int>(d.nS());
+    SideFlow s{p0, d.discharge(p0)};
+    const double spacing = d.sb * d.headSpacing;
+    for (int k = nS - flowing; k <= nS - 2; ++k) {
+        s.P += spacing * d.HW(s.Q, d.shortDia.at(k));
+        s.Q += d.discharge(s.P);
+    }
+    const double joining = d.shortDia.at(nS - 1);
+    s.P += (joiningFittingLength(joining, true, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
+    return s;
+}
+
+struct LineBalance {
+    double P = 0;      // pressure the line needs at its cross-main connection
+    double KLine = 0;  // flow ÷ √P of the line
+};
+
+// A branch line with `flowing` heads (HL for a full line, OH for the odd line).
+LineBalance walkLine(const TreeDesign& d, int flowing, double p0, bool nippleWhenDiameter) {
+    const int nL = static_cast<int>(d.nL());
+    const int m = std::min(static_cast<int>(d.HL), nL) - 2;
+    const int start = flowing == static_cast<int>(d.HL) ? 0 : (flowing < nL ? m - flowing + 2 : 0);
+    const SideFlow longSide = walkLongSide(d, start, p0);
+    double KLine = longSide.Q / std::sqrt(longSide.P);
+    if (flowing > nL) {
+        const SideFlow shortSide = walkShortSide(d, flowing - nL, p0);
+        KLine += shortSide.Q / std::sqrt(shortSide.P);
+    }
+    LineBalance line{longSide.P, KLine};
+    const double QLine = KLine * std::sqrt(line.P);
+    const bool nipple = nippleWhenDiameter ? d.nippleDia != 0 : d.hasNipple();
+    if (nipple) {
+        line.P += (d.nippleFitting() + d.nippleLength) * d.HW(QLine, d.nippleDia);
+        line.KLine = QLine / std::sqrt(line.P);
+    }
+    return line;
+}
+
+}  // namespace
+
+TreeDesign readTreeDesign(const TreeFields& f) {
+    TreeDesign d;
     d.units = f.units;
     d.K = f.value("Kfactor");
     d.C = f.value("Cfactor");
@@ -245,78 +298,6 @@ Design readDesign(const TreeFields& f) {
     return d;
 }
 
-// ---- The branch-line walk (unrounded) --------------------------------------------------------
-
-struct SideFlow {
-    double P = 0;  // pressure at the side's connection, psi | bar
-    double Q = 0;  // flow out of the side, gpm | lpm
-};
-
-// The long side with its flowing heads from pipe `start` to pipe m, then the pipes past the
-// flowing stretch and the joining pipe with its fitting.
-SideFlow walkLongSide(const Design& d, int start, double p0) {
-    const int nL = static_cast<int>(d.nL());
-    const int HL = static_cast<int>(d.HL);
-    const int m = std::min(HL, nL) - 2;
-    SideFlow s{p0, d.discharge(p0)};
-    const double spacing = d.sb * d.headSpacing;
-    for (int k = start; k <= m; ++k) {
-        s.P += spacing * d.HW(s.Q, d.longDia.at(k));
-        s.Q += d.discharge(s.P);
-    }
-    if (HL < nL) {
-        for (int k = HL - 1; k <= nL - 2; ++k) {
-            s.P += spacing * d.HW(s.Q, d.longDia.at(k));
-        }
-    }
-    const bool elbow = d.hasNipple() && d.nS() == 0;
-    const double joining = d.longDia.at(nL - 1);
-    s.P += (joiningFittingLength(joining, !elbow, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
-    return s;
-}
-
-// The short side with its `flowing` heads nearest the cross main.
-SideFlow walkShortSide(const Design& d, int flowing, double p0) {
-    const int nS = static_cast<int>(d.nS());
-    SideFlow s{p0, d.discharge(p0)};
-    const double spacing = d.sb * d.headSpacing;
-    for (int k = nS - flowing; k <= nS - 2; ++k) {
-        s.P += spacing * d.HW(s.Q, d.shortDia.at(k));
-        s.Q += d.discharge(s.P);
-    }
-    const double joining = d.shortDia.at(nS - 1);
-    s.P += (joiningFittingLength(joining, true, d.C, d.units) + spacing / 2) * d.HW(s.Q, joining);
-    return s;
-}
-
-struct LineBalance {
-    double P = 0;      // pressure the line needs at its cross-main connection
-    double KLine = 0;  // flow ÷ √P of the line
-};
-
-// A branch line with `flowing` heads (HL for a full line, OH for the odd line).
-LineBalance walkLine(const Design& d, int flowing, double p0, bool nippleWhenDiameter) {
-    const int nL = static_cast<int>(d.nL());
-    const int m = std::min(static_cast<int>(d.HL), nL) - 2;
-    const int start = flowing == static_cast<int>(d.HL) ? 0 : (flowing < nL ? m - flowing + 2 : 0);
-    const SideFlow longSide = walkLongSide(d, start, p0);
-    double KLine = longSide.Q / std::sqrt(longSide.P);
-    if (flowing > nL) {
-        const SideFlow shortSide = walkShortSide(d, flowing - nL, p0);
-        KLine += shortSide.Q / std::sqrt(shortSide.P);
-    }
-    LineBalance line{longSide.P, KLine};
-    const double QLine = KLine * std::sqrt(line.P);
-    const bool nipple = nippleWhenDiameter ? d.nippleDia != 0 : d.hasNipple();
-    if (nipple) {
-        line.P += (d.nippleFitting() + d.nippleLength) * d.HW(QLine, d.nippleDia);
-        line.KLine = QLine / std::sqrt(line.P);
-    }
-    return line;
-}
-
-}  // namespace
-
 TreeConstants treeConstants(UnitSystem units) {
     if (units == UnitSystem::English) {
         return {kHazenWilliamsEnglish, kElevationPsiPerFoot, 1.0, 1.0};
@@ -343,7 +324,7 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
             return sheet.fail(*message);
         }
     }
-    const Design d = readDesign(fields);
+    const TreeDesign d = readTreeDesign(fields);
     if (d.nS() > d.nL()) {
         return sheet.fail("Short branch line must have equal or fewer heads than long branch line");
     }
@@ -422,7 +403,11 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     const double averagePressure =
         sheet.writeOutput("APres", std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
     sheet.writeOutput("APres", averagePressure + elevation);
-    return refuseOverflow(fields, sheet.done());
+    TreeCommandResult result = refuseOverflow(fields, sheet.done());
+    if (result.ok()) {
+        result.balance = checkTreeBalance(sheet.fields());
+    }
+    return result;
 }
 
 }  // namespace floquist::tree

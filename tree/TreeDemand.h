@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/Hydraulics.h"
 #include "tree/TreeData.h"
 
 // Calc&Dem: the water demand of a tree system at its source. The walk starts at the most
@@ -28,6 +33,30 @@ TreeConstants treeConstants(UnitSystem units);
 // Equivalent length (ft | m) of the elbow or tee that joins a pipe of diameter d (in | mm):
 // only the bands from above 0.625 in. up to 3.3 in. have one.
 double joiningFittingLength(double d, bool tee, double C, UnitSystem units);
+
+// The design as the walk sees it, read from the fields once Calc&Dem's checks have passed.
+struct TreeDesign {
+    UnitSystem units = UnitSystem::English;
+    double K = 0, C = 0, headSpacing = 0, lineSpacing = 0, nippleDia = 0, nippleLength = 0;
+    double sb = 1, sm = 1;  // slope factors of branch-line and cross-main spacings
+    // Diameters of the long and short side's pipes from the far end, of the cross-main
+    // segments from the remote end, and of the feed-main sections with their lengths.
+    std::vector<double> longDia, shortDia, crossSegments, feedDia, feedLength;
+    double HL = 0, FL = 0, OH = 0;
+
+    std::size_t nL() const { return longDia.size(); }
+    std::size_t nS() const { return shortDia.size(); }
+
+    double HW(double Q, double d) const { return FrictionLossRate(Q, C, d, units); }
+    double discharge(double p) const { return K * std::sqrt(p); }
+    bool hasNipple() const { return nippleDia != 0 && nippleLength != 0; }
+    // The riser nipple's tee, ft | m; none without both a diameter and a length.
+    double nippleFitting() const {
+        return nippleDia > 0 && nippleLength > 0 ? joiningFittingLength(nippleDia, true, C, units)
+                                                 : 0.0;
+    }
+};
+TreeDesign readTreeDesign(const TreeFields& fields);
 
 // A check that fails shows its message and ends the command; outputs written earlier in the
 // same run stay (the design pair is written before the end-head pressure is used).

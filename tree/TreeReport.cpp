@@ -224,9 +224,15 @@ class TreeReportWriter {
 
 }  // namespace
 
-ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle) {
+ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle,
+                               std::string_view balanceText) {
     ReportDocument report;
     TreeReportWriter(fields, report).write(fileTitle);
+    if (!balanceText.empty()) {
+        // The check's lines from the first zone to the page's text width.
+        report.printWrapped(1, std::string(balanceText), 6 * ReportDocument::kZoneWidth);
+        report.emptyLines(1);
+    }
     return report;
 }
 

@@ -15,6 +15,8 @@ namespace floquist::tree {
 inline constexpr std::string_view kTreeReportTitle = "FLOQUIST - TREE CALCULATOR RESULTS";
 
 // `fileTitle` is the name (without folder) last chosen in the window's file dialog, or empty.
-ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle);
+// `balanceText`, the exact balance check of the last Calc&Dem (empty: none), ends the report.
+ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle,
+                               std::string_view balanceText = {});
 
 }  // namespace floquist::tree

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "grid/GridBalance.h"
+#include "grid/GridCli.h"
 #include "grid/GridModel.h"
 #include "grid/tests/GridTestSupport.h"
 #include "network/NetworkFile.h"
@@ -209,8 +213,14 @@ std::vector<BalanceCase> balanceCases() {
     nipples["Slope"] = "20";
     nipples["Location"] = "5";
     test_support::GeneratedDesign metric = test_support::generateDesign(7);
+    const GridCalcStart narrow =
+        openGridCalc(std::filesystem::path(GRID_TEST_DATA) / "narrow-lines.grd", 15);
+    const GridCalcStart wide =
+        openGridCalc(std::filesystem::path(GRID_TEST_DATA) / "wide-area.grd", 15);
     return {
         {"Largest", UnitSystem::English, test_support::largestDesign(15)},
+        {"NarrowLines", narrow.units, narrow.fields},
+        {"WideArea", wide.units, wide.fields},
         {"SmallWithOddLine", UnitSystem::English, test_support::smallDesign()},
         {"RiserNipplesAndSlope", UnitSystem::English, nipples},
         {"International", metric.units, metric.fields},
@@ -231,6 +241,18 @@ TEST_P(ExactBalance, AgreesWithHardyCrossLoopBalancing) {
     EXPECT_NEAR(exact.flow, independent.flow(), 0.001 * independent.flow());
     EXPECT_NEAR(exact.supplyPressure, independent.supplyPressure(),
                 0.001 * independent.supplyPressure());
+    // The exact requirement at the average-density flow lies on the exact system curve: the
+    // loop balance with its lowest head at the pressure the search found delivers that flow.
+    const double averageFlow = m.design.Den * m.design.Area;
+    const std::optional<ExactRequirement> average = gridExactRequirement(m, averageFlow);
+    ASSERT_TRUE(average);
+    GridModel atAverage = m;
+    atAverage.design.MEHP = average->headPressure;
+    HardyCross averageCheck(atAverage);
+    averageCheck.solve();
+    EXPECT_NEAR(averageCheck.flow(), averageFlow, 0.001 * averageFlow);
+    EXPECT_NEAR(average->pressure, averageCheck.supplyPressure(),
+                0.001 * averageCheck.supplyPressure());
     RecordProperty("exact_flow", formatNumber(exact.flow, "0.000"));
     RecordProperty("hardy_cross_flow", formatNumber(independent.flow(), "0.000"));
     RecordProperty("exact_pressure", formatNumber(exact.supplyPressure, "0.0000"));
@@ -286,8 +308,8 @@ TEST(GridBalanceCheck, ASettledResultGetsItsLineUnderTheDemand) {
     const GridBalanceCheck& check = *result.balance;
     EXPECT_TRUE(check.solved);
     EXPECT_TRUE(check.settled);
-    EXPECT_NEAR(check.flowShortfall, check.flow - 1763.5, 1e-9);
-    EXPECT_LT(std::fabs(check.flowShortfall), 0.01 * check.flow);
+    EXPECT_NEAR(check.flowDifference, 1763.5 - check.flow, 1e-9);
+    EXPECT_LT(std::fabs(check.flowDifference), 0.01 * check.flow);
     EXPECT_EQ(check.text.rfind("Exact balance: ", 0), 0u) << check.text;
 }
 
@@ -301,9 +323,64 @@ TEST(GridBalanceCheck, AResultMoreThanOnePercentLowIsFlaggedAsNotSettled) {
     const GridBalanceCheck& check = *result.balance;
     EXPECT_TRUE(check.solved);
     EXPECT_FALSE(check.settled) << check.text;
-    EXPECT_GT(check.flowShortfall, 0.01 * check.flow);
+    EXPECT_LT(check.flowDifference, -0.01 * check.flow);
     EXPECT_NE(check.text.find("More iterations or another design are needed."), std::string::npos);
 }
+
+// Grid files as `floquist calc` opens them, with the balance the network really has: designs
+// whose fixed passes land far from it in either direction, and the reference grid that
+// settles.
+struct FileCase {
+    const char* name;
+    const char* file;
+    int iterations;
+    bool settled;
+    bool unsafe;
+    BalanceSide minSide;
+    BalanceSide averageSide;
+    double exactFlow;        // gpm, as the line shows it
+    double exactPressure;    // psi
+    double averagePressure;  // psi, exact requirement at `AFlow`
+};
+
+class GridFileBalance : public testing::TestWithParam<FileCase> {};
+
+TEST_P(GridFileBalance, FlagsAResultOnEitherSideOfTheExactBalance) {
+    const FileCase& c = GetParam();
+    const GridCalcStart start =
+        openGridCalc(std::filesystem::path(GRID_TEST_DATA) / c.file, c.iterations);
+    ASSERT_FALSE(start.fileError);
+    const GridDemandResult result = runGridDemand(start.units, start.fields);
+    ASSERT_EQ(result.status, GridDemandStatus::Completed);
+    ASSERT_TRUE(result.balance);
+    const GridBalanceCheck& check = *result.balance;
+    ASSERT_TRUE(check.solved) << check.text;
+    EXPECT_EQ(check.settled, c.settled) << check.text;
+    EXPECT_EQ(check.unsafe, c.unsafe) << check.text;
+    EXPECT_EQ(check.minSide, c.minSide) << check.text;
+    EXPECT_EQ(check.averageSide, c.averageSide) << check.text;
+    EXPECT_NEAR(check.flow, c.exactFlow, 0.05);
+    EXPECT_NEAR(check.pressure, c.exactPressure, 0.005);
+    EXPECT_NEAR(check.averagePressure, c.averagePressure, 0.005);
+    EXPECT_EQ(check.text.find("on the unsafe side") != std::string::npos, c.unsafe) << check.text;
+    RecordProperty("balance", check.text);
+}
+
+using S = BalanceSide;
+INSTANTIATE_TEST_SUITE_P(
+    Files, GridFileBalance,
+    testing::Values(
+        FileCase{"NarrowLines15", "narrow-lines.grd", 15, false, true, S::Unsafe, S::Unsafe,
+                 133.8, 84.51, 49.28},
+        FileCase{"NarrowLines100", "narrow-lines.grd", 100, false, true, S::Unsafe,
+                 S::Conservative, 133.8, 84.51, 49.28},
+        FileCase{"WideArea15", "wide-area.grd", 15, false, true, S::Unsafe, S::Unsafe, 258.6,
+                 80.52, 49.99},
+        FileCase{"Largest15", "largest.grd", 15, true, false, S::Agrees, S::Agrees, 1763.5, 85.44,
+                 72.31},
+        FileCase{"Largest100", "largest.grd", 100, true, false, S::Agrees, S::Agrees, 1763.5,
+                 85.44, 72.31}),
+    [](const testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace floquist::grid

@@ -74,6 +74,32 @@ TEST(GridCli, AnAreaRefusalEndsTheRunWithItsMessage) {
     std::filesystem::remove(path);
 }
 
+TEST(GridCli, TheBalanceCheckIsAnObjectBesideItsText) {
+    const std::filesystem::path path = std::filesystem::path(GRID_TEST_DATA) / "narrow-lines.grd";
+    const GridCommandOutput json = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
+    for (const char* expected :
+         {"  \"balance_text\": \"Not settled: the exact balance is 133.8 gpm at 84.51 psi.\\u000a",
+          "  \"balance\": {\n    \"solved\": true,\n    \"settled\": false,\n"
+          "    \"unsafe\": true,\n",
+          "    \"average_side\": \"unsafe\",\n", "    \"text\": \"Not settled: "}) {
+        EXPECT_NE(json.output.find(expected), std::string::npos) << expected << "\n" << json.output;
+    }
+    const GridCommandOutput table =
+        runGridCalcCommand(path, std::nullopt, GridOutputFormat::Table);
+    EXPECT_NE(table.output.find("\nNot settled: the exact balance is 133.8 gpm at 84.51 psi.\n"),
+              std::string::npos)
+        << table.output;
+}
+
+TEST(GridCli, WithoutACalculationTheBalanceIsNull) {
+    const std::filesystem::path path = writeExample("grid-cli-null.grd", {{"BLDia", "0.5"}});
+    const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
+    EXPECT_NE(out.output.find("  \"balance_text\": \"\",\n  \"balance\": null\n}\n"),
+              std::string::npos)
+        << out.output;
+    std::filesystem::remove(path);
+}
+
 TEST(GridCli, ARefusedFileGivesNoOutput) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "grid-cli-bad.grd";
     std::ofstream(path, std::ios::binary) << "\"English\"\r\n#TRUE#\r\n";

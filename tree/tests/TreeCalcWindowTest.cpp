@@ -73,6 +73,9 @@ TEST_F(TreeCalcWindowTest, ExampleDesignThroughAreaDemandAndPaste) {
                  {"TreeCalc.AFlow", "86.4"},
                  {"TreeCalc.APres", "19.59"}});
     EXPECT_TRUE(messages().empty());
+    // The exact network's check under the demand: this design settles.
+    EXPECT_TRUE(text("TreeCalc.Balance").startsWith("Exact balance: 97.7 gpm at 24.62 psi.\n"))
+        << text("TreeCalc.Balance").toStdString();
 
     run(R"js([{"click":"TreeCalc.Paste"}])js");
     EXPECT_FALSE(windowVisible("TreeCalc"));

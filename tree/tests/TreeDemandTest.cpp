@@ -15,25 +15,11 @@ namespace {
 // The example design: # Heads-Pres., K 5.6 at 7 psi, 10 × 12 ft spacing, three 1-in. pipes on
 // the long side, a 2-in. cross main of four segments and 100 ft of 2-1/2-in. feed main.
 TreeFields workedExample() {
-    return treeDesign(UnitSystem::English,
-                      {{"Heads", "6"},
-                       {"MEHP", "7"},
-                       {"Kfactor", "5.6"},
-                       {"HdSp", "10"},
-                       {"LineSp", "12"},
-                       {"txtLongBranchDia(0)", "1.049"},
-                       {"txtLongBranchDia(1)", "1.049"},
-                       {"txtLongBranchDia(2)", "1.049"},
-                       {"txtCrossDia(0)", "2.067"},
-                       {"txtCrossNo(0)", "4"},
-                       {"txtFeedDia(0)", "2.469"},
-                       {"txtFeedLength(0)", "100"},
-                       {"HL", "3"},
-                       {"FL", "2"},
-                       {"OH", "0"},
-                       {"Den", "0.12"},
-                       {"Area", "720"}},
-                      true);
+    TreeFields fields = treeDesign(UnitSystem::English, {{"Den", "0.12"}, {"Area", "720"}}, true);
+    for (const auto& [name, text] : workedExampleTexts()) {
+        fields.set(name, text);
+    }
+    return fields;
 }
 
 // The successive texts a field was given during a command.

@@ -1,0 +1,153 @@
+#include "tree/TreeNetwork.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tree/TreeDemand.h"
+
+namespace floquist::tree {
+
+namespace {
+
+class NetworkBuilder {
+  public:
+    NetworkBuilder(const TreeDesign& d, TreeNetwork& out) : d_(d), out_(out) {}
+
+    // A node by its name; a junction unless `open` makes it an open head.
+    int node(std::string name, bool open = false) {
+        network::Node n;
+        n.name = std::move(name);
+        if (open) {
+            n.kind = network::NodeKind::Sprinkler;
+            n.k = d_.K;
+            n.minPressure = out_.designPressure;
+        }
+        out_.network.nodes.push_back(std::move(n));
+        return static_cast<int>(out_.network.nodes.size()) - 1;
+    }
+
+    // A pipe from the node nearer the source to the one farther out, named after the latter;
+    // `length` counts the fitting in.
+    void pipe(int from, int to, double length, double diameter) {
+        network::Pipe p;
+        p.from = out_.network.nodes[from].name;
+        p.to = out_.network.nodes[to].name;
+        p.name = p.to;
+        p.length = length;
+        p.diameter = diameter;
+        p.c = d_.C;
+        out_.network.pipes.push_back(std::move(p));
+    }
+
+    // The feed main from the source to the end of the cross main: the sections with a length
+    // (one without adds no loss) in series.
+    void feedMain(int crossEnd, const std::vector<std::size_t>& sections) {
+        int downstream = crossEnd;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const std::size_t k = sections[i];
+            const int upstream =
+                node(i + 1 == sections.size() ? "source" : "feed " + std::to_string(k + 1));
+            pipe(upstream, downstream, d_.feedLength[k], d_.feedDia[k]);
+            downstream = upstream;
+        }
+        out_.network.nodes[downstream].kind = network::NodeKind::Source;
+    }
+
+    // A branch line with `flowing` open heads joined to the cross main at `cross`; returns the
+    // node of its far-end open head.
+    int line(int cross, int flowing, const std::string& name) {
+        int connection = cross;
+        if (d_.nippleDia > 0 && d_.nippleLength > 0) {
+            connection = node(name + " nipple");
+            pipe(cross, connection, d_.nippleFitting() + d_.nippleLength, d_.nippleDia);
+        }
+        const int nL = static_cast<int>(d_.nL());
+        // The flowing stretch of a full line on the long side, and the heads of this line.
+        const int stretch = std::min(static_cast<int>(d_.HL), nL);
+        const int first = stretch - std::min(flowing, nL);
+        const bool elbow = d_.hasNipple() && d_.nS() == 0;
+        const int farHead =
+            side(connection, d_.longDia, first, stretch - 1, !elbow, name + " long");
+        if (flowing > nL) {
+            const int nS = static_cast<int>(d_.nS());
+            const int open = flowing - nL;  // the short side's heads nearest the cross main
+            side(connection, d_.shortDia, nS - open, nS - 1, true, name + " short");
+        }
+        return farHead;
+    }
+
+  private:
+    // One side of a line: heads `first` to the side's last (nearest the cross main), those up
+    // to `lastOpen` open, the closed ones only junctions; pipe k runs from head k + 1 to head
+    // k, the joining pipe from the connection to the last head with half a head spacing and
+    // its fitting. Returns the outermost head.
+    int side(int connection, const std::vector<double>& dia, int first, int lastOpen, bool tee,
+             const std::string& name) {
+        const int heads = static_cast<int>(dia.size());
+        const double spacing = d_.sb * d_.headSpacing;
+        const auto head = [&](int k) {
+            return node(name + " " + std::to_string(k + 1), k <= lastOpen);
+        };
+        int inner = head(heads - 1);
+        const double joining = dia[heads - 1];
+        pipe(connection, inner, joiningFittingLength(joining, tee, d_.C, d_.units) + spacing / 2,
+             joining);
+        for (int k = heads - 2; k >= first; --k) {
+            const int outer = head(k);
+            pipe(inner, outer, spacing, dia[k]);
+            inner = outer;
+        }
+        return inner;
+    }
+
+    const TreeDesign& d_;
+    TreeNetwork& out_;
+};
+
+}  // namespace
+
+TreeNetwork buildTreeNetwork(const TreeFields& fields) {
+    const TreeDesign d = readTreeDesign(fields);
+    TreeNetwork out;
+    out.network.units = d.units;
+    out.network.solve = network::SolveMode::Demand;
+    out.designPressure = fields.value("HPres");
+    out.elevationPressure = fields.value("EPres");
+    NetworkBuilder build(d, out);
+
+    // Cross-main node v joins line v + 1 (line 1: the most remote); segment v lies between
+    // nodes v and v + 1, and the feed main joins the last node.
+    std::vector<std::size_t> feed;
+    for (std::size_t k = 0; k < d.feedDia.size(); ++k) {
+        if (d.feedLength[k] > 0) {
+            feed.push_back(k);
+        }
+    }
+    const int segments = static_cast<int>(d.crossSegments.size());
+    for (int v = 0; v <= segments; ++v) {
+        const bool source = v == segments && feed.empty();
+        build.node(source ? "source" : "cross " + std::to_string(v + 1));
+    }
+    for (int v = 0; v < segments; ++v) {
+        build.pipe(v + 1, v, d.sm * d.lineSpacing, d.crossSegments[static_cast<std::size_t>(v)]);
+    }
+    build.feedMain(segments, feed);
+
+    // The walk takes the most remote line as a full line even with no full line flowing, and
+    // joins the odd line after the last full one.
+    const int fullLines = std::max(static_cast<int>(d.FL), 1);
+    for (int v = 0; v < fullLines; ++v) {
+        const int farHead = build.line(v, static_cast<int>(d.HL), "line " + std::to_string(v + 1));
+        if (v == 0) {
+            out.remoteHead = farHead;
+        }
+    }
+    if (d.OH > 0) {
+        build.line(fullLines, static_cast<int>(d.OH), "line " + std::to_string(fullLines + 1));
+    }
+    return out;
+}
+
+}  // namespace floquist::tree
