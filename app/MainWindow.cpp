@@ -264,6 +264,12 @@ void MainWindow::createMenus() {
                 showDataWindow(QStringLiteral("MPump"));
                 applyUnitCaptions(program_, QStringLiteral("MPump"), units());
             });
+    connect(addItem(dataMenu, "mnuNetwork", "&Network"), &QAction::triggered, this, [this] {
+        if (ToolWindow* network = program_.window(QStringLiteral("Network"))) {
+            network->openFromMenu();
+            network->showAndFocus();
+        }
+    });
 
     QMenu* graphMenu = topMenu(QStringLiteral("mnuGraph"), QStringLiteral("&Graph"));
     connect(addItem(graphMenu, "mnuGraphDemandSupply", "&Graph", "Ctrl+G"), &QAction::triggered,
@@ -447,7 +453,7 @@ void MainWindow::readDefaultUnits() {
 
 void MainWindow::switchUnits(UnitSystem newUnits) {
     // 1. Close the calculators.
-    for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
+    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
         if (ToolWindow* w = program_.window(QString::fromUtf8(name))) {
             w->exitCommand();
         }
@@ -543,7 +549,7 @@ void MainWindow::setPressureLimit(int limit) {
 }
 
 void MainWindow::clearCommand() {
-    for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
+    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
         ToolWindow* calculator = program_.window(QString::fromUtf8(name));
         if (calculator && calculator->isEnabled()) {
             calculator->exitCommand();

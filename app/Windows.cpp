@@ -9,6 +9,7 @@
 #include "grid/GridCalcWindow.h"
 #include "grid/GridlayWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "pump/MPumpWindow.h"
 #include "supplydemand/DemandWindow.h"
 #include "supplydemand/MDemandWindow.h"
@@ -32,6 +33,7 @@ void createToolWindows(Program& program, QWidget* owner) {
     program.addWindow(new GridCalc(program, owner));
     program.addWindow(new CTable(program, owner));
     program.addWindow(new Gridlay(program, owner));
+    program.addWindow(new Network(program, owner));
     program.addWindow(new TitleBlockEntry(program, owner));
 }
 

@@ -31,6 +31,15 @@ Platform::Reply QtPlatform::message(QWidget* owner, const QString& text, const Q
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Reply::Yes : Reply::No;
     }
+    if (buttons == Buttons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Yes ? Reply::Yes
+               : pressed == QMessageBox::No ? Reply::No
+                                            : Reply::Cancel;
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return Reply::Ok;
@@ -78,6 +87,14 @@ void QtPlatform::setClipboardImage(const QImage& image) {
 
 QImage QtPlatform::clipboardImage() {
     return QApplication::clipboard()->image();
+}
+
+void QtPlatform::setClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtPlatform::clipboardText() {
+    return QApplication::clipboard()->text();
 }
 
 QImage QtPlatform::captureWindow(QWidget* window) {

@@ -32,9 +32,13 @@ QString ScriptedPlatform::takeReply(const QString& fallback) {
 Platform::Reply ScriptedPlatform::message(QWidget*, const QString& text, const QString& title,
                                           Buttons buttons, Icon) {
     const bool yesNo = buttons == Buttons::YesNo;
-    QString reply = takeReply(yesNo ? QStringLiteral("No") : QStringLiteral("OK"));
+    const bool yesNoCancel = buttons == Buttons::YesNoCancel;
+    QString reply = takeReply(yesNo || yesNoCancel ? QStringLiteral("No") : QStringLiteral("OK"));
     Reply result = Reply::Ok;
-    if (yesNo) {
+    if (yesNoCancel && reply.compare("Cancel", Qt::CaseInsensitive) == 0) {
+        result = Reply::Cancel;
+        reply = QStringLiteral("Cancel");
+    } else if (yesNo || yesNoCancel) {
         result = reply.compare("Yes", Qt::CaseInsensitive) == 0 ? Reply::Yes : Reply::No;
         reply = result == Reply::Yes ? QStringLiteral("Yes") : QStringLiteral("No");
     } else {

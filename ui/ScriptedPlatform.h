@@ -16,7 +16,8 @@ namespace floquist {
 // A reply is "OK", "Yes", "No", "Cancel", an input-box text, a file path for a file dialog, or
 // a PDF path for the printer dialog (printing then goes to that file; OK prints to a PDF in
 // the temporary folder). A question with no
-// queued reply gets OK (an OK message box), No (a Yes/No question) or Cancel (everything else).
+// queued reply gets OK (an OK message box), No (a Yes/No or Yes/No/Cancel question: the old
+// work is discarded, as when no question was asked) or Cancel (everything else).
 class ScriptedPlatform : public Platform {
   public:
     struct Question {
@@ -42,6 +43,8 @@ class ScriptedPlatform : public Platform {
     bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override { clipboard_ = image; }
     QImage clipboardImage() override { return clipboard_; }
+    void setClipboardText(const QString& text) override { clipboardText_ = text; }
+    QString clipboardText() override { return clipboardText_; }
     QImage captureWindow(QWidget* window) override;
     bool openUrl(const QString& address) override;
     void showHelp(QWidget* owner, int topic) override;
@@ -63,6 +66,7 @@ class ScriptedPlatform : public Platform {
     QStringList urls_;
     std::vector<int> helpTopics_;
     QImage clipboard_;
+    QString clipboardText_;
     double clock_ = 0;
     int beeps_ = 0;
     bool quit_ = false;
