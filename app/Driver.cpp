@@ -352,7 +352,7 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         }
         if (!step["text"].isString()) {
             return fail(QStringLiteral("\"text\" of \"%1\" is not a string")
-                            .arg(step["set"].toString()));
+                            .arg(name));
         }
         const QString text = step["text"].toString();
         if (const QString why = unusable(control, true); !why.isEmpty()) {

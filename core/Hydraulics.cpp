@@ -38,6 +38,19 @@ double headsToCover(double quotient) {
     return std::floor(kHeadCountAllowance + quotient);
 }
 
+HeadsAndPressure designByDensity(double density, double area, double headSpacing,
+                                 double lineSpacing, double K) {
+    const double endHeadFlowRatio = density * lineSpacing * headSpacing / K;  // √psi | √bar
+    return {headsToCover(area / (headSpacing * lineSpacing)),
+            endHeadFlowRatio * endHeadFlowRatio};
+}
+
+DensityAndArea designByHeads(double heads, double endHeadPressure, double headSpacing,
+                             double lineSpacing, double K) {
+    const double coverage = headSpacing * lineSpacing;
+    return {K * std::sqrt(endHeadPressure) / coverage, coverage * heads};
+}
+
 double fittingLengthMultiplier(double C) {
     return std::pow(C / kFittingReferenceC, kHazenWilliamsFlowExponent);
 }

@@ -62,6 +62,21 @@ inline constexpr double kMillimetresPerInch = 25.4;  // International diameter �
 // number, which then stands (30 ft / 10 ft = 3.0004 by rounding is 3 heads, not 4).
 double headsToCover(double quotient);
 
+// The other half of a sprinkler design given by density and area, or by heads and end-head
+// pressure, for heads of factor K at head spacing × line spacing (ft | m) each:
+struct HeadsAndPressure {
+    double heads = 0;             // in the demand area
+    double endHeadPressure = 0;   // at which the end head gives the density, psi | bar
+};
+HeadsAndPressure designByDensity(double density, double area, double headSpacing,
+                                 double lineSpacing, double K);
+struct DensityAndArea {
+    double density = 0;  // gpm/sq. ft. | mm/min
+    double area = 0;     // sq. ft. | sq. m
+};
+DensityAndArea designByHeads(double heads, double endHeadPressure, double headSpacing,
+                             double lineSpacing, double K);
+
 // The first band of the fitting table with lower < d ≤ upper (d in inches), if any.
 std::optional<FittingBand> findFittingBand(double diameterInches);
 

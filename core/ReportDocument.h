@@ -70,6 +70,19 @@ class ReportDocument {
     // Prints one line. Each item starts at the next zone boundary; an empty item skips a zone;
     // a text longer than its zone pushes the next item to the following boundary.
     void printLine(const std::vector<std::string>& items);
+    // Prints one line whose items stand at zones of their own choosing (first zone 0), so that
+    // the values of a section stand in one column under their heading whatever the length of
+    // the labels before them. A text that reaches into the next item's zone pushes that item to
+    // the following boundary, as in printLine.
+    struct ZonedItem {
+        int zone;
+        std::string text;
+    };
+    void printAt(const std::vector<ZonedItem>& items);
+    // Prints a text of several lines (a result explained in words) from a zone, broken at
+    // spaces into lines of at most `width` characters and at each line break of the text, so
+    // that no line runs past the paper's edge.
+    void printWrapped(int zone, const std::string& text, int width);
     void emptyLines(int count);
     void picture(ReportPicture picture);
     void newPage();

@@ -72,6 +72,7 @@ class DemandPlotter {
         }
         out_.DemandFlow = total.flow;
         out_.DemandPres = total.pressure;
+        out_.balancedWithInRack = true;
         combined_ = SystemLine::through(ceiling_->elevationPressure, total);
         drawSystemLine(*combined_, total);
     }

@@ -39,6 +39,8 @@ struct DemandPlotResult {
     // The demand point drawn last: the ceiling demand, or the balanced total with IRAS.
     double DemandFlow = 0;
     double DemandPres = 0;
+    // True when that point is the ceiling demand balanced with the in-rack demand.
+    bool balancedWithInRack = false;
 };
 
 DemandPlotResult plotDemand(Surface& surface, const DemandPlotInput& input,

@@ -138,7 +138,8 @@ SupplyMargins supplyMargins(const GraphPlotInput& input, const PlotLimits& limit
             {std::move(name), flow, pressure, availablePressure(supply.available, flow)});
     };
     if (demand.plotted) {
-        add("Demand", demand.DemandFlow, demand.DemandPres);
+        add(demand.balancedWithInRack ? "Demand (balanced with in-rack)" : "Demand",
+            demand.DemandFlow, demand.DemandPres);
     }
     for (const int i : mdemand.plottedRows) {
         const MDemandRow& row = input.mdemand.rows[static_cast<std::size_t>(i)];

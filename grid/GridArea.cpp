@@ -86,19 +86,20 @@ std::optional<GridCommandResult> spacingRefusal(UnitSystem units, const GridFiel
 GridFieldTexts completeDesign(UnitSystem units, const GridFieldTexts& fields,
                               GridFieldTexts& changed) {
     GridFieldTexts after = fields;
-    const double a = fieldNumber(fields, "HdSp") * fieldNumber(fields, "LineSp");
+    const double hdSp = fieldNumber(fields, "HdSp");
+    const double lineSp = fieldNumber(fields, "LineSp");
     const double k = fieldNumber(fields, "Kfactor");
     if (headsPressureMode(fields)) {
-        const double den = k * std::sqrt(fieldNumber(fields, "MEHP")) / a;
-        changed["Den"] = formatNumber(den, english(units) ? "###0.00" : "###0.0");
-        changed["Area"] =
-            formatNumber(a * fieldNumber(fields, "Heads"), english(units) ? "###0" : "###0.0");
+        const DensityAndArea pair =
+            designByHeads(fieldNumber(fields, "Heads"), fieldNumber(fields, "MEHP"), hdSp, lineSp, k);
+        changed["Den"] = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
+        changed["Area"] = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
     } else {
-        const double heads = headsToCover(fieldNumber(fields, "Area") / a);
-        const double root = fieldNumber(fields, "Den") * fieldNumber(fields, "LineSp") *
-                            fieldNumber(fields, "HdSp") / k;
-        changed["Heads"] = floquist::fieldText(heads);
-        changed["MEHP"] = formatNumber(root * root, english(units) ? "###0.00" : "###0.000");
+        const HeadsAndPressure pair =
+            designByDensity(fieldNumber(fields, "Den"), fieldNumber(fields, "Area"), hdSp, lineSp, k);
+        changed["Heads"] = floquist::fieldText(pair.heads);
+        changed["MEHP"] =
+            formatNumber(pair.endHeadPressure, english(units) ? "###0.00" : "###0.000");
     }
     for (const auto& [name, text] : changed) {
         after[name] = text;

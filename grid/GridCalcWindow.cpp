@@ -295,10 +295,12 @@ void GridCalc::createDebugFrame() {
              frameHeight(3));
     auto* options = new QButtonGroup(this);
     const char* captions[] = {"Final Calc", "Data Input", "Data Output"};
+    // Side by side, each option clear of the next.
     const double optionLeft[] = {0, 1440, 2940};
+    const double optionWidth[] = {1380, 1440, 1560};
     for (int i = 0; i < 3; ++i) {
         options->addButton(addOption(qs(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
-                                     left + optionLeft[i], rowTop(top, 0) + 30, 1560));
+                                     left + optionLeft[i], rowTop(top, 0) + 30, optionWidth[i]));
     }
     addRow(QStringLiteral("Label23"), QStringLiteral("Iterations"), QStringLiteral("Iterations"),
            QStringLiteral("15"), left, rowTop(top, 1), 960, 720);
@@ -378,10 +380,10 @@ void GridCalc::createOutputFrames() {
         }
     };
     addOutputs("Frame6", "Demand (gpm/psi)", kDemandTop, demand, 4);
-    balance_ = addLabel(QStringLiteral("Balance"), QString(), kColumnC, kBalanceTop,
-                        kNarrowFrameWidth, kBalanceHeight);
-    balance_->setWordWrap(true);
-    balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The line under the demand says how the result stands to the exact balance; it may run
+    // to several lines, and the loss detail moves down to make room.
+    balance_ = addGrowingText(QStringLiteral("Balance"), kColumnC, kBalanceTop, kNarrowFrameWidth,
+                              kBalanceHeight);
     addOutputs("Frame4", "Loss Detail (psi)", kLossTop, loss, 5);
 }
 
@@ -391,16 +393,17 @@ void GridCalc::connectChecks() {
         if (name.startsWith(QLatin1String("txtFeed"))) {
             const QString base = name.left(name.indexOf('('));
             connect(field, &EntryField::left, this, [this, base] { checkFeedColumn(base); });
-            // Entering a feed field selects its whole column.
-            connect(field, &EntryField::entered, this, [this, base] {
-                for (int row = 0; row < grid::kFeedRows; ++row) {
-                    lineEdit(QStringLiteral("%1(%2)").arg(base).arg(row).toStdString())
-                        ->selectAll();
-                }
-            });
         } else {
             connect(field, &EntryField::left, this, [this, name] { checkSingleField(name); });
         }
+    }
+    // Entering a feed field selects its whole column.
+    for (const char* base : {"txtFeedDia", "txtFeedLength"}) {
+        QList<EntryField*> column;
+        for (int row = 0; row < grid::kFeedRows; ++row) {
+            column << findChild<EntryField*>(QStringLiteral("%1(%2)").arg(base).arg(row));
+        }
+        selectAsColumn(column);
     }
     for (const std::string& name : grid::gridOutputNames()) {
         const QString output = qs(name);
@@ -592,8 +595,8 @@ void GridCalc::calcCommand() {
 }
 
 void GridCalc::setBalanceLine(const QString& text, bool settled) {
-    balance_->setText(text);
     balance_->setStyleSheet(settled ? QString() : QStringLiteral("color: #C00000;"));
+    balance_->showText(text);
 }
 
 void GridCalc::fillTables(const grid::GridDemandResult& result) {

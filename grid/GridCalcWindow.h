@@ -103,7 +103,7 @@ class GridCalc : public ToolWindow {
     QString fileTitle_;  // name of the file last opened or saved, without folder
     // The encoding of the file the fields were opened from, kept for the next save.
     TextEncoding fileEncoding_ = TextEncoding::Utf8;
-    QLabel* balance_ = nullptr;
+    GrowingText* balance_ = nullptr;
     bool checking_ = false;      // a field check is running (its message box moves the focus)
     bool reformatting_ = false;  // an output is being rewritten in its display pattern
 };

@@ -246,20 +246,17 @@ std::string pressurePattern(UnitSystem units) {
 
 // Completes the design pair of the design mode as Calc&Area does, and writes it back.
 void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldTexts& changed) {
-    const double headArea = d.HdSp * d.LineSp;
     if (d.densityArea) {
-        d.Heads = headsToCover(d.Area / headArea);
-        const double endHeadFlowRatio = d.Den * d.LineSp * d.HdSp / d.Kfactor;
-        const std::string mehp =
-            formatNumber(endHeadFlowRatio * endHeadFlowRatio, pressurePattern(units));
+        const HeadsAndPressure pair = designByDensity(d.Den, d.Area, d.HdSp, d.LineSp, d.Kfactor);
+        d.Heads = pair.heads;
+        const std::string mehp = formatNumber(pair.endHeadPressure, pressurePattern(units));
         d.MEHP = parseDisplayedNumber(mehp).value_or(0);
         changed["Heads"] = fieldText(d.Heads);
         changed["MEHP"] = mehp;
     } else {
-        const std::string den = formatNumber(d.Kfactor * std::sqrt(d.MEHP) / headArea,
-                                             english(units) ? "###0.00" : "###0.0");
-        const std::string area =
-            formatNumber(headArea * d.Heads, english(units) ? "###0" : "###0.0");
+        const DensityAndArea pair = designByHeads(d.Heads, d.MEHP, d.HdSp, d.LineSp, d.Kfactor);
+        const std::string den = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
+        const std::string area = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
         d.Den = parseDisplayedNumber(den).value_or(0);
         d.Area = parseDisplayedNumber(area).value_or(0);
         changed["Den"] = den;

@@ -26,6 +26,20 @@ std::string fmt(const GridFieldTexts& fields, std::string_view name, std::string
     return formatNumber(fieldNumber(fields, name), pattern);
 }
 
+// The zones of the report's columns (first zone 0): labels, the values beside them, and the
+// second column of the feed main table.
+constexpr int kLabelZone = 1;
+constexpr int kValueZone = 4;
+constexpr int kFeedSecondZone = 3;
+// The widest line of the words under the analysis, characters: the width of its table.
+constexpr int kBalanceLineWidth = 6 * ReportDocument::kZoneWidth;
+
+// A label with its value in the value column, and a remark after it.
+void labelled(ReportDocument& report, const std::string& label, const std::string& value,
+              const std::string& remark = {}) {
+    report.printAt({{kLabelZone, label}, {kValueZone, value}, {kValueZone + 1, remark}});
+}
+
 // Section heading: an empty line, the heading bold and blue, an empty line; plain black after.
 void section(ReportDocument& report, const std::string& heading) {
     report.emptyLines(1);
@@ -42,54 +56,46 @@ void designSection(ReportDocument& report, const GridReportInput& in) {
     const GridFieldTexts& f = in.fields;
     section(report, "Design Data");
     if (isChecked(f, "HeadsMEHP")) {
-        report.printLine({"", "# of Heads", "", "", fmt(f, "Heads", "#,##0")});
-        report.printLine({"", en ? "Design Pressure (psi)" : "Design Pressure (bar)", "",
-                          fmt(f, "MEHP", "#,##0.000")});
+        labelled(report, "# of Heads", fmt(f, "Heads", "#,##0"));
+        labelled(report, en ? "Design Pressure (psi)" : "Design Pressure (bar)",
+                 fmt(f, "MEHP", "#,##0.000"));
     } else {
-        report.printLine({"", en ? "Density (gpm/sq. ft.)" : "Density (mm/sq. m)", "",
-                          fmt(f, "Den", "#,##0.00")});
-        report.printLine(
-            {"", en ? "Area (sq. ft.)" : "Area (sq. m)", "", "", fmt(f, "Area", "#,##0.0")});
+        labelled(report, en ? "Density (gpm/sq. ft.)" : "Density (mm/sq. m)",
+                 fmt(f, "Den", "#,##0.00"));
+        labelled(report, en ? "Area (sq. ft.)" : "Area (sq. m)", fmt(f, "Area", "#,##0.0"));
     }
-    report.printLine({"", en ? "K factor (gpm/psi^.5)" : "K factor (lpm/psi^.5)", "",
-                      fmt(f, "Kfactor", "#,##0.0")});
+    labelled(report, en ? "K factor (gpm/psi^.5)" : "K factor (lpm/psi^.5)",
+             fmt(f, "Kfactor", "#,##0.0"));
 }
 
 void gridSection(ReportDocument& report, const GridReportInput& in) {
     const bool en = english(in.units);
     const GridFieldTexts& f = in.fields;
     section(report, "Grid Data");
-    report.printLine({"", "# of Branch Lines", "", textOf(f, "BL")});
-    report.printLine({"", "# of Heads per Line", "", textOf(f, "HBL")});
+    labelled(report, "# of Branch Lines", textOf(f, "BL"));
+    labelled(report, "# of Heads per Line", textOf(f, "HBL"));
     struct Row {
         const char* english;
         const char* international;
         const char* field;
         const char* pattern;
-        bool internationalGap;  // International line keeps its empty item
     };
     constexpr std::array<Row, 8> rows = {{
-        {"Head Spacing (ft.)", "Head Spacing (m)", "HdSp", "#,##0.00", true},
-        {"Line Spacing (ft.)", "Line Spacing (m)", "LineSp", "#,##0.00", true},
-        {"Branch Line Diameter (in.)", "Branch Line Diameter (mm)", "BLDia", "#,##0.000", false},
-        {"Near Main Diameter (in.)", "Near Main Diameter (mm)", "NMDia", "#,##0.000", true},
-        {"Far Main Diameter (in.)", "Far Main Diameter (mm)", "FMDia", "#,##0.000", true},
-        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", "NipDia", "#,##0.000", false},
-        {"Riser Nipple Length (ft.)", "Riser Nipple Length (m)", "NipLength", "#,##0.00", true},
-        {"Elevation (ft.)", "Elevation (m)", "Elev", "#,##0.00", true},
+        {"Head Spacing (ft.)", "Head Spacing (m)", "HdSp", "#,##0.00"},
+        {"Line Spacing (ft.)", "Line Spacing (m)", "LineSp", "#,##0.00"},
+        {"Branch Line Diameter (in.)", "Branch Line Diameter (mm)", "BLDia", "#,##0.000"},
+        {"Near Main Diameter (in.)", "Near Main Diameter (mm)", "NMDia", "#,##0.000"},
+        {"Far Main Diameter (in.)", "Far Main Diameter (mm)", "FMDia", "#,##0.000"},
+        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", "NipDia", "#,##0.000"},
+        {"Riser Nipple Length (ft.)", "Riser Nipple Length (m)", "NipLength", "#,##0.00"},
+        {"Elevation (ft.)", "Elevation (m)", "Elev", "#,##0.00"},
     }};
     for (const Row& row : rows) {
-        const std::string value = fmt(f, row.field, row.pattern);
-        if (en || row.internationalGap) {
-            report.printLine({"", en ? row.english : row.international, "", value});
-        } else {
-            report.printLine({"", row.international, value});
-        }
+        labelled(report, en ? row.english : row.international, fmt(f, row.field, row.pattern));
     }
-    report.printLine({"", "Roof Slope (deg.)", "", fmt(f, "Slope", "#,##0.00"),
-                      isChecked(f, "SlopeDirection")
-                          ? "Roof slope in direction of branch lines."
-                          : "Roof slope opposes branch line direction."});
+    labelled(report, "Roof Slope (deg.)", fmt(f, "Slope", "#,##0.00"),
+             isChecked(f, "SlopeDirection") ? "Roof slope in direction of branch lines."
+                                            : "Roof slope opposes branch line direction.");
 }
 
 void feedSection(ReportDocument& report, const GridReportInput& in) {
@@ -97,30 +103,30 @@ void feedSection(ReportDocument& report, const GridReportInput& in) {
     const GridFieldTexts& f = in.fields;
     section(report, "Feed Main Data");
     report.setUnderline(true);
-    report.printLine(
-        {"", en ? "Diameter (in.)" : "Diameter (mm)", "", en ? "Length (ft.)" : "Length (m)"});
+    report.printAt({{kLabelZone, en ? "Diameter (in.)" : "Diameter (mm)"},
+                    {kFeedSecondZone, en ? "Length (ft.)" : "Length (m)"}});
     report.setUnderline(false);
     for (int row = 0; row < kFeedRows; ++row) {
         if (fieldNumber(f, feedDiaName(row)) == 0) {
             continue;
         }
-        report.printLine({"", fmt(f, feedDiaName(row), "#,##0.000"), "", "",
-                          fmt(f, feedLengthName(row), "#,##0.00")});
+        report.printAt({{kLabelZone, fmt(f, feedDiaName(row), "#,##0.000")},
+                        {kFeedSecondZone, fmt(f, feedLengthName(row), "#,##0.00")}});
     }
     report.emptyLines(1);
-    report.printLine(
-        {"", "Feed Main Location", "", textOf(f, "Location"), " ('1' - denotes remote brachline)"});
+    labelled(report, "Feed Main Location", textOf(f, "Location"),
+             " ('1' - denotes remote brachline)");
 }
 
 void pipeAndAreaSections(ReportDocument& report, const GridReportInput& in) {
     const GridFieldTexts& f = in.fields;
     section(report, "Pipe Data");
-    report.printLine({"", "C factor", "", "", textOf(f, "Cfactor")});
+    labelled(report, "C factor", textOf(f, "Cfactor"));
     section(report, "Demand Area");
-    report.printLine({"", "Full Lines Flowing", "", textOf(f, "FL")});
-    report.printLine({"", "Heads per Full Line", "", textOf(f, "HL")});
-    report.printLine({"", "Heads on Odd Line", "", textOf(f, "OH")});
-    report.printLine({"", "Skew", "", "", textOf(f, "Skew")});
+    labelled(report, "Full Lines Flowing", textOf(f, "FL"));
+    labelled(report, "Heads per Full Line", textOf(f, "HL"));
+    labelled(report, "Heads on Odd Line", textOf(f, "OH"));
+    labelled(report, "Skew", textOf(f, "Skew"));
 }
 
 void demandSections(ReportDocument& report, const GridReportInput& in) {
@@ -129,16 +135,16 @@ void demandSections(ReportDocument& report, const GridReportInput& in) {
     const std::string flowUnit = en ? "(gpm)" : "(lpm)";
     const std::string presUnit = en ? "(psi)" : "(bar)";
     section(report, "Demand");
-    report.printLine({"", "Min. Density Flow " + flowUnit, "", fmt(f, "Flow", "#,##0.0")});
-    report.printLine({"", "Min. Density Pres " + presUnit, "", fmt(f, "Pres", "#,##0.00")});
-    report.printLine({"", "Avg. Density Flow " + flowUnit, "", fmt(f, "AFlow", "#,##0.0")});
-    report.printLine({"", "Avg. Density Pres " + presUnit, "", fmt(f, "APres", "#,##0.00")});
+    labelled(report, "Min. Density Flow " + flowUnit, fmt(f, "Flow", "#,##0.0"));
+    labelled(report, "Min. Density Pres " + presUnit, fmt(f, "Pres", "#,##0.00"));
+    labelled(report, "Avg. Density Flow " + flowUnit, fmt(f, "AFlow", "#,##0.0"));
+    labelled(report, "Avg. Density Pres " + presUnit, fmt(f, "APres", "#,##0.00"));
     section(report, "Loss Detail");
-    report.printLine({"", "Head " + presUnit, "", "", fmt(f, "HPres", "#,##0.00")});
-    report.printLine({"", "Main " + presUnit, "", "", fmt(f, "GPres", "#,##0.00")});
-    report.printLine({"", "Line " + presUnit, "", "", fmt(f, "LPres", "#,##0.00")});
-    report.printLine({"", "Elevation " + presUnit, "", fmt(f, "EPres", "#,##0.00")});
-    report.printLine({"", "Feed " + presUnit, "", "", fmt(f, "FeedPres", "#,##0.00")});
+    labelled(report, "Head " + presUnit, fmt(f, "HPres", "#,##0.00"));
+    labelled(report, "Main " + presUnit, fmt(f, "GPres", "#,##0.00"));
+    labelled(report, "Line " + presUnit, fmt(f, "LPres", "#,##0.00"));
+    labelled(report, "Elevation " + presUnit, fmt(f, "EPres", "#,##0.00"));
+    labelled(report, "Feed " + presUnit, fmt(f, "FeedPres", "#,##0.00"));
 }
 
 void analysisHeading(ReportDocument& report, UnitSystem units) {
@@ -224,7 +230,7 @@ ReportDocument buildGridReport(const GridReportInput& in) {
     analysis(report, in);
     if (!in.balanceLine.empty()) {
         report.emptyLines(1);
-        report.printLine({"", in.balanceLine});
+        report.printWrapped(kLabelZone, in.balanceLine, kBalanceLineWidth);
     }
     return report;
 }

@@ -83,8 +83,29 @@ void assembleGridMatrix(const GridModel& model, const std::vector<float>& Qlin,
 GridSparseSolver::GridSparseSolver(const GridModel& model)
     : GridSparseSolver(model, bestGridSweepLevel()) {}
 
+// What the elimination will touch, worked out once from the network's pattern: which entries
+// can be non-zero in each row as the elimination fills them in, the rows each pivot reduces, and
+// the steps that may join a chain.
+struct GridSparseSolver::Analysis {
+    std::vector<Pattern> pattern;           // 1..N
+    std::vector<std::vector<int>> reduced;  // by pivot, ascending
+    std::vector<bool> chainable;            // 1..N + 1
+};
+
 GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
     : N_(model.N), kernels_(gridSweepKernels(level)) {
+    allocateWork();
+    Analysis analysis;
+    analysis.pattern.assign(N_ + 1, Pattern{});
+    for (const GridTerm& term : model.terms) {
+        analysis.pattern[term.row].set(term.column);
+    }
+    recordSlots(analysis);
+    planSteps(analysis);
+    planChains(analysis);
+}
+
+void GridSparseSolver::allocateWork() {
     const int N = N_;
     // Whole cache lines per column, an odd number of them, so that the same rows of many
     // columns spread over all the cache's sets.
@@ -100,27 +121,31 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
     pivotRow_.assign(N + 1, 0.0f);
     pivotNext_.assign(N + 1, 0.0f);
     pivotRhs_.assign(N + 1, 0.0f);
+}
 
-    std::vector<Pattern> pattern(N + 1);
-    for (const GridTerm& term : model.terms) {
-        pattern[term.row].set(term.column);
-    }
-    for (int row = 1; row <= N; ++row) {
-        for (int c = 1; c <= N; ++c) {
-            if (pattern[row].test(c)) {
+// The entries the network's equations hold before any elimination, row by row.
+void GridSparseSolver::recordSlots(const Analysis& analysis) {
+    for (int row = 1; row <= N_; ++row) {
+        for (int c = 1; c <= N_; ++c) {
+            if (analysis.pattern[row].test(c)) {
                 slots_.emplace_back(static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(c));
             }
         }
     }
-    // Each step's pivot row and the rows it reduces, with the fill it leaves in them.
+}
+
+// Each step's pivot row and the rows it reduces, with the fill it leaves in them.
+void GridSparseSolver::planSteps(Analysis& analysis) {
+    const int N = N_;
+    std::vector<Pattern>& pattern = analysis.pattern;
     steps_.assign(N + 1, Step{});
-    std::vector<std::vector<int>> reduced(N + 1);
-    std::vector<bool> chainable(N + 2, false);
+    analysis.reduced.assign(N + 1, {});
+    analysis.chainable.assign(N + 2, false);
     for (int i = 1; i <= N; ++i) {
         Pattern pivot = pattern[i];
         pivot.reset(i);
         const int count = static_cast<int>(pivot.count());
-        chainable[i] = count == 1 && i < N && pivot.test(i + 1);
+        analysis.chainable[i] = count == 1 && i < N && pivot.test(i + 1);
         Step& step = steps_[i];
         step.offsetsBegin = static_cast<std::uint32_t>(offsets_.size());
         for (int c = i + 1; c <= N; ++c) {
@@ -129,16 +154,17 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
             }
         }
         step.offsetsEnd = static_cast<std::uint32_t>(offsets_.size());
+        std::vector<int>& reduced = analysis.reduced[i];
         for (int m = 1; m <= N; ++m) {
             if (m != i && pattern[m].test(i)) {
-                reduced[i].push_back(m);
+                reduced.push_back(m);
                 pattern[m] |= pivot;
                 pattern[m].reset(i);
                 operations_ += count + 1;
             }
         }
         step.blocksBegin = static_cast<std::uint32_t>(blocks_.size());
-        for (int m : reduced[i]) {
+        for (int m : reduced) {
             const int block = m / kernels_.lanes * kernels_.lanes;
             if (blocks_.size() == step.blocksBegin || blocks_.back() != block) {
                 blocks_.push_back(block);
@@ -146,7 +172,13 @@ GridSparseSolver::GridSparseSolver(const GridModel& model, GridSweepLevel level)
         }
         step.blocksEnd = static_cast<std::uint32_t>(blocks_.size());
     }
-    // Runs of at least two chainable steps become chains.
+}
+
+// Runs of at least two chainable steps become chains.
+void GridSparseSolver::planChains(const Analysis& analysis) {
+    const int N = N_;
+    const std::vector<std::vector<int>>& reduced = analysis.reduced;
+    const std::vector<bool>& chainable = analysis.chainable;
     chainStart_.assign(N + 1, 0);
     for (int row = 0; row <= N + kernels_.lanes; row += kernels_.lanes) {
         rowBlocks_.push_back(row);

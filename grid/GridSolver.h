@@ -122,6 +122,12 @@ class GridSparseSolver final : public GridLinearSolver {
     float& entry(int row, int column) { return work_[column * stride_ + kPad + row]; }
     float* column(int column) { return work_ + column * stride_ + kPad; }
     float& rhs(int row) { return work_[kPad + row]; }
+    struct Analysis;
+    // The phases of construction: the work matrix, then the pattern's analysis.
+    void allocateWork();
+    void recordSlots(const Analysis& analysis);
+    void planSteps(Analysis& analysis);
+    void planChains(const Analysis& analysis);
     Range padded(int lo, int hi) const;
     // Divides pivot row i by its pivot: the entries at the given distances right of the pivot.
     GridSolveOutcome normalize(int i, const int* offsets, int count);

@@ -22,7 +22,7 @@
 namespace floquist::head {
 
 inline constexpr int kHeadFileLines = 212;
-inline constexpr std::string_view kHeadFileFilter = "Floquist GridCalc (*.hbh)|*.hbh";
+inline constexpr std::string_view kHeadFileFilter = "Floquist Worksheet (*.hbh)|*.hbh";
 
 // The file's bytes for the sheet in `encoding` (the encoding of the file the sheet was opened
 // from, so that a save writes it back the same way; a new file is UTF-8).

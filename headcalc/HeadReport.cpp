@@ -8,6 +8,15 @@ namespace floquist::head {
 
 namespace {
 
+// The zones of the report's columns (first zone 0): labels and the values beside them.
+constexpr int kLabelZone = 1;
+constexpr int kValueZone = 3;
+
+// A label with its value in the value column.
+void labelled(ReportDocument& report, const std::string& label, const std::string& value) {
+    report.printAt({{kLabelZone, label}, {kValueZone, value}});
+}
+
 std::string shown(std::string_view text, std::string_view pattern) {
     return formatNumber(fieldValue(text), pattern);
 }
@@ -35,7 +44,9 @@ void printRows(ReportDocument& report, const HeadSheet& s) {
                           shown(s.D[i], "#,##0.000"), shown(s.L[i], "#,##0.0"),
                           shown(s.F[i], "#,##0.00"), shown(s.E[i], "#,##0.0")});
     }
-    report.printLine({"", shown(s.P[kPressureRows - 1], "#,##0.00")});
+    // The pressure at the end of the line, under the pressures of the rows, with what it is.
+    report.printLine(
+        {"", shown(s.P[kPressureRows - 1], "#,##0.00"), std::string(kEndPressureLabel)});
 }
 
 }  // namespace
@@ -55,8 +66,8 @@ ReportDocument buildHeadReport(const HeadSheet& s, const std::string& fileTitle)
     report.emptyLines(1);
     report.printLine({"", "FILE TITLE: " + fileTitle});
     report.emptyLines(1);
-    report.printLine({"", "C Factor", "", shown(s.cFactor, "#,##0")});
-    report.printLine({"", english ? "Elevation (ft.)" : "Elevation (m)", shown(s.elev, "#,##0.0")});
+    labelled(report, "C Factor", shown(s.cFactor, "#,##0"));
+    labelled(report, english ? "Elevation (ft.)" : "Elevation (m)", shown(s.elev, "#,##0.0"));
     report.emptyLines(1);
 
     report.setColour(ReportColour::Blue);
@@ -69,10 +80,10 @@ ReportDocument buildHeadReport(const HeadSheet& s, const std::string& fileTitle)
     printRows(report, s);
 
     report.emptyLines(1);
-    report.printLine({"", english ? "K equivalent (gpm/psi^.5)" : "K equivalent (lpm/bar^.5)",
-                      shown(s.keq, "#,##0.00")});
-    report.printLine({"", english ? "Flow (gpm)" : "Flow (lpm)", "", shown(s.flow, "#,##0.0")});
-    report.printLine({"", english ? "Pres (psi)" : "Pres (bar)", "", shown(s.pres, "#,##0.00")});
+    labelled(report, english ? "K equivalent (gpm/psi^.5)" : "K equivalent (lpm/bar^.5)",
+             shown(s.keq, "#,##0.00"));
+    labelled(report, english ? "Flow (gpm)" : "Flow (lpm)", shown(s.flow, "#,##0.0"));
+    labelled(report, english ? "Pres (psi)" : "Pres (bar)", shown(s.pres, "#,##0.00"));
     return report;
 }
 

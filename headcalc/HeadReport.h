@@ -13,6 +13,8 @@
 namespace floquist::head {
 
 inline constexpr std::string_view kHeadReportTitle = "FLOQUIST - HEAD BY HEAD WORKSHEET RESULTS";
+// Beside the last pressure of the column, which follows the rows: what that pressure is.
+inline constexpr std::string_view kEndPressureLabel = "pressure at the end of the line";
 
 // `fileTitle` is the file name (without folder) last chosen in the window's file dialogs, or
 // empty. The logo is placed by the printer layer at the top right of the page.

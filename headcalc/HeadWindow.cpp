@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/HeadingLabel.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
@@ -49,7 +50,7 @@ constexpr double kFieldHeight = 285;
 constexpr double kFramesTop = 120;
 constexpr double kFramesHeight = 2040;
 constexpr double kHeadingsTop = kFramesTop + kFramesHeight + 120;
-constexpr double kHeadingsHeight = 660;
+constexpr double kHeadingsHeight = 720;  // three lines of a heading
 constexpr double kRowsTop = kHeadingsTop + kHeadingsHeight + 60;
 constexpr double kRowPitch = 300;      // one head row
 constexpr double kPipeOffset = 150;    // a pipe row lies between its head and the next
@@ -247,11 +248,11 @@ void Head::createControlsFrame() {
 
 void Head::createRows() {
     for (std::size_t c = 0; c < kRowColumns.size(); ++c) {
-        QLabel* heading = addLabel(
-            QString::fromUtf8(kRowColumns[c].heading), QString::fromUtf8(kRowColumns[c].caption),
-            kMargin + columnLeft(c), kHeadingsTop, kColumnWidth, kHeadingsHeight);
-        heading->setWordWrap(true);
-        heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        auto* heading =
+            new HeadingLabel(QString::fromUtf8(kRowColumns[c].heading),
+                             QString::fromUtf8(kRowColumns[c].caption), this);
+        heading->setGeometry(twipsToPixels(kMargin + columnLeft(c)), twipsToPixels(kHeadingsTop),
+                             twipsToPixels(kColumnWidth), twipsToPixels(kHeadingsHeight));
     }
 
     rowsArea_ = new RowsArea(this, [this](int key) {

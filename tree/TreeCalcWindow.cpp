@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
@@ -179,15 +180,16 @@ void TreeCalc::createFeedFrame() {
     addLabel(QStringLiteral("Label48"), QStringLiteral("Dia(in.)"), 4200, 4560, 1080);
     addLabel(QStringLiteral("Label49"), QStringLiteral("Len(ft.)"), 5400, 4560, 1080);
     for (std::size_t i = 0; i < tree::kFeedRows; ++i) {
-        const double top = 4860 + static_cast<double>(i) * kColumnPitch;
+        const double top = 4800 + static_cast<double>(i) * kColumnPitch;
         addLabel(QStringLiteral("Frame8Row(%1)").arg(i), QString::number(i + 1), 3960, top + 30,
                  240);
         addField(qs(tree::indexedName("txtFeedDia", i)), QStringLiteral("0"), 4200, top, 1080, 300);
         addField(qs(tree::indexedName("txtFeedLength", i)), QStringLiteral("0"), 5400, top, 1080,
                  300);
     }
-    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6450,
-                      2280, 345),
+    // Below the fifth row with a gap, inside the frame.
+    connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6480,
+                      2280, 330),
             &QPushButton::clicked, this, &TreeCalc::lengthCalcCommand);
 }
 
@@ -301,13 +303,18 @@ void TreeCalc::createButtons() {
 }
 
 void TreeCalc::connectChecks() {
+    QMap<std::string_view, QList<EntryField*>> columns;
     for (const std::string& name : tree::treeEntryNames()) {
         auto* field = findChild<EntryField*>(qs(name));
         const std::string_view base = tree::arrayBase(name);
         connect(field, &EntryField::left, this, [this, name] { checkFieldLeft(name); });
         if (tree::arrayRows(base) > 0) {
-            connect(field, &EntryField::entered, this, [this, base] { selectColumn(base); });
+            columns[base] << field;
         }
+    }
+    // Entering a field of a column selects the whole column.
+    for (const QList<EntryField*>& column : std::as_const(columns)) {
+        selectAsColumn(column);
     }
     for (const std::string& name : tree::treeOutputNames()) {
         connect(lineEdit(name), &QLineEdit::textChanged, this,
@@ -378,12 +385,6 @@ void TreeCalc::setModeEnables(bool headsMode) {
     }
 }
 
-void TreeCalc::selectColumn(std::string_view base) {
-    for (std::size_t i = 0; i < tree::arrayRows(base); ++i) {
-        lineEdit(tree::indexedName(base, i))->selectAll();
-    }
-}
-
 void TreeCalc::checkFieldLeft(std::string_view name) {
     if (checking_) {
         return;
@@ -395,10 +396,6 @@ void TreeCalc::checkFieldLeft(std::string_view name) {
     }
     checking_ = true;
     const std::size_t rows = tree::arrayRows(base);
-    // The column was selected as a whole on entering; leaving it ends that selection.
-    for (std::size_t i = 0; i < rows; ++i) {
-        lineEdit(tree::indexedName(base, i))->deselect();
-    }
     for (std::size_t i = 0; i < (rows > 0 ? rows : 1); ++i) {
         QLineEdit* field = lineEdit(rows > 0 ? tree::indexedName(base, i) : std::string(name));
         const std::string text = field->text().toStdString();

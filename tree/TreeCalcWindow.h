@@ -66,7 +66,6 @@ class TreeCalc : public ToolWindow {
     QLineEdit* lineEdit(std::string_view name) const;
     void setText(std::string_view name, const std::string& text);
     void setModeEnables(bool headsMode);
-    void selectColumn(std::string_view base);
     void checkFieldLeft(std::string_view name);
     void reformatOutput(std::string_view name);
     // Applies a command's writes and shows its message; true when it ended without one.

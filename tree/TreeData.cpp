@@ -295,16 +295,18 @@ TreeCommandResult switchMode(const TreeFields& fields, bool headsMode) {
 void writeDesignPair(TreeSheet& sheet) {
     const UnitSystem units = sheet.units();
     const double K = sheet.value("Kfactor");
-    const double coverage = sheet.value("HdSp") * sheet.value("LineSp");
+    const double hdSp = sheet.value("HdSp");
+    const double lineSp = sheet.value("LineSp");
     if (!sheet.fields().headsMode) {
-        const double heads = headsToCover(sheet.value("Area") / coverage);
-        sheet.write("Heads", fieldText(heads));
-        const double endHead = sheet.value("Den") * coverage / K;
-        sheet.writeFormatted("MEHP", endHead * endHead, pressurePattern(units));
+        const HeadsAndPressure pair =
+            designByDensity(sheet.value("Den"), sheet.value("Area"), hdSp, lineSp, K);
+        sheet.write("Heads", fieldText(pair.heads));
+        sheet.writeFormatted("MEHP", pair.endHeadPressure, pressurePattern(units));
     } else {
-        sheet.writeFormatted("Den", K * std::sqrt(sheet.value("MEHP")) / coverage,
-                             densityPattern(units));
-        sheet.writeFormatted("Area", coverage * sheet.value("Heads"), areaPattern(units));
+        const DensityAndArea pair =
+            designByHeads(sheet.value("Heads"), sheet.value("MEHP"), hdSp, lineSp, K);
+        sheet.writeFormatted("Den", pair.density, densityPattern(units));
+        sheet.writeFormatted("Area", pair.area, areaPattern(units));
     }
 }
 

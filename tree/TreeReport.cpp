@@ -8,6 +8,12 @@ namespace floquist::tree {
 
 namespace {
 
+// The zones of the report's columns (first zone 0): labels, and the values beside them; the
+// second column of the pipe tables.
+constexpr int kLabelZone = 1;
+constexpr int kValueZone = 4;
+constexpr int kPipeSecondZone = 3;
+
 class TreeReportWriter {
   public:
     TreeReportWriter(const TreeFields& fields, ReportDocument& report)
@@ -36,6 +42,15 @@ class TreeReportWriter {
         return english_ ? english : international;
     }
     void line(std::vector<std::string> items) { r_.printLine(items); }
+    // A label with its value in the value column, and a remark after it.
+    void labelled(const std::string& label, const std::string& value,
+                  const std::string& remark = {}) {
+        r_.printAt({{kLabelZone, label}, {kValueZone, value}, {kValueZone + 1, remark}});
+    }
+    // A row of a two-column table.
+    void columns(const std::string& first, const std::string& second, int secondZone) {
+        r_.printAt({{kLabelZone, first}, {secondZone, second}});
+    }
     void blueBold(const std::string& text) {
         r_.setBold(true);
         r_.setColour(ReportColour::Blue);
@@ -46,10 +61,10 @@ class TreeReportWriter {
         r_.setUnderline(false);
         r_.setColour(ReportColour::Black);
     }
-    void headings(std::vector<std::string> items) {
+    void headings(const std::vector<ReportDocument::ZonedItem>& items) {
         r_.setUnderline(true);
         r_.setColour(ReportColour::Blue);
-        line(std::move(items));
+        r_.printAt(items);
         plainBlack();
     }
 
@@ -71,16 +86,15 @@ class TreeReportWriter {
         r_.emptyLines(1);
         plainBlack();
         if (!f_.headsMode) {
-            line({"", unit("Density (gpm/sq. ft.)", "Density (mm/sq. m)"), "",
-                  num("Den", english_ ? "#,##0.00" : "#,##0.0")});
-            line({"", unit("Area (sq. ft.)", "Area (sq. m)"), "", "", num("Area", "#,##0")});
+            labelled(unit("Density (gpm/sq. ft.)", "Density (mm/sq. m)"),
+                     num("Den", english_ ? "#,##0.00" : "#,##0.0"));
+            labelled(unit("Area (sq. ft.)", "Area (sq. m)"), num("Area", "#,##0"));
         } else {
-            line({"", "# of Heads", "", "", english_ ? f_.text("Heads") : num("Heads", "#,##0")});
-            line({"", unit("Design Pressure (psi)", "Design Pressure (bar)"), "",
-                  num("MEHP", "#,##0.00")});
+            labelled("# of Heads", english_ ? f_.text("Heads") : num("Heads", "#,##0"));
+            labelled(unit("Design Pressure (psi)", "Design Pressure (bar)"),
+                     num("MEHP", "#,##0.00"));
         }
-        line({"", unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"), "",
-              num("Kfactor", "#,##0.0")});
+        labelled(unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"), num("Kfactor", "#,##0.0"));
     }
 
     void treeData() {
@@ -91,19 +105,16 @@ class TreeReportWriter {
         r_.setColour(ReportColour::Black);
         r_.emptyLines(1);
         r_.setBold(false);
-        line({"", unit("Head Spacing (ft.)", "Head Spacing (m)"), "", num("HdSp", "#,##0.00")});
-        line({"", unit("Line Spacing (ft.)", "Line Spacing (m)"), "", num("LineSp", "#,##0.00")});
-        if (english_) {
-            line({"", "Riser Nipple Diameter (in.)", "", num("NipDia", "#,##0.000")});
-        } else {
-            line({"", "Riser Nipple Diameter (mm)", num("NipDia", "#,##0.000")});
-        }
-        line({"", unit("Riser Nipple Length (ft.)", "Riser Nipple Length (m)"), "",
-              num("NipLength", "#,##0.00")});
-        line({"", unit("Elevation (ft.)", "Elevation (m)"), "", num("Elev", "#,##0.00")});
-        line({"", "Roof Slope (deg.)", "", num("Slope", "#,##0.00"),
-              f_.slopeAlongBranch ? "Roof slope in direction of branch lines."
-                                  : "Roof slope opposes branch line direction."});
+        labelled(unit("Head Spacing (ft.)", "Head Spacing (m)"), num("HdSp", "#,##0.00"));
+        labelled(unit("Line Spacing (ft.)", "Line Spacing (m)"), num("LineSp", "#,##0.00"));
+        labelled(unit("Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)"),
+                 num("NipDia", "#,##0.000"));
+        labelled(unit("Riser Nipple Length (ft.)", "Riser Nipple Length (m)"),
+                 num("NipLength", "#,##0.00"));
+        labelled(unit("Elevation (ft.)", "Elevation (m)"), num("Elev", "#,##0.00"));
+        labelled("Roof Slope (deg.)", num("Slope", "#,##0.00"),
+                 f_.slopeAlongBranch ? "Roof slope in direction of branch lines."
+                                     : "Roof slope opposes branch line direction.");
     }
 
     void branchLines() {
@@ -114,11 +125,11 @@ class TreeReportWriter {
         r_.setColour(ReportColour::Black);
         r_.emptyLines(1);
         r_.setBold(false);
-        headings({"", "Long Line", "", "Short Line"});
+        headings({{kLabelZone, "Long Line"}, {kPipeSecondZone, "Short Line"}});
         const std::size_t nL = consecutiveRows(f_, "txtLongBranchDia", kBranchRows);
         for (std::size_t i = 0; i < nL; ++i) {
-            line({"", num(indexedName("txtLongBranchDia", i), "#,##0.000"), "",
-                  num(indexedName("txtShortBranchDia", i), "#,##0.000")});
+            columns(num(indexedName("txtLongBranchDia", i), "#,##0.000"),
+                    num(indexedName("txtShortBranchDia", i), "#,##0.000"), kPipeSecondZone);
         }
     }
 
@@ -129,11 +140,12 @@ class TreeReportWriter {
         line({"", "Cross Main Detail"});
         r_.emptyLines(1);
         r_.setBold(false);
-        headings({"", unit("Diameter (in.)", "Diameter (mm)"), "Segments (#)"});
+        headings({{kLabelZone, unit("Diameter (in.)", "Diameter (mm)")},
+                  {kPipeSecondZone, "Segments (#)"}});
         for (std::size_t i = 0; i < kBranchRows; ++i) {
             if (f_.value("txtCrossDia", i) != 0) {
-                line({"", num(indexedName("txtCrossDia", i), "#,##0.000"), "",
-                      num(indexedName("txtCrossNo", i), "#,##0")});
+                columns(num(indexedName("txtCrossDia", i), "#,##0.000"),
+                        num(indexedName("txtCrossNo", i), "#,##0"), kPipeSecondZone);
             }
         }
     }
@@ -143,11 +155,12 @@ class TreeReportWriter {
         blueBold("Feed Main Data");
         r_.setBold(false);
         r_.emptyLines(1);
-        headings({"", unit("Diameter (in.)", "Diameter (mm)"), unit("Length (ft.)", "Length (m)")});
+        headings({{kLabelZone, unit("Diameter (in.)", "Diameter (mm)")},
+                  {kPipeSecondZone, unit("Length (ft.)", "Length (m)")}});
         for (std::size_t k = 0; k < kFeedRows; ++k) {
             if (f_.value("txtFeedDia", k) != 0) {
-                line({"", num(indexedName("txtFeedDia", k), "#,##0.000"), "",
-                      num(indexedName("txtFeedLength", k), "#,##0.00")});
+                columns(num(indexedName("txtFeedDia", k), "#,##0.000"),
+                        num(indexedName("txtFeedLength", k), "#,##0.00"), kPipeSecondZone);
             }
         }
     }
@@ -157,7 +170,7 @@ class TreeReportWriter {
         blueBold("Pipe Data");
         plainBlack();
         r_.emptyLines(1);
-        line({"", "C factor", "", num("Cfactor", "#,##0")});
+        labelled("C factor", num("Cfactor", "#,##0"));
         r_.emptyLines(2);
     }
 
@@ -165,9 +178,9 @@ class TreeReportWriter {
         blueBold("Demand Area");
         plainBlack();
         r_.emptyLines(1);
-        line({"", "Full Lines Flowing", "", num("FL", "#,##0")});
-        line({"", "Heads per Full Line", "", num("HL", "#,##0")});
-        line({"", "Heads on Odd Line", "", num("OH", "#,##0")});
+        labelled("Full Lines Flowing", num("FL", "#,##0"));
+        labelled("Heads per Full Line", num("HL", "#,##0"));
+        labelled("Heads on Odd Line", num("OH", "#,##0"));
     }
 
     void demand() {
@@ -175,14 +188,14 @@ class TreeReportWriter {
         blueBold("Demand");
         plainBlack();
         r_.emptyLines(1);
-        line({"", unit("Min. Density Flow (gpm)", "Min. Density Flow (lpm)"), "",
-              num("Flow", "#,##0.0")});
-        line({"", unit("Min. Density Pressure (psi)", "Min. Density Pressure (bar)"),
-              num("Pres", "#,##0.00")});
-        line({"", unit("Avg. Density Flow (gpm)", "Avg. Density Flow (lpm)"), "",
-              num("AFlow", "#,##0.0")});
-        line({"", unit("Avg. Density Pressure (psi)", "Avg. Density Pressure (bar)"),
-              num("APres", "#,##0.00")});
+        labelled(unit("Min. Density Flow (gpm)", "Min. Density Flow (lpm)"),
+                 num("Flow", "#,##0.0"));
+        labelled(unit("Min. Density Pressure (psi)", "Min. Density Pressure (bar)"),
+                 num("Pres", "#,##0.00"));
+        labelled(unit("Avg. Density Flow (gpm)", "Avg. Density Flow (lpm)"),
+                 num("AFlow", "#,##0.0"));
+        labelled(unit("Avg. Density Pressure (psi)", "Avg. Density Pressure (bar)"),
+                 num("APres", "#,##0.00"));
     }
 
     void lossDetail() {
@@ -194,19 +207,13 @@ class TreeReportWriter {
             const char* english;
             const char* international;
             const char* field;
-            bool wide;  // the label fills its zone and the next
-        } rows[] = {{"Head (psi)", "Head (bar)", "HPres", false},
-                    {"Line (psi)", "Line (bar)", "LPres", false},
-                    {"Cross (psi)", "Cross (bar)", "CPres", false},
-                    {"Feed (psi)", "Feed (bar)", "FPres", false},
-                    {"Elevation (psi)", "Elevation (bar)", "EPres", true}};
+        } rows[] = {{"Head (psi)", "Head (bar)", "HPres"},
+                    {"Line (psi)", "Line (bar)", "LPres"},
+                    {"Cross (psi)", "Cross (bar)", "CPres"},
+                    {"Feed (psi)", "Feed (bar)", "FPres"},
+                    {"Elevation (psi)", "Elevation (bar)", "EPres"}};
         for (const auto& row : rows) {
-            if (row.wide) {
-                line({"", unit(row.english, row.international), "", num(row.field, "#,##0.00")});
-            } else {
-                line(
-                    {"", unit(row.english, row.international), "", "", num(row.field, "#,##0.00")});
-            }
+            labelled(unit(row.english, row.international), num(row.field, "#,##0.00"));
         }
     }
 

@@ -56,6 +56,89 @@ void EntryField::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+void selectAsColumn(const QList<EntryField*>& column) {
+    for (EntryField* field : column) {
+        QObject::connect(field, &EntryField::entered, field, [column] {
+            for (EntryField* f : column) {
+                f->selectAll();
+            }
+        });
+        QObject::connect(field, &EntryField::left, field, [column] {
+            for (EntryField* f : column) {
+                f->deselect();
+            }
+        });
+    }
+}
+
+GrowingText::GrowingText(const QString& name, QWidget* window) : QLabel(window) {
+    setObjectName(name);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void GrowingText::showText(const QString& text) {
+    setText(text);
+    fitToText();
+}
+
+void GrowingText::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    // A new font or style changes the lines the text needs; before the first text there is
+    // nothing to fit (and the window may still be building the controls below).
+    if (placesTaken_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitToText();
+    }
+}
+
+void GrowingText::takeDesignPlaces() {
+    placesTaken_ = true;
+    designHeight_ = height();
+    QWidget* owner = parentWidget();
+    designWindow_ = owner->minimumSize() == owner->maximumSize() ? owner->minimumSize()
+                                                                  : owner->size();
+    const QRect band = geometry();
+    for (QObject* child : owner->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w == nullptr || w == this || w->isWindow()) {
+            continue;
+        }
+        const QRect place = w->geometry();
+        const bool sameColumn = place.left() < band.right() && place.right() > band.left();
+        if (sameColumn && place.top() >= band.bottom()) {
+            designTops_.insert(w, place.top());
+        }
+    }
+}
+
+void GrowingText::fitToText() {
+    QWidget* owner = parentWidget();
+    if (owner == nullptr) {
+        return;
+    }
+    if (!placesTaken_) {
+        takeDesignPlaces();
+    }
+    const int needed = std::max(designHeight_, heightForWidth(width()));
+    const int grow = needed - designHeight_;
+    resize(width(), needed);
+    int lowest = 0;
+    for (auto it = designTops_.cbegin(); it != designTops_.cend(); ++it) {
+        it.key()->move(it.key()->x(), it.value() + grow);
+        lowest = std::max(lowest, it.value() + grow + it.key()->height());
+    }
+    // The window keeps a margin under the lowest control of the column.
+    constexpr double kBottomMargin = 120;  // twips
+    const QSize size(designWindow_.width(),
+                     std::max(designWindow_.height(), lowest + twipsToPixels(kBottomMargin)));
+    if (owner->minimumSize() == owner->maximumSize()) {
+        owner->setFixedSize(size);
+    } else {
+        owner->resize(size);
+    }
+}
+
 OutputField::OutputField(const QString& name, const QString& pattern, QWidget* parent)
     : QLineEdit(parent), pattern_(pattern) {
     setObjectName(name);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 
 namespace floquist {
@@ -58,6 +61,38 @@ class OutputField : public QLineEdit {
 
   private:
     QString pattern_;
+};
+
+// Entering any field of a column selects the text of every field of the column; leaving the
+// field ends that selection, so that no highlight stays behind once the focus has moved on.
+void selectAsColumn(const QList<EntryField*>& column);
+
+// A label of wrapped text that may run to several lines (a result explained in words). It is
+// as tall as its text needs, never less than its design height; the controls that stand below
+// it in its column move down with its bottom edge, and the window grows to keep them in view,
+// so that no line is cut off or covered whatever the text and the font.
+class GrowingText : public QLabel {
+    Q_OBJECT
+  public:
+    GrowingText(const QString& name, QWidget* window);
+
+    // Shows the text and lays the column out again.
+    void showText(const QString& text);
+    // Fits the label to its text and moves what stands below it.
+    void fitToText();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The design places, taken when the label first fits itself: its height, the tops of the
+    // controls below it and the window's size.
+    void takeDesignPlaces();
+
+    bool placesTaken_ = false;
+    int designHeight_ = 0;
+    QSize designWindow_;
+    QHash<QWidget*, int> designTops_;
 };
 
 // The contrast ratio of two colours as the accessibility guidelines define it: from 1 (the

@@ -38,6 +38,12 @@ QString Platform::saveFileName(QWidget* owner, const QString& title, const QStri
     return path.isEmpty() ? path : withFilterExtension(path, filter);
 }
 
+bool Platform::printerDialog(QWidget* owner, QPrinter& printer) {
+    const bool accepted = showPrinterDialog(owner, printer);
+    returnFocusAfterDialog(owner);
+    return accepted;
+}
+
 QString toQtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList out;

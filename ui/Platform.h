@@ -33,7 +33,8 @@ class Platform {
     QString openFileName(QWidget* owner, const QString& title, const QString& filter);
     QString saveFileName(QWidget* owner, const QString& title, const QString& filter);
     // The printer dialog, preset with the orientation of the printer passed; false on cancel.
-    virtual bool printerDialog(QWidget* owner, QPrinter& printer) = 0;
+    // Printed or cancelled, the keyboard focus then returns to the window that asked.
+    bool printerDialog(QWidget* owner, QPrinter& printer);
 
     virtual void setClipboardImage(const QImage& image) = 0;
     virtual QImage clipboardImage() = 0;
@@ -60,11 +61,12 @@ class Platform {
     bool hasOpenAnswer() const { return openAnswer_.has_value(); }
 
   protected:
-    // The dialogs themselves; openFileName and saveFileName add the rules above.
+    // The dialogs themselves; openFileName, saveFileName and printerDialog add the rules above.
     virtual QString openFileDialog(QWidget* owner, const QString& title,
                                    const QString& filter) = 0;
     virtual QString saveFileDialog(QWidget* owner, const QString& title,
                                    const QString& filter) = 0;
+    virtual bool showPrinterDialog(QWidget* owner, QPrinter& printer) = 0;
     // The path given by `answerNextOpenDialog`, once; none when no answer waits.
     std::optional<QString> takeOpenAnswer() { return std::exchange(openAnswer_, std::nullopt); }
 

@@ -73,7 +73,7 @@ QString QtPlatform::saveFileDialog(QWidget* owner, const QString& title, const Q
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtPlatform::printerDialog(QWidget* owner, QPrinter& printer) {
+bool QtPlatform::showPrinterDialog(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

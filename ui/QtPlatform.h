@@ -15,7 +15,6 @@ class QtPlatform : public Platform {
                   Icon icon) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override;
     QImage clipboardImage() override;
     void setClipboardText(const QString& text) override;
@@ -30,6 +29,7 @@ class QtPlatform : public Platform {
   protected:
     QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
     QString saveFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+    bool showPrinterDialog(QWidget* owner, QPrinter& printer) override;
 
   private:
     QElapsedTimer clock_;

@@ -54,8 +54,10 @@ std::vector<double> itemPositions(const ReportLine& line, double zoneWidth, doub
     double previousEnd = 0;
     for (const ReportItem& item : line.items) {
         double x = item.zone * zoneWidth;
-        // A text wider than its zones in the printer font pushes the next item on.
-        while (x < previousEnd) {
+        // A text wider than its zones in the printer font pushes the next item on, so that at
+        // least one character's width stays free between them.
+        const double gap = previousEnd > 0 ? zoneWidth / ReportDocument::kZoneWidth : 0;
+        while (x < previousEnd + gap) {
             x += zoneWidth;
         }
         positions.push_back(x);

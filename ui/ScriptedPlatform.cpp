@@ -8,7 +8,7 @@
 
 namespace floquist {
 
-// A real file dialog is a window of its own: while it is open the asking window loses the
+// A real file or printer dialog is a window of its own: while it is open the asking window loses the
 // focus, and nothing gives it back when the dialog closes unless the program does.
 void ScriptedPlatform::takeFocusAsADialogDoes() {
     QWidget dialog;
@@ -74,7 +74,8 @@ QString ScriptedPlatform::saveFileDialog(QWidget*, const QString& title, const Q
     return reply == QLatin1String("Cancel") ? QString() : reply;
 }
 
-bool ScriptedPlatform::printerDialog(QWidget*, QPrinter& printer) {
+bool ScriptedPlatform::showPrinterDialog(QWidget*, QPrinter& printer) {
+    takeFocusAsADialogDoes();
     QString reply = takeReply(QStringLiteral("Cancel"));
     questions_.push_back({"printer", QStringLiteral("Print"), QString(), reply});
     if (reply == QLatin1String("Cancel") || reply == QLatin1String("No")) {

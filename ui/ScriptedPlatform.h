@@ -40,7 +40,6 @@ class ScriptedPlatform : public Platform {
                   Icon icon) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
-    bool printerDialog(QWidget* owner, QPrinter& printer) override;
     void setClipboardImage(const QImage& image) override { clipboard_ = image; }
     QImage clipboardImage() override { return clipboard_; }
     void setClipboardText(const QString& text) override { clipboardText_ = text; }
@@ -56,6 +55,7 @@ class ScriptedPlatform : public Platform {
   protected:
     QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
     QString saveFileDialog(QWidget* owner, const QString& title, const QString& filter) override;
+    bool showPrinterDialog(QWidget* owner, QPrinter& printer) override;
 
   private:
     QString takeReply(const QString& fallback);

@@ -14,7 +14,10 @@ namespace floquist {
 
 ToolWindow::ToolWindow(Program& program, const QString& name, const QString& caption,
                        QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+    // A window owned by the main window, kept above it, that answers only its own keys: the
+    // toolkit passes the keys of a "tool" window on to its owner's menu bar, where the menu
+    // titles' access keys (Alt+D for Data) would compete with this window's own (Calc&Dem).
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       program_(program),
       designCaption_(caption) {
     setObjectName(name);
@@ -153,6 +156,13 @@ QLabel* ToolWindow::addLabel(const QString& name, const QString& caption, double
     label->setObjectName(name);
     place(label, left, top, width, height);
     return label;
+}
+
+GrowingText* ToolWindow::addGrowingText(const QString& name, double left, double top,
+                                        double width, double height) {
+    auto* text = new GrowingText(name, this);
+    place(text, left, top, width, height);
+    return text;
 }
 
 QPushButton* ToolWindow::addButton(const QString& name, const QString& caption, double left,

@@ -68,6 +68,9 @@ class ToolWindow : public QWidget {
                            double width, double height = 285);
     QLabel* addLabel(const QString& name, const QString& caption, double left, double top,
                      double width, double height = 255);
+    // A label of wrapped text that grows with its text, moving the controls below it.
+    GrowingText* addGrowingText(const QString& name, double left, double top, double width,
+                                double height);
     QPushButton* addButton(const QString& name, const QString& caption, double left, double top,
                            double width, double height = 375);
     QRadioButton* addOption(const QString& name, const QString& caption, double left, double top,

@@ -261,7 +261,8 @@ TEST_F(ShellTest, EveryWindowExistsAsAToolWindowOfTheMainWindow) {
     }
     for (ToolWindow* w : program().windows()) {
         EXPECT_EQ(w->parentWidget(), &graph());
-        EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+        // Owned by the main window and kept above it, answering only its own keys.
+        EXPECT_EQ(w->windowType(), Qt::Dialog);
     }
     run(R"([{"menu": "mnuSupply"}])");
     EXPECT_TRUE(visible("Supply"));
@@ -283,6 +284,17 @@ TEST_F(ShellTest, UnknownNamesStopAScript) {
 }  // namespace floquist
 
 namespace floquist {
+
+TEST_F(ShellTest, ATextThatIsNotAStringNamesItsControl) {
+    run(R"([{"menu": "mnuSupply"}])");
+    for (const char* verb : {"set", "type"}) {
+        SCOPED_TRACE(verb);
+        Driver driver(program(), graph(), platform());
+        const QString error = driver.runStep(
+            QJsonObject{{QString::fromUtf8(verb), "Supply.psi(0)"}, {"text", 80}}, 0);
+        EXPECT_EQ(error, "step 1: \"text\" of \"Supply.psi(0)\" is not a string");
+    }
+}
 
 TEST_F(ShellTest, ExitOfACalculatorNotYetCarriedReturnsToTheDemandWindow) {
     run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Tree"}])");

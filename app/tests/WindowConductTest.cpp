@@ -2,8 +2,12 @@
 // numbers kept as typed, windows placed clear of the menu bar, files that keep their type,
 // texts with double quotes, and a driver that does only what a user can.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
@@ -174,6 +178,123 @@ TEST_F(WindowConductTest, FocusReturnsToTheWindowTheUserWasIn) {
             {"set": "Titleblock.Title", "text": "Plant 4"}, {"click": "Titleblock.Exit"}])~");
     EXPECT_EQ(QApplication::activeWindow(), &graph());
     EXPECT_EQ(text("Graph.Title"), "Plant 4");
+}
+
+TEST_F(WindowConductTest, FocusReturnsToTheWindowThatPrinted) {
+    const struct {
+        const char* window;
+        const char* opening;
+        const char* print;
+    } printing[] = {
+        {"MPump", R"~([{"menu": "mnuMPump"}])~", "MPump.Print"},
+        {"Friction", R"~([{"menu": "mnuFriction"}])~", "Friction.Print"},
+        {"Discharge", R"~([{"menu": "mnuDischarge"}])~", "Discharge.Print"},
+        {"Gradient", R"~([{"menu": "mnuGradient"}])~", "Gradient.Print"},
+        {"Head", R"~([{"menu": "mnuDemand"}, {"click": "Demand.cmdHead"}])~", "Head.Print"},
+        {"TreeCalc", R"~([{"menu": "mnuDemand"}, {"click": "Demand.Tree"}])~", "TreeCalc.cmdPrint"},
+        {"GridCalc", R"~([{"menu": "mnuDemand"}, {"click": "Demand.Grid"}])~", "GridCalc.Print"},
+    };
+    for (const auto& p : printing) {
+        for (const char* answer : {"Cancel", "printed.pdf"}) {
+            SCOPED_TRACE(std::string(p.window) + " answered " + answer);
+            start();
+            run(p.opening);
+            ToolWindow* window = program().window(QString::fromUtf8(p.window));
+            ASSERT_TRUE(window->isVisible());
+            platform().queueReply(answer == std::string("Cancel") ? QStringLiteral("Cancel")
+                                                                   : filePath(answer));
+            run(QStringLiteral(R"~([{"click": "%1"}])~")
+                    .arg(QString::fromUtf8(p.print))
+                    .toUtf8()
+                    .constData());
+            QApplication::processEvents();
+            const auto& asked = platform().questions();
+            EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                                    [](const auto& q) { return q.kind == "printer"; }));
+            EXPECT_EQ(QApplication::activeWindow(), window);
+        }
+    }
+}
+
+// Each calculator's file dialogs name the calculator whose files they list.
+TEST_F(WindowConductTest, FileDialogsNameTheirCalculator) {
+    const struct {
+        const char* opening;
+        const char* button;
+        const char* filter;
+    } dialogs[] = {
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.cmdHead"}])~", "Head.Open",
+         "Floquist Worksheet (*.hbh)|*.hbh"},
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.cmdHead"}])~", "Head.Save",
+         "Floquist Worksheet (*.hbh)|*.hbh"},
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.Tree"}])~", "TreeCalc.cmdOpen",
+         "Floquist TreeCalc (*.tre)|*.tre"},
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.Tree"}])~", "TreeCalc.cmdSave",
+         "Floquist TreeCalc (*.tre)|*.tre"},
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.Grid"}])~", "GridCalc.cmdOpen",
+         "Floquist GridCalc (*.grd)|*.grd"},
+        {R"~([{"menu": "mnuDemand"}, {"click": "Demand.Grid"}])~", "GridCalc.cmdSave",
+         "Floquist GridCalc (*.grd)|*.grd"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.button);
+        start();
+        run(d.opening);
+        run(QStringLiteral(R"~([{"answer": "Cancel"}, {"click": "%1"}])~")
+                .arg(QString::fromUtf8(d.button))
+                .toUtf8()
+                .constData());
+        ASSERT_FALSE(platform().questions().empty());
+        const auto& asked = platform().questions().back();
+        EXPECT_TRUE(asked.kind == "open" || asked.kind == "save") << asked.kind.toStdString();
+        EXPECT_EQ(asked.text, d.filter);
+    }
+}
+
+// No field or button of a calculator covers another, and each lies wholly inside its window,
+// in both unit systems (the tree's "Length Calc" button once covered its fifth feed main row).
+TEST_F(WindowConductTest, NoControlCoversAnother) {
+    for (const char* units : {"mnuUS", "mnuUK"}) {
+        start();
+        run(QStringLiteral(R"~([{"menu": "%1"}, {"menu": "mnuDemand"}, {"menu": "mnuMDemand"},
+                {"menu": "mnuSupply"}, {"menu": "mnuMPump"}, {"menu": "mnuFriction"},
+                {"menu": "mnuDischarge"}, {"menu": "mnuGradient"}])~")
+                .arg(QString::fromUtf8(units))
+                .toUtf8()
+                .constData());
+        for (const char* name : {"Head", "TreeCalc", "GridCalc"}) {
+            program().window(QString::fromUtf8(name))->showAndFocus();
+        }
+        for (ToolWindow* window : program().windows()) {
+            if (!window->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(units) + " " + window->objectName().toStdString());
+            std::vector<QWidget*> controls;
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w);
+                if (input && w->isVisibleTo(window) && w->window() == window &&
+                    !w->parentWidget()->inherits("QAbstractSpinBox") &&
+                    !w->parentWidget()->inherits("QAbstractScrollArea")) {
+                    controls.push_back(w);
+                }
+            }
+            const auto place = [&](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                // (Rows of a scrolled area lie partly outside it by design.)
+                const QWidget* parent = controls[i]->parentWidget();
+                if (parent == window || qobject_cast<const QGroupBox*>(parent)) {
+                    EXPECT_TRUE(window->rect().contains(place(controls[i])))
+                        << controls[i]->objectName().toStdString();
+                }
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    EXPECT_FALSE(place(controls[i]).intersects(place(controls[j])))
+                        << controls[i]->objectName().toStdString() << " and "
+                        << controls[j]->objectName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(WindowConductTest, SavedFilesGetTheirTypesExtensionWhenTheNameHasNone) {

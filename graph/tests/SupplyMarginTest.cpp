@@ -119,6 +119,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Demand", "500.0", "100.00", "124.45", "24.45", "24.5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The demand point of a demand balanced with its in-rack share is the balanced total, and the
+// table says so; without an in-rack demand to balance it is the plain demand.
+TEST(SupplyMargins, TheInRackBalancedTotalIsNamedAsSuch) {
+    GraphPlotInput input = withDemand(citySupply(), 600, 65);
+    input.demand.Bal = true;
+    EXPECT_EQ(marginTable(supplyMargins(input, kEnglish)).rows.at(0)[0], "Demand");
+
+    // 100 gpm at 70 psi in the racks: the ceiling demand rises to 70 psi on its line from
+    // 4.33 psi, 600 (65.67 / 60.67)^0.54 = 626.2 gpm, and the total is 726.2 gpm at 70 psi.
+    input.demand.Gpm = 100;
+    input.demand.Psi = 70;
+    input.demand.Elev2 = 10;
+    const MarginTable table = marginTable(supplyMargins(input, kEnglish));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][0], "Demand (balanced with in-rack)");
+    EXPECT_EQ(table.rows[0][1], "726.2");
+    EXPECT_EQ(table.rows[0][2], "70.00");
+}
+
 TEST(SupplyMargins, MultiDemandRowsFollowTheDemandInInternationalUnits) {
     GraphPlotInput input;
     input.supply.gpm = {0, 3785.4, 0, 0, 0, 0};

@@ -2,6 +2,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <vector>
 
@@ -466,6 +468,79 @@ TEST_F(GridCalcWindowTest, TablesLayoutAndReport) {
     answer(filePath("report.pdf"));
     click(QStringLiteral("GridCalc.Print"));
     EXPECT_TRUE(QFile::exists(filePath("report.pdf")));
+}
+
+// The line under the demand says how the result stands to the exact balance. However long its
+// text, every line of it stays whole inside its place, clear of the loss detail below, and the
+// loss detail stays inside the window: after the real one-iteration run of the reference grid
+// and after a text of several lines, in both unit systems.
+TEST_F(GridCalcWindowTest, TheBalanceLineStaysWholeAboveTheLossDetail) {
+    const QString longText = QStringLiteral(
+        "Not settled: the exact balance is 1812.0 gpm at 91.20 psi; Min Flow is 48.5 gpm below "
+        "it, Min Pres 0.74 psi below it and Avg Pres 1.02 psi below it, on the unsafe side.\n"
+        "More iterations or another design are needed.\n"
+        "Avg Flow and Avg Pres differ from the exact balance in the same way.");
+    for (const char* units : {"mnuUS", "mnuUK"}) {
+        SCOPED_TRACE(units);
+        start();
+        steps({step("menu", units)});
+        openGrid();
+        answer(kReference);
+        click(QStringLiteral("GridCalc.cmdOpen"));
+        set(QStringLiteral("Iterations"), QStringLiteral("1"));
+        click(QStringLiteral("GridCalc.Calc"));
+        auto* window = program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+        auto* line = window->findChild<QLabel*>(QStringLiteral("Balance"));
+        const QWidget* loss = window->control(QStringLiteral("Frame4"));
+        const auto expectWhole = [&] {
+            EXPECT_FALSE(line->text().isEmpty());
+            EXPECT_LE(line->heightForWidth(line->width()), line->height()) << "lines cut off";
+            EXPECT_LE(line->geometry().bottom(), loss->geometry().top()) << "covered";
+            EXPECT_LE(loss->geometry().bottom(), window->height()) << "outside the window";
+            // The loss detail's fields moved with their frame.
+            const QWidget* elevation = window->control(QStringLiteral("EPres"));
+            EXPECT_TRUE(loss->geometry().contains(elevation->geometry()));
+        };
+        expectWhole();
+
+        FixedCalculation calculation{completedResult(), {}};
+        calculation.result.balance->text = longText.toStdString();
+        window->setDemandCalculation(calculation.function());
+        click(QStringLiteral("GridCalc.Calc"));
+        EXPECT_EQ(line->text(), longText);
+        expectWhole();
+        // A short text gives the room back.
+        calculation.result.balance->text = "Exact balance: 1812.0 gpm at 91.20 psi.";
+        const int tall = window->height();
+        click(QStringLiteral("GridCalc.Calc"));
+        expectWhole();
+        EXPECT_LE(window->height(), tall);
+    }
+}
+
+// Entering a feed main field selects its whole column; once the focus moves on no field of
+// the column keeps a highlight.
+TEST_F(GridCalcWindowTest, TheFeedColumnLosesItsSelectionWithTheFocus) {
+    openGrid();
+    auto* window = program().window(QStringLiteral("GridCalc"));
+    auto* entered = window->findChild<EntryField*>(QStringLiteral("txtFeedLength(2)"));
+    const auto selected = [&] {
+        int count = 0;
+        for (int row = 0; row < 5; ++row) {
+            count += window->findChild<QLineEdit*>(QStringLiteral("txtFeedLength(%1)").arg(row))
+                         ->hasSelectedText();
+        }
+        return count;
+    };
+    entered->setText(QStringLiteral("100"));
+    for (int row = 0; row < 5; ++row) {
+        window->findChild<QLineEdit*>(QStringLiteral("txtFeedLength(%1)").arg(row))
+            ->setText(QStringLiteral("10"));
+    }
+    emit entered->entered();
+    EXPECT_EQ(selected(), 5);
+    entered->leave();
+    EXPECT_EQ(selected(), 0);
 }
 
 }  // namespace

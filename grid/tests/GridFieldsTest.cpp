@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "grid/GridFields.h"
 
 namespace floquist::grid {
@@ -61,7 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"Kfactor", I, "431", "0",
                   "Kfactor must be a positive number less than 430 lpm/bar^.5"},
         LeaveCase{"Skew", E, "abc", "abc", ""},  // no check
-        LeaveCase{"FITER", E, "", "", ""}));
+        LeaveCase{"FITER", E, "", "", ""}),
+    // "BL_English_2p5": the field, the unit system and the text typed.
+    [](const ::testing::TestParamInfo<LeaveCase>& param) {
+        const LeaveCase& c = param.param;
+        std::string typed = *c.typed == '\0' ? "empty" : c.typed;
+        std::string name = std::string(c.field) + (c.units == E ? "_English_" : "_International_");
+        for (const char ch : typed) {
+            name += ch == '.' ? 'p' : ch;
+        }
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
 
 TEST(GridFields, ClearKeepsModeTableAndDebugOptions) {
     GridFieldTexts fields = designGridFields();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "grid/GridDemand.h"
@@ -139,7 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FittingCase{10, UnitSystem::English, true, false, 120, 50},
                     FittingCase{12, UnitSystem::English, true, false, 120, 0},
                     FittingCase{2, UnitSystem::English, true, false, 100, 10 * 0.71369835345053625},
-                    FittingCase{52.5, UnitSystem::International, true, false, 120, 3.048}));
+                    FittingCase{52.5, UnitSystem::International, true, false, 120, 3.048}),
+    // "English_0p625in_tee_lowerEndIn_C120": what the band is looked up by.
+    [](const testing::TestParamInfo<FittingCase>& param) {
+        const FittingCase& c = param.param;
+        std::string diameter = std::to_string(c.diameter);
+        diameter.erase(diameter.find_last_not_of('0') + 1);
+        if (diameter.ends_with('.')) {
+            diameter.pop_back();
+        }
+        std::replace(diameter.begin(), diameter.end(), '.', 'p');
+        return std::string(c.units == UnitSystem::English ? "English_" : "International_") +
+               diameter + (c.units == UnitSystem::English ? "in" : "mm") +
+               (c.tee ? "_tee" : "_elbow") + (c.lowerInclusive ? "_lowerEndIn" : "") + "_C" +
+               std::to_string(static_cast<int>(c.Cfactor));
+    });
 
 struct CheckCase {
     const char* name;

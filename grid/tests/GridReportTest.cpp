@@ -79,13 +79,15 @@ TEST(GridReport, SectionsInBothUnitSystems) {
     EXPECT_TRUE(has("              FLOQUIST - GRID CALCULATOR RESULTS"));
     EXPECT_TRUE(has("              FILE TITLE: "));
     EXPECT_TRUE(has("              Density (mm/sq. m)                        8.10"));
-    EXPECT_TRUE(has("              Branch Line Diameter (mm)   31.750"));
+    EXPECT_TRUE(has("              Branch Line Diameter (mm)                 31.750"));
     EXPECT_TRUE(has("              Head Spacing (m)                          0.00"));
-    EXPECT_TRUE(has("              102.260                                   36.58"));
+    EXPECT_TRUE(has("              102.260                     36.58"));
     EXPECT_TRUE(
         has("              Roof Slope (deg.)                         0.00          "
             "Roof slope opposes branch line direction."));
     EXPECT_TRUE(has("              Skew                                      0"));
+    EXPECT_TRUE(has("              Diameter (mm)               Length (m)"));
+    EXPECT_TRUE(has("              Riser Nipple Diameter (mm)                0.000"));
     const std::vector<std::string> analysis = pageText(report, 1);
     EXPECT_NE(std::find(analysis.begin(), analysis.end(),
                         "              Pipe/Node     Flow(lpm)     Vel.(mps)     Loss(bar)     "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ TEST(HeadReport, PrintsTheRowsThatHoldDataAndSkipsEmptyOnes) {
     EXPECT_NE(lines[first].find("5.60"), std::string::npos);
     EXPECT_NE(lines[first].find("1.049"), std::string::npos);
     EXPECT_NE(lines[first + 1].find("-1.5"), std::string::npos);
-    EXPECT_NE(lines[first + 2].find("1,234.50"), std::string::npos);  // P(25)
+    EXPECT_EQ(lines[first + 2], std::string(14, ' ') + "1,234.50      " +
+                                    std::string(kEndPressureLabel));  // P(25)
     EXPECT_TRUE(contains(lines, "K equivalent (gpm/psi^.5)   12.90")) << lines.back();
 }
 
@@ -67,7 +69,29 @@ TEST(HeadReport, EmptyInternationalWorksheetPrintsHeadingsAndTheEndPressure) {
     while (lines[units].find("(lpm/bar^.5)") == std::string::npos) {
         ++units;
     }
-    EXPECT_EQ(lines[units + 1].substr(ReportDocument::kZoneWidth), "0.00");  // no rows, P(25)
+    // No rows, then P(25) under the pressures, saying what it is.
+    EXPECT_EQ(lines[units + 1].substr(ReportDocument::kZoneWidth),
+              "0.00          " + std::string(kEndPressureLabel));
+}
+
+// The labelled values above and below the rows stand in one column in both unit systems.
+TEST(HeadReport, LabelledValuesStandInOneColumn) {
+    for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
+        const std::vector<std::string> lines = pageText(buildHeadReport(designSheet(units), ""));
+        const bool english = units == UnitSystem::English;
+        for (const std::string label :
+             {std::string("C Factor"), std::string(english ? "Elevation (ft.)" : "Elevation (m)"),
+              std::string(english ? "K equivalent (gpm/psi^.5)" : "K equivalent (lpm/bar^.5)"),
+              std::string(english ? "Flow (gpm)" : "Flow (lpm)"),
+              std::string(english ? "Pres (psi)" : "Pres (bar)")}) {
+            const std::string start = std::string(14, ' ') + label;
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.starts_with(start + ' ');
+            });
+            ASSERT_NE(line, lines.end()) << label;
+            EXPECT_EQ(line->find_first_not_of(' ', start.size()), 3u * 14) << *line;
+        }
+    }
 }
 
 }  // namespace

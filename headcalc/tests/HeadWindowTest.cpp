@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/HeadingLabel.h"
 #include "headcalc/HeadWindow.h"
 #include "app/tests/ProgramFixture.h"
 
@@ -138,6 +139,38 @@ TEST_F(HeadWindowTest, InternationalCaptionsAndFieldChecks) {
     EXPECT_EQ(text("Head.D(0)"), "52.5");
     steps({clickStep("Head.Recalc")});
     EXPECT_EQ(text("Head.D(0)"), "53.05");
+}
+
+// The column headings break only at their spaces, so that a unit is never split across
+// lines, and every line stands inside the heading, in both unit systems.
+TEST_F(HeadWindowTest, ColumnHeadingsKeepTheirUnitsWhole) {
+    for (const bool international : {false, true}) {
+        SCOPED_TRACE(international ? "International" : "English");
+        openFromDemand(international);
+        for (const char* name :
+             {"Label6", "Label32", "Label9", "Label2", "Label3", "Label4", "Label5", "Label12"}) {
+            auto* heading = window().findChild<HeadingLabel*>(QString::fromUtf8(name));
+            ASSERT_NE(heading, nullptr) << name;
+            const QStringList lines = HeadingLabel::linesOf(
+                heading->text(), heading->fontMetrics(), heading->contentsRect().width());
+            EXPECT_EQ(lines.join(' '), heading->text().simplified()) << name;
+            EXPECT_LE(lines.size() * heading->fontMetrics().lineSpacing(),
+                      heading->contentsRect().height())
+                << name;
+            for (const QString& line : lines) {
+                EXPECT_TRUE(!line.contains(' ') || heading->fontMetrics().horizontalAdvance(line) <=
+                                                       heading->contentsRect().width())
+                    << line.toStdString();
+            }
+        }
+        const QString kUnit = international ? QStringLiteral("bar^.5)") : QStringLiteral("psi^.5)");
+        auto* kHeading = window().findChild<HeadingLabel*>(QStringLiteral("Label32"));
+        EXPECT_TRUE(HeadingLabel::linesOf(kHeading->text(), kHeading->fontMetrics(),
+                                          kHeading->contentsRect().width())
+                        .last()
+                        .endsWith(kUnit));
+        steps({clickStep("Head.Exit")});
+    }
 }
 
 TEST_F(HeadWindowTest, SaveAndOpenRoundTripAndARefusedFileChangesNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST(TreeReport, HeadsPressureDesignBranchRowsAndSkippedCrossRows) {
              zones({"", "1.380", "", "0.000"}),
              zones({"", "2.067", "", "4"}),
              zones({"", "2.469", "", "1,250.00"}),
-             zones({"", "C factor", "", "120"}),
+             zones({"", "C factor", "", "", "120"}),
              zones({"", "Min. Density Flow (gpm)", "", "1,234.5"}),
              zones({"", "Roof Slope (deg.)", "", "0.00",
                     "Roof slope opposes branch line direction."}),
@@ -94,13 +95,38 @@ TEST(TreeReport, InternationalPressuresPrintWithTwoDecimals) {
              zones({"", "FILE TITLE: warehouse.tre"}),
              zones({"", "Density (mm/sq. m)", "", "8.1"}),
              zones({"", "Area (sq. m)", "", "", "139"}),
-             zones({"", "Riser Nipple Diameter (mm)", "26.640"}),
-             zones({"", "Min. Density Pressure (bar)", "1.23"}),
+             zones({"", "Riser Nipple Diameter (mm)", "", "26.640"}),
+             zones({"", "Min. Density Pressure (bar)", "", "1.23"}),
              zones({"", "Head (bar)", "", "", "0.48"}),
              zones(
                  {"", "Roof Slope (deg.)", "", "0.00", "Roof slope in direction of branch lines."}),
          }) {
         EXPECT_TRUE(contains(lines, line)) << line;
+    }
+}
+
+// Every labelled value of the report stands in one column, whatever the length of its label,
+// and with room between label and value, in both unit systems and both design modes.
+TEST(TreeReport, LabelledValuesStandInOneColumn) {
+    for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
+        for (const bool headsMode : {false, true}) {
+            const ReportDocument report = buildTreeReport(treeDesign(units, {}, headsMode), "");
+            int labelled = 0;
+            for (const ReportLine& line : report.pages().at(0).lines) {
+                const bool label = line.items.size() >= 2 && line.items[0].zone == 1 &&
+                                   !line.items[0].style.underline &&
+                                   std::any_of(line.items[0].text.begin(),
+                                               line.items[0].text.end(), ::isalpha);
+                if (!label) {
+                    continue;
+                }
+                ++labelled;
+                EXPECT_EQ(line.items[1].zone, 4) << line.items[0].text;
+                EXPECT_LT(line.items[0].text.size(), 3u * ReportDocument::kZoneWidth)
+                    << line.items[0].text;
+            }
+            EXPECT_GE(labelled, 20);
+        }
     }
 }
 
