@@ -402,8 +402,8 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         static_cast<int>(visiblePipes.size() + visibleNodes.size()) <= kMostLabelledItems;
     painter.setRenderHint(QPainter::Antialiasing, fewItems || forPrint);
 
-    // The selection, wide and behind.
-    if (selected_.index >= 0) {
+    // The selection, wide and behind (on screen only).
+    if (selected_.index >= 0 && !forPrint) {
         QPen halo(kSelection, 9, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(halo);
         if (selected_.table == Table::Pipes) {

@@ -154,7 +154,7 @@ QWidget* Network::createSettings() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(8, 4, 8, 4);
 
-    auto* titleLabel = new QLabel(QStringLiteral("Tit&le"), box);
+    auto* titleLabel = new QLabel(QStringLiteral("Title"), box);
     auto* title = new QLineEdit(box);
     title->setObjectName(QStringLiteral("Title"));
     titleLabel->setBuddy(title);
@@ -302,8 +302,8 @@ QWidget* Network::createTables() {
                 input->verticalScrollBar(), &QScrollBar::setValue);
         return split;
     };
-    tabs_->addTab(page(nodesView_, nodeResultsView_), QStringLiteral("N&odes"));
-    tabs_->addTab(page(pipesView_, pipeResultsView_), QStringLiteral("Pip&es"));
+    tabs_->addTab(page(nodesView_, nodeResultsView_), QStringLiteral("Nodes"));
+    tabs_->addTab(page(pipesView_, pipeResultsView_), QStringLiteral("Pipes"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
