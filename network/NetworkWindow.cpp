@@ -155,6 +155,7 @@ QWidget* Network::createSettings() {
     grid->setContentsMargins(8, 4, 8, 4);
 
     auto* titleLabel = new QLabel(QStringLiteral("Title"), box);
+    titleLabel->setObjectName(QStringLiteral("TitleLabel"));
     auto* title = new QLineEdit(box);
     title->setObjectName(QStringLiteral("Title"));
     titleLabel->setBuddy(title);
@@ -201,6 +202,7 @@ QWidget* Network::createSettings() {
     grid->addWidget(modeBox, 1, 0, 1, 4);
 
     auto* lossLabel = new QLabel(QStringLiteral("&Head loss:"), box);
+    lossLabel->setObjectName(QStringLiteral("HeadLossLabel"));
     auto* loss = new QComboBox(box);
     loss->setObjectName(QStringLiteral("HeadLoss"));
     loss->addItem(QStringLiteral("Hazen-Williams (program)"));
