@@ -14,8 +14,11 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QAbstractItemModel>
+#include <QMetaProperty>
+#include <QTabWidget>
 #include <QTableView>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "ui/Canvas.h"
@@ -137,10 +140,43 @@ QJsonObject widgetJson(const QWidget* w, const QWidget* window) {
         }
     } else if (auto* frame = qobject_cast<const QGroupBox*>(w)) {
         o["text"] = frame->title();
-    } else if (auto* table = qobject_cast<const QTableView*>(w)) {
-        // Every cell's text, row by row, the heading row first and the label column first in
-        // each row, as the table shows them.
+    } else if (auto* table = qobject_cast<const QTableView*>(w);
+               table && table->property(kLabelledCells).toBool()) {
+        // A results table read as it is shown: the heading row first and the label column
+        // first in each row.
         o["cells"] = tableCells(table->model());
+    } else if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+        // A table of a model: its headings, every cell's text, the reasons beside refused
+        // cells, and the current cell.
+        const QAbstractItemModel& model = *view->model();
+        QJsonArray headings;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            headings.append(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        }
+        QJsonArray rows;
+        QJsonArray marks;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QJsonArray row;
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QModelIndex at = model.index(r, c);
+                row.append(model.data(at, Qt::DisplayRole).toString());
+                const QString tip = model.data(at, Qt::ToolTipRole).toString();
+                if (!tip.isEmpty()) {
+                    marks.append(QJsonObject{{"row", r}, {"column", c}, {"text", tip}});
+                }
+            }
+            rows.append(row);
+        }
+        o["headings"] = headings;
+        o["cells"] = rows;
+        o["marks"] = marks;
+        const QModelIndex current = view->currentIndex();
+        o["current"] = current.isValid() ? QJsonArray{current.row(), current.column()}
+                                         : QJsonArray();
+    } else if (const QMetaProperty user = w->metaObject()->userProperty();
+               user.isValid() && user.typeId() == QMetaType::QString) {
+        // A control whose value is a text of its own (the network drawing's selected item).
+        o["value"] = user.read(w).toString();
     }
     o["visible"] = w->isVisibleTo(window);
     o["enabled"] = w->isEnabledTo(window);
@@ -221,6 +257,66 @@ QWidget* Driver::findControl(const QString& qualifiedName, QString* error) const
     return control;
 }
 
+// Brings the tab pages that hold `control` to the front, as a user clicks their tabs.
+static void bringForward(QWidget* control) {
+    for (QWidget* child = control; child && child->parentWidget(); child = child->parentWidget()) {
+        for (QWidget* p = child->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+                if (const int page = tabs->indexOf(child); page >= 0) {
+                    tabs->setCurrentIndex(page);
+                }
+                break;
+            }
+            if (p->isWindow()) {
+                break;
+            }
+        }
+    }
+}
+
+std::optional<QString> Driver::setTableCell(const QString& name, const QJsonValue& text) const {
+    // "Window.Table.ROW.COLUMN", rows and columns from 0.
+    const QStringList parts = name.split('.');
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    bool rowOk = false;
+    bool columnOk = false;
+    const int row = parts[2].toInt(&rowOk);
+    const int column = parts[3].toInt(&columnOk);
+    if (!rowOk || !columnOk) {
+        return std::nullopt;
+    }
+    QString error;
+    QWidget* control = findControl(parts[0] + '.' + parts[1], &error);
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    if (!view || !view->model()) {
+        return std::nullopt;
+    }
+    if (!text.isString()) {
+        return QStringLiteral("\"text\" of \"%1\" is not a string").arg(name);
+    }
+    if (const QString why = unusable(view, false); !why.isEmpty()) {
+        return QStringLiteral("\"%1\" %2").arg(name, why);
+    }
+    QAbstractItemModel& model = *view->model();
+    if (row < 0 || column < 0 || column >= model.columnCount()) {
+        return QStringLiteral("\"%1\" names no cell of the table").arg(name);
+    }
+    // A cell below the last row: the rows between are added, as typing there does.
+    if (row >= model.rowCount() && !model.insertRows(model.rowCount(), row + 1 - model.rowCount())) {
+        return QStringLiteral("\"%1\" names no cell of the table").arg(name);
+    }
+    const QModelIndex at = model.index(row, column);
+    if (!(model.flags(at) & Qt::ItemIsEditable)) {
+        return QStringLiteral("\"%1\" is read-only").arg(name);
+    }
+    bringForward(view);
+    view->setCurrentIndex(at);
+    model.setData(at, text.toString(), Qt::EditRole);
+    return QString();
+}
+
 QString Driver::runStep(const QJsonObject& step, int index) {
     const auto fail = [index](const QString& why) {
         return QStringLiteral("step %1: %2").arg(index + 1).arg(why);
@@ -262,6 +358,10 @@ QString Driver::runStep(const QJsonObject& step, int index) {
     } else if (step.contains("set") || step.contains("type")) {
         const bool byCharacter = step.contains("type");
         const QString name = step[byCharacter ? "type" : "set"].toString();
+        if (const std::optional<QString> cellError = setTableCell(name, step["text"]);
+            cellError) {
+            return cellError->isEmpty() ? QString() : fail(*cellError);
+        }
         QWidget* control = findControl(name, &error);
         if (!control) {
             return fail(error);
@@ -281,6 +381,9 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->selectAll();
             edit->insert(text);
+        } else if (const QMetaProperty user = control->metaObject()->userProperty();
+                   user.isValid() && user.isWritable() && user.typeId() == QMetaType::QString) {
+            user.write(control, text);
         } else {
             return fail(QStringLiteral("\"%1\" is not a text field").arg(name));
         }
@@ -295,7 +398,11 @@ QString Driver::runStep(const QJsonObject& step, int index) {
             }
             button->click();
         } else {
-            const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+            // At the centre, or at "at": [x, y] in the control's own pixels.
+            const QJsonArray at = step["at"].toArray();
+            const QPointF centre = at.size() == 2
+                                       ? QPointF(at[0].toDouble(), at[1].toDouble())
+                                       : QPointF(control->width() / 2.0, control->height() / 2.0);
             QMouseEvent press(QEvent::MouseButtonPress, centre, control->mapToGlobal(centre),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QMouseEvent release(QEvent::MouseButtonRelease, centre, control->mapToGlobal(centre),
@@ -312,6 +419,8 @@ QString Driver::runStep(const QJsonObject& step, int index) {
         QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, control->mapToGlobal(centre),
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(control, &dbl);
+    } else if (step.contains("clipboard")) {
+        platform_.setClipboardText(step["clipboard"].toString());
     } else if (step.contains("answer")) {
         platform_.queueReply(step["answer"].toVariant().toString());
     } else if (step.contains("mouse")) {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <iosfwd>
+#include <optional>
 
 namespace floquist {
 
@@ -12,8 +13,9 @@ class ScriptedPlatform;
 
 // Scripted driving: runs the real windows without showing them on a screen, step by step as a
 // user would work, and reports the final state. A script is {"steps": [...]} with the verbs
-// menu, key, set, type, click, dblclick, answer, mouse, canvas and grab, and an optional
-// "workarea".
+// menu, key, set, type, click, dblclick, answer, clipboard, mouse, canvas and grab, and an
+// optional "workarea". `set` also writes a table's cell ("Network.Nodes.3.1", row and column
+// from 0) and a control's own text value (the network drawing's selected item).
 class Driver {
   public:
     Driver(Program& program, MainWindow& graph, ScriptedPlatform& platform);
@@ -34,6 +36,9 @@ class Driver {
     // A window the state lists, by name ("Graph", "Splash1", "Supply"), or nullptr.
     QWidget* topWindow(const QString& name) const;
     static QString unusable(const QWidget* control, bool mustBeVisible);
+    // `set` on a table cell "Window.Table.ROW.COLUMN": none when the name is no such cell,
+    // an empty text when set, else why it cannot be.
+    std::optional<QString> setTableCell(const QString& name, const QJsonValue& text) const;
 
     Program& program_;
     MainWindow& graph_;

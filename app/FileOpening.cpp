@@ -25,12 +25,14 @@ struct FileTypeEntry {
     const char* demandButton;
 };
 
-constexpr std::array<FileTypeEntry, 5> kFileTypes = {{
+constexpr std::array<FileTypeEntry, 7> kFileTypes = {{
     {DataFileType::Graph, "grf", "graph files (*.grf)", nullptr},
     {DataFileType::PumpRating, "pmp", "pump rating files (*.pmp)", nullptr},
     {DataFileType::Worksheet, "hbh", "head by head worksheet files (*.hbh)", "cmdHead"},
     {DataFileType::Tree, "tre", "tree calculator files (*.tre)", "Tree"},
     {DataFileType::Grid, "grd", "grid calculator files (*.grd)", "Grid"},
+    {DataFileType::Network, "net", "network files (*.net)", "Network"},
+    {DataFileType::EpanetInput, "inp", "EPANET input files (*.inp)", "Network"},
 }};
 
 const FileTypeEntry& entryOf(DataFileType type) {
@@ -98,7 +100,9 @@ bool runOpenCommands(MainWindow& graph, const FileTypeEntry& entry) {
         }
         case DataFileType::Worksheet:
         case DataFileType::Tree:
-        case DataFileType::Grid: {
+        case DataFileType::Grid:
+        case DataFileType::Network:
+        case DataFileType::EpanetInput: {
             const QString demandButton = QString::fromUtf8(entry.demandButton);
             QAbstractButton* open =
                 calculatorOpenButton(program.window(calculatorWindowOf(entry.demandButton)));

@@ -284,6 +284,12 @@ void MainWindow::createMenus() {
                 showDataWindow(QStringLiteral("MPump"));
                 applyUnitCaptions(program_, QStringLiteral("MPump"), units());
             });
+    connect(addItem(dataMenu, "mnuNetwork", "&Network"), &QAction::triggered, this, [this] {
+        if (ToolWindow* network = program_.window(QStringLiteral("Network"))) {
+            network->openFromMenu();
+            network->showAndFocus();
+        }
+    });
 
     QMenu* graphMenu = topMenu(QStringLiteral("mnuGraph"), QStringLiteral("&Graph"));
     connect(addItem(graphMenu, "mnuGraphDemandSupply", "&Graph", "Ctrl+G"), &QAction::triggered,
@@ -488,7 +494,7 @@ std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const ch
 
 void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head"}, true),
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network"}, true),
                           QStringLiteral("switching units"))) {
         switchUnits(newUnits);
     }
@@ -496,7 +502,7 @@ void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
 
 void MainWindow::exitCommand() {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
                           QStringLiteral("exiting"))) {
         program_.platform().quit();
     }
@@ -504,7 +510,7 @@ void MainWindow::exitCommand() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
                           QStringLiteral("exiting"))) {
         QMainWindow::closeEvent(event);
     } else {
@@ -541,7 +547,7 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
     // step 7 are left for it, which it takes when it is made.
     switchedUnits_ = newUnits;
     // 1. Close the calculators.
-    for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
+    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
         if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
             w->exitCommand();
         }
@@ -641,12 +647,12 @@ void MainWindow::setPressureLimit(int limit) {
 
 void MainWindow::clearCommand() {
     if (!settleUnsavedWork(program_.platform(), this,
-                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "MPump"}, true),
+                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
                            QStringLiteral("clearing"))) {
         return;
     }
     // Windows not made yet are clear already.
-    for (const char* name : {"GridCalc", "TreeCalc", "Head"}) {
+    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
         ToolWindow* calculator = program_.madeWindow(QString::fromUtf8(name));
         if (calculator && calculator->isEnabled()) {
             calculator->exitCommand();

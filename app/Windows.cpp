@@ -9,6 +9,7 @@
 #include "grid/GridCalcWindow.h"
 #include "grid/GridlayWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "pump/MPumpWindow.h"
 #include "supplydemand/DemandWindow.h"
 #include "supplydemand/MDemandWindow.h"
@@ -42,6 +43,7 @@ void createToolWindows(Program& program, QWidget* owner) {
     addFactory<GridCalc>(program, owner, "GridCalc");
     addFactory<CTable>(program, owner, "CTable");
     addFactory<Gridlay>(program, owner, "Gridlay");
+    addFactory<Network>(program, owner, "Network");
     addFactory<TitleBlockEntry>(program, owner, "Titleblock");
 }
 

@@ -80,6 +80,11 @@ void ReportDocument::newPage() {
     pages_.emplace_back();
 }
 
+void ReportDocument::newPage(ReportOrientation turned) {
+    pages_.emplace_back();
+    pages_.back().orientation = turned;
+}
+
 std::string ReportDocument::lineText(std::size_t page, std::size_t line) const {
     std::string out;
     for (const ReportItem& item : pages_.at(page).lines.at(line).items) {

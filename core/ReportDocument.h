@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,15 @@ struct ReportLine {
     std::vector<ReportItem> items;  // an empty list is an empty line
 };
 
+enum class ReportOrientation { Portrait, Landscape };
+
 struct ReportPage {
     std::vector<ReportPicture> pictures;
     std::vector<ReportLine> lines;
+    // A page turned its own way (a drawing on a landscape page of a portrait report); none
+    // takes the document's orientation.
+    std::optional<ReportOrientation> orientation;
 };
-
-enum class ReportOrientation { Portrait, Landscape };
 
 class ReportDocument {
   public:
@@ -82,6 +86,8 @@ class ReportDocument {
     void emptyLines(int count);
     void picture(ReportPicture picture);
     void newPage();
+    // Starts a page turned its own way, whatever the document's orientation.
+    void newPage(ReportOrientation turned);
 
     ReportOrientation orientation = ReportOrientation::Portrait;
     // The printer font size in points; 0 leaves it to the printer layer. A report that counts

@@ -109,6 +109,7 @@ QTableView* createTable(QWidget* parent, const QString& name, double top,
     table->setGeometry(twipsToPixels(kMargin), twipsToPixels(top), twipsToPixels(kTableWidth),
                        twipsToPixels(kTableHeight));
     table->setModel(model);
+    table->setProperty(kLabelledCells, true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The heading row and the label column stay in place while the cells scroll.
     QHeaderView* headings = table->horizontalHeader();

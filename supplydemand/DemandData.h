@@ -115,10 +115,13 @@ struct CalculatorOpening {
     std::string_view window;
     std::array<std::string_view, 2> disables;
 };
-inline constexpr std::array<CalculatorOpening, 3> kCalculatorOpenings = {{
+// The network calculator disables no other button: it opens designs from the tree and grid
+// calculators itself.
+inline constexpr std::array<CalculatorOpening, 4> kCalculatorOpenings = {{
     {"Tree", "TreeCalc", {"cmdHead", "Grid"}},
     {"Grid", "GridCalc", {"cmdHead", "Tree"}},
     {"cmdHead", "Head", {"Grid", "Tree"}},
+    {"Network", "Network", {}},
 }};
 // The worksheet opened from the Demand window: its mode `Logic` and its caption.
 inline constexpr std::string_view kHeadModeFromDemand = "Head";

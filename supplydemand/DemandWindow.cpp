@@ -57,8 +57,9 @@ struct ButtonPlace {
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"Tree", "&Tree", 180},    {"Grid", "&Grid", 630},    {"cmdHead", "&Head", 1080},
-    {"Paste", "&Paste", 1770}, {"Clear", "Clea&r", 2220}, {"Plot", "C&lose", 2670},
+    {"Tree", "&Tree", 180},      {"Grid", "&Grid", 630},    {"cmdHead", "&Head", 1080},
+    {"Network", "&Network", 1530}, {"Paste", "&Paste", 2220}, {"Clear", "Clea&r", 2670},
+    {"Plot", "C&lose", 3120},
 };
 
 }  // namespace
@@ -273,9 +274,10 @@ void Demand::openCalculator(const data::CalculatorOpening& opening) {
     if (!calculator) {
         return;
     }
-    applyUnitCaptions(
-        program(), name,
-        data::demandCalculatorUnits(captionOf(QStringLiteral("Label3")).toStdString()));
+    const UnitSystem calculatorUnits =
+        data::demandCalculatorUnits(captionOf(QStringLiteral("Label3")).toStdString());
+    applyUnitCaptions(program(), name, calculatorUnits);
+    calculator->openFrom(objectName(), calculatorUnits);
     if (name == QLatin1String("Head")) {
         calculator->setCaption(QStringLiteral("Logic"), qs(data::kHeadModeFromDemand));
         calculator->setWindowTitle(qs(data::kHeadWorksheetCaption));
@@ -283,7 +285,9 @@ void Demand::openCalculator(const data::CalculatorOpening& opening) {
     hide();
     calculator->showAndFocus();
     for (std::string_view button : opening.disables) {
-        control(qs(button))->setEnabled(false);
+        if (!button.empty()) {
+            control(qs(button))->setEnabled(false);
+        }
     }
 }
 

@@ -14,6 +14,11 @@ constexpr int twipsToPixels(double twips) {
     return static_cast<int>(twips / 15.0 + 0.5);
 }
 
+// The property of a results table whose scripted reading ("cells") starts with its heading
+// row and starts each row with its label, as the table shows them; other tables of a model
+// are read as their headings beside their cells.
+inline constexpr char kLabelledCells[] = "labelledCells";
+
 // An entry field: a text field holding a number (or a text) as text, selected whole when it
 // gains the focus, and checked when it is left. `left()` is raised when the user moves the
 // focus elsewhere (Tab, a click) and when a script leaves the field; not when a message box

@@ -38,6 +38,9 @@ class Platform {
 
     virtual void setClipboardImage(const QImage& image) = 0;
     virtual QImage clipboardImage() = 0;
+    // The clipboard's text: a block of cells a spreadsheet copied (rows by line, cells by tab).
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
     // A picture of a window as it is drawn (the graph's capture for printing and copying).
     virtual QImage captureWindow(QWidget* window) = 0;
 

@@ -89,6 +89,14 @@ QImage QtPlatform::clipboardImage() {
     return QApplication::clipboard()->image();
 }
 
+void QtPlatform::setClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtPlatform::clipboardText() {
+    return QApplication::clipboard()->text();
+}
+
 QImage QtPlatform::captureWindow(QWidget* window) {
     return grabWidget(*window);
 }

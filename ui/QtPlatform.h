@@ -17,6 +17,8 @@ class QtPlatform : public Platform {
                      const QString& defaultText) override;
     void setClipboardImage(const QImage& image) override;
     QImage clipboardImage() override;
+    void setClipboardText(const QString& text) override;
+    QString clipboardText() override;
     QImage captureWindow(QWidget* window) override;
     bool openUrl(const QString& address) override;
     void showHelp(QWidget* owner, int topic) override;

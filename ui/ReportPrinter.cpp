@@ -220,14 +220,34 @@ bool ReportPrinter::print(Platform& platform, QWidget* owner, const ReportDocume
 bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                            const Pictures& pictures) {
     printer.setFullPage(true);
+    const QPageLayout::Orientation documentOrientation = printer.pageLayout().orientation();
+    if (!document.pages().empty() && document.pages().front().orientation) {
+        printer.setPageOrientation(*document.pages().front().orientation ==
+                                           ReportOrientation::Landscape
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
     }
     const double unitsPerTwip = printer.resolution() / kTwipsPerInch;
     const double margin = kMarginInches * printer.resolution();
-    const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double bottom = page.height() - margin;
+    QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
+    double bottom = page.height() - margin;
+    // A page turned its own way takes its orientation before it starts; the page after it
+    // returns to the document's.
+    const auto turnFor = [&](const ReportPage& reportPage) {
+        const QPageLayout::Orientation wanted =
+            !reportPage.orientation ? documentOrientation
+            : *reportPage.orientation == ReportOrientation::Landscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait;
+        if (printer.pageLayout().orientation() != wanted) {
+            printer.setPageOrientation(wanted);
+        }
+        page = printer.pageLayout().fullRectPixels(printer.resolution());
+        bottom = page.height() - margin;
+    };
     const double points = fittingPoints(document, &printer, page.width() - 2 * margin);
     ReportFonts& fonts = ReportFonts::at(points, &printer);
     const double lineHeight = fonts.lineSpacing();
@@ -235,6 +255,7 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
     bool firstPage = true;
     for (const ReportPage& reportPage : document.pages()) {
         if (!firstPage) {
+            turnFor(reportPage);
             printer.newPage();
         }
         firstPage = false;

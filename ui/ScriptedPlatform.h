@@ -42,6 +42,8 @@ class ScriptedPlatform : public Platform {
                      const QString& defaultText) override;
     void setClipboardImage(const QImage& image) override { clipboard_ = image; }
     QImage clipboardImage() override { return clipboard_; }
+    void setClipboardText(const QString& text) override { clipboardText_ = text; }
+    QString clipboardText() override { return clipboardText_; }
     QImage captureWindow(QWidget* window) override;
     bool openUrl(const QString& address) override;
     void showHelp(QWidget* owner, int topic) override;
@@ -64,6 +66,7 @@ class ScriptedPlatform : public Platform {
     QStringList urls_;
     std::vector<int> helpTopics_;
     QImage clipboard_;
+    QString clipboardText_;
     double clock_ = 0;
     int beeps_ = 0;
     bool quit_ = false;

@@ -44,6 +44,12 @@ class ToolWindow : public QWidget {
     virtual void exitCommand() { hide(); }
     // Called when the main window's menu opens this window (before it is shown).
     virtual void openFromMenu() {}
+    // Called when another window (`caller`, its name) opens this one for its unit system
+    // (before it is shown); the window's Paste and Exit return there.
+    virtual void openFrom(const QString& caller, UnitSystem units) {
+        Q_UNUSED(caller);
+        Q_UNUSED(units);
+    }
 
     // Where the window opens each time it is shown after being hidden; always wholly inside
     // the main window, which covers the screen's work area, and below its menu bar.
@@ -82,7 +88,7 @@ class ToolWindow : public QWidget {
     // a window whose work has no file of its own.
     virtual QString workName() const { return {}; }
     // True when the window holds changes made since it was last opened, saved or cleared.
-    bool workChanged() const;
+    virtual bool workChanged() const;
     // The window's own Save (its file dialog); the work is kept when workChanged() is then false.
     virtual void saveWork() {}
 

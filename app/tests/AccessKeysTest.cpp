@@ -85,6 +85,7 @@ const WindowCase kWindows[] = {
     {"CTable", ""},
     {"Gridlay", ""},
     {"Titleblock", R"([{"click": "Graph.Title"}])"},
+    {"Network", R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])"},
 };
 
 class AccessKeysTest : public ProgramFixture, public ::testing::WithParamInterface<WindowCase> {

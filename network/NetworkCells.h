@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Units.h"
+#include "network/Network.h"
+
+// The network window's tables as a user types them: the nodes and the pipes as rows of
+// texts, one text per column as in the network file, read into a `Network` record with every
+// faulty cell named, and written back from a record. Nothing here uses Qt.
+
+namespace floquist::network {
+
+// The columns of the two tables, as the network file names them.
+struct NodeCol {
+    enum : int { Name, Elevation, X, Y, Kind, K, MinPressure, Outflow, Count };
+};
+struct PipeCol {
+    enum : int { Name, From, To, Diameter, Length, C, Tees, Elbows, Elbows45, CheckValves, Count };
+};
+inline constexpr std::array<std::string_view, NodeCol::Count> kNodeColumnNames = {
+    "name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"};
+inline constexpr std::array<std::string_view, PipeCol::Count> kPipeColumnNames = {
+    "name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
+    "check_valves"};
+
+enum class Table { Nodes, Pipes };
+
+// One row of a table: a text per column (a shorter row reads its missing cells as empty).
+using CellRow = std::vector<std::string>;
+using CellTable = std::vector<CellRow>;
+
+// The window's settings as texts: the numbers as typed, the choices already made.
+struct SettingTexts {
+    UnitSystem units = UnitSystem::English;
+    std::string title;
+    SolveMode solve = SolveMode::Demand;
+    HeadLossForm headLoss = HeadLossForm::Program;
+    std::string sourcePressure = "0";    // psi | bar, pressure mode
+    std::string staticPressure = "0";    // psi | bar, supply mode
+    std::string residualPressure = "0";  // psi | bar
+    std::string testFlow = "0";          // gpm | lpm
+};
+
+// The names of the settings as problems and the window name them.
+inline constexpr std::string_view kSourcePressureSetting = "source_pressure";
+inline constexpr std::string_view kSupplySetting = "supply";
+inline constexpr std::string_view kTitleSetting = "title";
+
+// A cell that cannot be read or whose value the network refuses; `column` -1 is the whole row.
+struct CellProblem {
+    Table table = Table::Nodes;
+    int row = 0;
+    int column = -1;
+    std::string message;
+};
+// A setting that cannot be read or is refused.
+struct SettingProblem {
+    std::string setting;  // kSourcePressureSetting, kSupplySetting, kTitleSetting, ...
+    std::string message;
+};
+
+struct CellReading {
+    Network network;
+    // The table row of each node and pipe of the network (empty rows are left out).
+    std::vector<int> nodeRows;
+    std::vector<int> pipeRows;
+    std::vector<CellProblem> cells;
+    std::vector<SettingProblem> settings;
+    bool ok() const { return cells.empty() && settings.empty(); }
+};
+
+// Reads the settings and the tables into a network and checks it. Rows whose every cell is
+// blank are left out; an empty cell takes the column's default (0, a junction, C 120, no
+// position) except a name, a pipe's ends, diameter and length, which are needed. At most
+// `limit` cell problems are listed, the first first.
+CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
+                      const CellTable& pipes, std::size_t limit = 1000);
+
+// A network's tables and settings as the window shows them (numbers in their plain text).
+CellTable nodeCells(const Network& network);
+CellTable pipeCells(const Network& network);
+SettingTexts settingTexts(const Network& network);
+
+// A cell's text converted between the unit systems, as the window's unit switch does: a
+// number in the column's quantity is converted and kept to seven significant digits; any other
+// text, and a column without a unit (names, positions, C, fittings), stays as it is.
+std::string convertedCell(Table table, int column, const std::string& text, UnitSystem from,
+                          UnitSystem to);
+// The same for a setting's number in `quantity`.
+std::string convertedNumber(const std::string& text, calcfile::Quantity quantity,
+                            UnitSystem from, UnitSystem to);
+
+// The column of a table by its file name ("diameter"), or -1.
+int columnNamed(Table table, std::string_view name);
+
+}  // namespace floquist::network

@@ -1,0 +1,296 @@
+#include "network/NetworkReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/NumberFormat.h"
+
+namespace floquist::network {
+
+namespace {
+
+bool english(UnitSystem units) {
+    return units == UnitSystem::English;
+}
+
+std::string unit(UnitQuantity quantity, UnitSystem units) {
+    return std::string(unitName(quantity, units));
+}
+
+void sectionTitle(ReportDocument& report, const std::string& title) {
+    report.emptyLines(1);
+    report.setBold(true);
+    report.setColour(ReportColour::Blue);
+    report.printLine({"", title});
+    report.setBold(false);
+    report.setColour(ReportColour::Black);
+}
+
+void headings(ReportDocument& report, const std::vector<std::string>& texts) {
+    report.setUnderline(true);
+    report.setColour(ReportColour::Blue);
+    std::vector<std::string> line{""};
+    line.insert(line.end(), texts.begin(), texts.end());
+    report.printLine(line);
+    report.setUnderline(false);
+    report.setColour(ReportColour::Black);
+}
+
+void row(ReportDocument& report, std::vector<std::string> items) {
+    items.insert(items.begin(), "");
+    report.printLine(items);
+}
+
+// A table over as many pages as it needs, its title and headings at the top of each page.
+template <typename Rows>
+void table(ReportDocument& report, const std::string& title,
+           const std::vector<std::string>& heads, std::size_t count, Rows rowAt) {
+    report.newPage();
+    report.emptyLines(5);
+    sectionTitle(report, title);
+    headings(report, heads);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && i % kTableRowsPerPage == 0) {
+            report.newPage();
+            report.emptyLines(5);
+            sectionTitle(report, title + " (continued)");
+            headings(report, heads);
+        }
+        row(report, rowAt(i));
+    }
+}
+
+std::string number(double value, std::string_view pattern) {
+    return formatNumber(value, pattern);
+}
+
+void summary(ReportDocument& report, const NetworkReportInput& in) {
+    const Network& n = *in.network;
+    const UnitSystem u = n.units;
+    const std::string p = unit(UnitQuantity::Pressure, u);
+    const std::string q = unit(UnitQuantity::Flow, u);
+    sectionTitle(report, "Network");
+    row(report, {"Title:", n.title});
+    if (!in.fileName.empty()) {
+        row(report, {"File:", in.fileName});
+    }
+    row(report, {"Units:", unitSystemDescription(u)});
+    row(report, {"Solve mode:", solveModeDescription(n.solve)});
+    row(report, {"Head loss:", headLossDescription(n.headLoss)});
+    row(report, {"Nodes:", std::to_string(n.nodes.size()), "Pipes:",
+                 std::to_string(n.pipes.size())});
+    if (n.solve == SolveMode::Pressure) {
+        row(report, {"Source pressure:", pressureText(n.sourcePressure, u) + " " + p});
+    }
+    if (n.solve == SolveMode::Supply) {
+        row(report, {"Supply:", "static " + pressureText(n.supply.staticPressure, u) + " " + p,
+                     "residual " + pressureText(n.supply.residualPressure, u) + " " + p + " at " +
+                         flowText(n.supply.flow) + " " + q});
+    }
+
+    sectionTitle(report, "Results");
+    if (in.result == nullptr || !in.result->solved()) {
+        row(report, {"Not calculated."});
+        return;
+    }
+    const NetworkResult& r = *in.result;
+    const bool supply = r.mode == SolveMode::Supply;
+    row(report, {supply ? "Operating flow:" : "Source flow:", flowText(r.sourceFlow) + " " + q});
+    row(report, {supply ? "Operating pressure:" : "Source pressure:",
+                 pressureText(r.sourcePressure, u) + " " + p});
+    if (r.mostDemanding >= 0 && r.mostDemanding < static_cast<int>(n.nodes.size())) {
+        const Node& node = n.nodes[r.mostDemanding];
+        const double pressure = r.nodes[r.mostDemanding].pressure;
+        row(report, {"Most demanding sprinkler:", node.name,
+                     pressureText(pressure, u) + " " + p + " (minimum " +
+                         pressureText(node.minPressure, u) + " " + p + ")"});
+    }
+    if (supply) {
+        row(report, {"Demand:", flowText(r.demandFlow) + " " + q + " at " +
+                                    pressureText(r.demandPressure, u) + " " + p});
+        row(report, {"Supply at demand:", pressureText(r.supplyPressureAtDemand, u) + " " + p});
+        row(report, {"Margin:", pressureText(r.margin, u) + " " + p});
+    }
+    row(report, {"Newton steps:", std::to_string(r.newtonSteps)});
+    row(report, {"Largest imbalance:", residualText(r.flowResidual) + " " + q,
+                 residualText(r.energyResidual) + " " + p});
+}
+
+std::string kindText(const Node& node) {
+    return std::string(nodeKindName(node.kind));
+}
+
+std::vector<std::string> nodeRow(const Network& n, const NetworkResult* r, std::size_t i) {
+    const Node& node = n.nodes[i];
+    const UnitSystem u = n.units;
+    const bool sprinkler = node.kind == NodeKind::Sprinkler;
+    std::vector<std::string> items = {
+        node.name, kindText(node), lengthText(node.elevation),
+        sprinkler ? number(node.k, "0.0#") : std::string(),
+        sprinkler ? pressureText(node.minPressure, u) : std::string()};
+    if (r != nullptr && i < r->nodes.size()) {
+        items.push_back(pressureText(r->nodes[i].pressure, u));
+        items.push_back(flowText(r->nodes[i].discharge));
+    }
+    return items;
+}
+
+std::string fittingsText(const Pipe& pipe) {
+    std::string text;
+    const auto add = [&text](double count, const char* mark) {
+        if (count != 0) {
+            text += (text.empty() ? "" : " ") + fieldText(count) + mark;
+        }
+    };
+    add(pipe.tees, "T");
+    add(pipe.elbows, "E");
+    add(pipe.elbows45, "45");
+    add(pipe.checkValves, "CV");
+    return text;
+}
+
+std::vector<std::string> pipeRow(const Network& n, const NetworkResult* r, std::size_t i) {
+    const Pipe& pipe = n.pipes[i];
+    const UnitSystem u = n.units;
+    std::vector<std::string> items = {
+        pipe.name, pipe.from, pipe.to,
+        number(pipe.diameter, english(u) ? "0.000" : "0.0"), lengthText(pipe.length),
+        fittingsText(pipe)};
+    if (r != nullptr && i < r->pipes.size()) {
+        const PipeResult& pr = r->pipes[i];
+        items.push_back(lengthText(pr.fittingLength));
+        items.push_back(number(pipe.c, "0"));
+        items.push_back(flowText(pr.flow));
+        items.push_back(velocityText(pr.velocity));
+        items.push_back(lossText(pr.loss, u));
+    } else {
+        items.push_back(lengthText(fittingLength(pipe, u)));
+        items.push_back(number(pipe.c, "0"));
+    }
+    return items;
+}
+
+void drawingPage(ReportDocument& report, const Network& n) {
+    report.newPage(ReportOrientation::Landscape);
+    report.setBold(true);
+    report.setColour(ReportColour::Blue);
+    report.printLine({"", "Network Drawing" + (n.title.empty() ? std::string() : ": " + n.title)});
+    report.setBold(false);
+    report.setColour(ReportColour::Black);
+    report.picture({.name = std::string(kDrawingPictureName),
+                    .x = 0,
+                    .y = kDrawingTop,
+                    .width = kDrawingWidth,
+                    .height = kDrawingHeight});
+}
+
+}  // namespace
+
+std::string unitSystemDescription(UnitSystem units) {
+    return english(units) ? "English (gpm, psi, ft, in)" : "International (lpm, bar, m, mm)";
+}
+
+std::string solveModeDescription(SolveMode mode) {
+    switch (mode) {
+        case SolveMode::Demand:
+            return "demand (lowest source pressure that gives every sprinkler its minimum)";
+        case SolveMode::Pressure:
+            return "pressure (the source pressure is given)";
+        case SolveMode::Supply:
+            return "supply (where the network meets the supply curve)";
+    }
+    return {};
+}
+
+std::string headLossDescription(HeadLossForm form) {
+    return form == HeadLossForm::Program ? "Hazen-Williams, the program's constants"
+                                         : "Hazen-Williams, EPANET's form (1.852)";
+}
+
+std::vector<std::string> nodeResultHeadings(UnitSystem units) {
+    return {"Pressure (" + unit(UnitQuantity::Pressure, units) + ")",
+            "Discharge (" + unit(UnitQuantity::Flow, units) + ")"};
+}
+
+std::vector<std::string> pipeResultHeadings(UnitSystem units) {
+    return {"Flow (" + unit(UnitQuantity::Flow, units) + ")",
+            english(units) ? "Velocity (ft/s)" : "Velocity (m/s)",
+            "Loss (" + unit(UnitQuantity::Pressure, units) + ")",
+            "Eq. Length (" + unit(UnitQuantity::Length, units) + ")"};
+}
+
+std::string pressureText(double value, UnitSystem units) {
+    return formatNumber(value, english(units) ? "#,##0.00" : "#,##0.000");
+}
+
+std::string flowText(double value) {
+    return formatNumber(value, "#,##0.0");
+}
+
+std::string velocityText(double value) {
+    return formatNumber(value, "#,##0.00");
+}
+
+std::string lossText(double value, UnitSystem units) {
+    return formatNumber(value, english(units) ? "#,##0.000" : "#,##0.0000");
+}
+
+std::string residualText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2g", value);
+    return buffer;
+}
+
+std::string lengthText(double value) {
+    return formatNumber(value, "#,##0.0#");
+}
+
+ReportDocument buildNetworkReport(const NetworkReportInput& in) {
+    ReportDocument report;
+    report.fontPoints = 8;
+    report.setBold(true);
+    report.beginReport();
+    report.setUnderline(true);
+    report.setColour(ReportColour::Blue);
+    report.printLine({"", std::string(kNetworkReportTitle)});
+    report.setUnderline(false);
+    report.setBold(false);
+    report.setColour(ReportColour::Black);
+    summary(report, in);
+
+    const Network& n = *in.network;
+    const UnitSystem u = n.units;
+    const NetworkResult* r = in.result != nullptr && in.result->solved() ? in.result : nullptr;
+    const std::string p = unit(UnitQuantity::Pressure, u);
+    const std::string q = unit(UnitQuantity::Flow, u);
+    const std::string len = unit(UnitQuantity::Length, u);
+
+    std::vector<std::string> nodeHeads = {"Node", "Kind", "Elev. (" + len + ")",
+                                          "K (" + unit(UnitQuantity::KFactor, u) + ")",
+                                          "Min. (" + p + ")"};
+    if (r != nullptr) {
+        nodeHeads.push_back("Pressure (" + p + ")");
+        nodeHeads.push_back("Discharge (" + q + ")");
+    }
+    table(report, "Nodes", nodeHeads, n.nodes.size(),
+          [&](std::size_t i) { return nodeRow(n, r, i); });
+
+    std::vector<std::string> pipeHeads = {
+        "Pipe", "From", "To", "Dia. (" + unit(UnitQuantity::Diameter, u) + ")",
+        "Length (" + len + ")", "Fittings", "Eq. L. (" + len + ")", "C"};
+    if (r != nullptr) {
+        pipeHeads.push_back("Flow (" + q + ")");
+        pipeHeads.push_back(english(u) ? "Vel. (ft/s)" : "Vel. (m/s)");
+        pipeHeads.push_back("Loss (" + p + ")");
+    }
+    table(report, "Pipes", pipeHeads, n.pipes.size(),
+          [&](std::size_t i) { return pipeRow(n, r, i); });
+
+    if (in.withDrawing) {
+        drawingPage(report, n);
+    }
+    return report;
+}
+
+}  // namespace floquist::network

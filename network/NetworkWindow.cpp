@@ -1,0 +1,1108 @@
+#include "network/NetworkWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
+
+#include "core/NumberFormat.h"
+#include "ui/Platform.h"
+#include "ui/Program.h"
+#include "ui/ReportPrinter.h"
+#include "network/EpanetInput.h"
+#include "network/NetworkFile.h"
+#include "network/NetworkLayout.h"
+#include "network/NetworkReport.h"
+#include "network/NetworkTableModel.h"
+#include "network/NetworkView.h"
+
+namespace floquist {
+
+namespace {
+
+using network::NodeCol;
+using network::PipeCol;
+using network::Table;
+
+const QString kWindowName = QStringLiteral("Network");
+const QString kCaption = QStringLiteral("Network Calculator");
+const QString kErrorTitle = QStringLiteral("Network Calculator Error");
+const QString kOpenFilter = QStringLiteral(
+    "Network or EPANET Files|*.net *.inp|Network Files|*.net|EPANET Input Files|*.inp");
+const QString kSaveFilter = QStringLiteral("Network Files|*.net");
+// The window's size when the screen has room for it, pixels.
+const QSize kDesignSize(1180, 760);
+// Blank rows a new or cleared window offers for typing.
+constexpr int kBlankRows = 20;
+// Cell problems listed in the message of a refused Calc; the rest are marked in the tables.
+constexpr int kListedProblems = 8;
+
+QString qs(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+network::CellTable blankTable(int columns) {
+    return network::CellTable(kBlankRows, network::CellRow(columns));
+}
+
+QString unitText(UnitQuantity quantity, UnitSystem units) {
+    return qs(unitName(quantity, units));
+}
+
+}  // namespace
+
+Network::Network(Program& program, QWidget* owner)
+    : ToolWindow(program, kWindowName, kCaption, owner) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setPlacement(Placement::CentredOnOwner);
+    createControls();
+    resetDesignState();
+}
+
+// ---- Controls -----------------------------------------------------------------------------
+
+void Network::createControls() {
+    nodes_ = new NetworkTableModel(Table::Nodes, this);
+    pipes_ = new NetworkTableModel(Table::Pipes, this);
+    nodeResults_ = new NetworkResultModel(this);
+    pipeResults_ = new NetworkResultModel(this);
+    redraw_ = new QTimer(this);
+    redraw_->setSingleShot(true);
+    redraw_->setInterval(0);
+    connect(redraw_, &QTimer::timeout, this, &Network::refreshDrawing);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(createSettings());
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("Split"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(createTables());
+    view_ = new NetworkView(split);
+    view_->setObjectName(QStringLiteral("Drawing"));
+    split->addWidget(view_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({620, 540});
+    layout->addWidget(split, 1);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("Summary"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(summary_);
+    problems_ = new QLabel(this);
+    problems_->setObjectName(QStringLiteral("Problems"));
+    problems_->setWordWrap(true);
+    problems_->setStyleSheet(QStringLiteral("color: #a00000"));
+    layout->addWidget(problems_);
+    layout->addWidget(createButtons());
+
+    connect(nodes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
+    connect(pipes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
+    connectSelection();
+    resize(kDesignSize);
+}
+
+void Network::setVisible(bool visible) {
+    if (visible && !isVisible() && program().hasMainWindow()) {
+        const QSize area = program().mainWindowLink().workArea();
+        if (!area.isEmpty()) {
+            // Room for the frame and the main window's menu bar.
+            resize(kDesignSize.boundedTo(area - QSize(24, 80)));
+        }
+    }
+    ToolWindow::setVisible(visible);
+}
+
+QWidget* Network::createSettings() {
+    auto* box = new QGroupBox(QStringLiteral("Network"), this);
+    box->setObjectName(QStringLiteral("Settings"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 4);
+
+    auto* titleLabel = new QLabel(QStringLiteral("Title"), box);
+    titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    auto* title = new QLineEdit(box);
+    title->setObjectName(QStringLiteral("Title"));
+    titleLabel->setBuddy(title);
+    grid->addWidget(titleLabel, 0, 0);
+    grid->addWidget(title, 0, 1, 1, 3);
+
+    auto* unitsBox = new QWidget(box);
+    auto* unitsRow = new QHBoxLayout(unitsBox);
+    unitsRow->setContentsMargins(0, 0, 0, 0);
+    auto* english = new QRadioButton(QStringLiteral("En&glish"), unitsBox);
+    english->setObjectName(QStringLiteral("English"));
+    auto* international = new QRadioButton(QStringLiteral("&International"), unitsBox);
+    international->setObjectName(QStringLiteral("International"));
+    unitsRow->addWidget(new QLabel(QStringLiteral("Units:"), unitsBox));
+    unitsRow->addWidget(english);
+    unitsRow->addWidget(international);
+    unitsRow->addStretch();
+    grid->addWidget(unitsBox, 0, 4, 1, 3);
+    connect(english, &QRadioButton::clicked, this, [this] { switchUnits(UnitSystem::English); });
+    connect(international, &QRadioButton::clicked, this,
+            [this] { switchUnits(UnitSystem::International); });
+
+    auto* modeBox = new QWidget(box);
+    auto* modeRow = new QHBoxLayout(modeBox);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeRow->addWidget(new QLabel(QStringLiteral("Solve:"), modeBox));
+    const struct {
+        const char* name;
+        const char* caption;
+    } modes[] = {{"SolveDemand", "De&mand"}, {"SolvePressure", "Pr&essure"},
+                 {"SolveSupply", "Suppl&y"}};
+    for (const auto& m : modes) {
+        auto* option = new QRadioButton(QString::fromUtf8(m.caption), modeBox);
+        option->setObjectName(QString::fromUtf8(m.name));
+        modeRow->addWidget(option);
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                updateSolveFields();
+                inputsEdited();
+            }
+        });
+    }
+    modeRow->addStretch();
+    grid->addWidget(modeBox, 1, 0, 1, 4);
+
+    auto* lossLabel = new QLabel(QStringLiteral("&Head loss:"), box);
+    lossLabel->setObjectName(QStringLiteral("HeadLossLabel"));
+    auto* loss = new QComboBox(box);
+    loss->setObjectName(QStringLiteral("HeadLoss"));
+    loss->addItem(QStringLiteral("Hazen-Williams (program)"));
+    loss->addItem(QStringLiteral("Hazen-Williams (EPANET)"));
+    lossLabel->setBuddy(loss);
+    grid->addWidget(lossLabel, 1, 4);
+    grid->addWidget(loss, 1, 5, 1, 2);
+    connect(loss, &QComboBox::currentIndexChanged, this, [this] { inputsEdited(); });
+
+    const struct {
+        const char* label;
+        const char* labelText;
+        const char* field;
+        int row;
+        int column;
+    } numbers[] = {
+        {"SourcePresLabel", "Source pressure (psi)", "SourcePres", 2, 0},
+        {"StaticLabel", "Static (psi)", "Static", 2, 2},
+        {"ResidualLabel", "Residual (psi)", "Residual", 2, 4},
+        {"TestFlowLabel", "at Flow (gpm)", "TestFlow", 3, 4},
+    };
+    for (const auto& n : numbers) {
+        auto* label = new QLabel(QString::fromUtf8(n.labelText), box);
+        label->setObjectName(QString::fromUtf8(n.label));
+        auto* field = new QLineEdit(QStringLiteral("0"), box);
+        field->setObjectName(QString::fromUtf8(n.field));
+        field->setMaximumWidth(110);
+        field->setAlignment(Qt::AlignRight);
+        grid->addWidget(label, n.row, n.column);
+        grid->addWidget(field, n.row, n.column + 1);
+        connect(field, &QLineEdit::textEdited, this, [this] { inputsEdited(); });
+    }
+    connect(title, &QLineEdit::textEdited, this, [this] {
+        changed_ = true;
+    });
+    auto* fromSupply = new QPushButton(QStringLiteral("From S&upply Window"), box);
+    fromSupply->setObjectName(QStringLiteral("FromSupply"));
+    grid->addWidget(fromSupply, 3, 2, 1, 2);
+    connect(fromSupply, &QPushButton::clicked, this, &Network::fromSupplyCommand);
+    grid->setColumnStretch(6, 1);
+    return box;
+}
+
+QTableView* Network::createTableView(const QString& name, QAbstractItemModel* model,
+                                     bool editable) {
+    auto* view = new QTableView(this);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setWordWrap(false);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Each column as wide as its heading, at least as wide as a number.
+    const int numberWidth = view->fontMetrics().horizontalAdvance(QStringLiteral("000000.00"));
+    view->horizontalHeader()->setDefaultSectionSize(numberWidth);
+    const auto fitHeadings = [view, numberWidth] {
+        const QFontMetrics metrics(view->horizontalHeader()->font());
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+            view->horizontalHeader()->resizeSection(
+                c, std::max(numberWidth, metrics.horizontalAdvance(heading) + 18));
+        }
+    };
+    fitHeadings();
+    connect(model, &QAbstractItemModel::headerDataChanged, view, fitHeadings);
+    connect(model, &QAbstractItemModel::modelReset, view, fitHeadings);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setTabKeyNavigation(true);
+    if (editable) {
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+        view->installEventFilter(this);
+    } else {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    return view;
+}
+
+QWidget* Network::createTables() {
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("Tables"));
+    nodesView_ = createTableView(QStringLiteral("Nodes"), nodes_, true);
+    pipesView_ = createTableView(QStringLiteral("Pipes"), pipes_, true);
+    nodeResultsView_ = createTableView(QStringLiteral("NodeResults"), nodeResults_, false);
+    pipeResultsView_ = createTableView(QStringLiteral("PipeResults"), pipeResults_, false);
+    const auto page = [this](QTableView* input, QTableView* results) {
+        auto* split = new QSplitter(Qt::Horizontal, tabs_);
+        split->setChildrenCollapsible(false);
+        split->addWidget(input);
+        split->addWidget(results);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+        // The results scroll with the inputs, row for row.
+        connect(input->verticalScrollBar(), &QScrollBar::valueChanged,
+                results->verticalScrollBar(), &QScrollBar::setValue);
+        connect(results->verticalScrollBar(), &QScrollBar::valueChanged,
+                input->verticalScrollBar(), &QScrollBar::setValue);
+        return split;
+    };
+    tabs_->addTab(page(nodesView_, nodeResultsView_), QStringLiteral("Nodes"));
+    tabs_->addTab(page(pipesView_, pipeResultsView_), QStringLiteral("Pipes"));
+
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* rowButtons = new QHBoxLayout();
+    const struct {
+        const char* name;
+        const char* caption;
+        void (Network::*command)();
+    } buttons[] = {{"AddRow", "&Add Row", &Network::addRowCommand},
+                   {"InsertRow", "I&nsert Row", &Network::insertRowCommand},
+                   {"DeleteRows", "&Delete Rows", &Network::deleteRowsCommand}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), holder);
+        button->setObjectName(QString::fromUtf8(b.name));
+        connect(button, &QPushButton::clicked, this, b.command);
+        rowButtons->addWidget(button);
+    }
+    auto* pasteCells = new QPushButton(QStringLiteral("Paste Ce&lls"), holder);
+    pasteCells->setObjectName(QStringLiteral("PasteCells"));
+    pasteCells->setToolTip(
+        QStringLiteral("Paste cells copied from a spreadsheet at the current cell (Ctrl+V)"));
+    connect(pasteCells, &QPushButton::clicked, this,
+            [this] { pasteCellsCommand(program().platform().clipboardText()); });
+    rowButtons->addWidget(pasteCells);
+    rowButtons->addStretch();
+    column->addLayout(rowButtons);
+    column->addWidget(tabs_, 1);
+    return holder;
+}
+
+QWidget* Network::createButtons() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (Network::*command)();
+    } buttons[] = {
+        {"Calc", "&Calc", &Network::calcCommand},   {"Open", "&Open", &Network::openCommand},
+        {"Save", "&Save", &Network::saveCommand},   {"Print", "Prin&t", &Network::printCommand},
+        {"Paste", "&Paste", &Network::pasteCommand}, {"Clear", "Clea&r", &Network::clearCommand},
+        {"Exit", "E&xit", &Network::exitButtonCommand},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), bar);
+        button->setObjectName(QString::fromUtf8(b.name));
+        connect(button, &QPushButton::clicked, this, b.command);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return bar;
+}
+
+void Network::connectSelection() {
+    const auto tableToDrawing = [this](Table table, QTableView* view) {
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, table](const QModelIndex& current) {
+                    if (syncing_ || !current.isValid()) {
+                        return;
+                    }
+                    syncing_ = true;
+                    view_->selectRow(table, current.row());
+                    syncing_ = false;
+                });
+    };
+    tableToDrawing(Table::Nodes, nodesView_);
+    tableToDrawing(Table::Pipes, pipesView_);
+    connect(view_, &NetworkView::itemSelected, this, [this](Table table, int row) {
+        if (syncing_) {
+            return;
+        }
+        syncing_ = true;
+        QTableView* view = table == Table::Nodes ? nodesView_ : pipesView_;
+        tabs_->setCurrentIndex(table == Table::Nodes ? 0 : 1);
+        const QModelIndex at = view->model()->index(row, 0);
+        view->selectionModel()->setCurrentIndex(
+            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(at);
+        syncing_ = false;
+    });
+}
+
+// ---- State --------------------------------------------------------------------------------
+
+network::SettingTexts Network::settings() const {
+    network::SettingTexts s;
+    s.units = units_;
+    s.title = captionOf(QStringLiteral("Title")).toStdString();
+    const auto checked = [this](const char* name) {
+        auto* option = findChild<QRadioButton*>(QString::fromUtf8(name));
+        return option && option->isChecked();
+    };
+    s.solve = checked("SolvePressure") ? network::SolveMode::Pressure
+              : checked("SolveSupply") ? network::SolveMode::Supply
+                                       : network::SolveMode::Demand;
+    s.headLoss = findChild<QComboBox*>(QStringLiteral("HeadLoss"))->currentIndex() == 1
+                     ? network::HeadLossForm::Epanet
+                     : network::HeadLossForm::Program;
+    s.sourcePressure = captionOf(QStringLiteral("SourcePres")).toStdString();
+    s.staticPressure = captionOf(QStringLiteral("Static")).toStdString();
+    s.residualPressure = captionOf(QStringLiteral("Residual")).toStdString();
+    s.testFlow = captionOf(QStringLiteral("TestFlow")).toStdString();
+    return s;
+}
+
+void Network::setSettings(const network::SettingTexts& s) {
+    const bool wasSettingUp = settingUp_;
+    settingUp_ = true;
+    units_ = s.units;
+    setCaption(QStringLiteral("Title"), qs(s.title));
+    findChild<QRadioButton*>(units_ == UnitSystem::English ? QStringLiteral("English")
+                                                           : QStringLiteral("International"))
+        ->setChecked(true);
+    const char* mode = s.solve == network::SolveMode::Pressure ? "SolvePressure"
+                       : s.solve == network::SolveMode::Supply ? "SolveSupply"
+                                                                : "SolveDemand";
+    findChild<QRadioButton*>(QString::fromUtf8(mode))->setChecked(true);
+    findChild<QComboBox*>(QStringLiteral("HeadLoss"))
+        ->setCurrentIndex(s.headLoss == network::HeadLossForm::Epanet ? 1 : 0);
+    setCaption(QStringLiteral("SourcePres"), qs(s.sourcePressure));
+    setCaption(QStringLiteral("Static"), qs(s.staticPressure));
+    setCaption(QStringLiteral("Residual"), qs(s.residualPressure));
+    setCaption(QStringLiteral("TestFlow"), qs(s.testFlow));
+    const QString p = unitText(UnitQuantity::Pressure, units_);
+    setCaption(QStringLiteral("SourcePresLabel"), QStringLiteral("Source pressure (%1)").arg(p));
+    setCaption(QStringLiteral("StaticLabel"), QStringLiteral("Static (%1)").arg(p));
+    setCaption(QStringLiteral("ResidualLabel"), QStringLiteral("Residual (%1)").arg(p));
+    setCaption(QStringLiteral("TestFlowLabel"),
+               QStringLiteral("at Flow (%1)").arg(unitText(UnitQuantity::Flow, units_)));
+    nodes_->setUnits(units_);
+    pipes_->setUnits(units_);
+    view_->setUnits(units_);
+    updateSolveFields();
+    settingUp_ = wasSettingUp;
+}
+
+void Network::updateSolveFields() {
+    const network::SolveMode mode = settings().solve;
+    const bool pressure = mode == network::SolveMode::Pressure;
+    const bool supply = mode == network::SolveMode::Supply;
+    for (const char* name : {"SourcePres", "SourcePresLabel"}) {
+        control(QString::fromUtf8(name))->setEnabled(pressure);
+    }
+    for (const char* name : {"Static", "StaticLabel", "Residual", "ResidualLabel", "TestFlow",
+                             "TestFlowLabel", "FromSupply"}) {
+        control(QString::fromUtf8(name))->setEnabled(supply);
+    }
+}
+
+network::CellReading Network::reading() const {
+    return network::readCells(settings(), nodes_->cells(), pipes_->cells());
+}
+
+void Network::setNetwork(const network::Network& network) {
+    settingUp_ = true;
+    setSettings(network::settingTexts(network));
+    nodes_->setCells(network::nodeCells(network));
+    pipes_->setCells(network::pipeCells(network));
+    settingUp_ = false;
+    clearResults();
+    problems_->clear();
+    refreshDrawing();
+    view_->fitToView();
+}
+
+const network::NetworkResult* Network::currentResult() const {
+    return result_ && !outOfDate_ ? &*result_ : nullptr;
+}
+
+void Network::inputsEdited() {
+    if (settingUp_) {
+        return;
+    }
+    changed_ = true;
+    markOutOfDate();
+    redraw_->start();
+}
+
+void Network::markOutOfDate() {
+    if (!result_ || outOfDate_) {
+        return;
+    }
+    outOfDate_ = true;
+    nodeResults_->setOutOfDate(true);
+    pipeResults_->setOutOfDate(true);
+    view_->setOutOfDate(true);
+    summary_->setText(QStringLiteral("Results out of date: the network was changed after Calc. ") +
+                      summary_->text());
+}
+
+void Network::refreshDrawing() {
+    redraw_->stop();
+    view_->setPicture(network::pictureOf(nodes_->cells(), pipes_->cells()));
+    if (result_) {
+        showResultsInDrawing();
+    }
+}
+
+void Network::clearResults() {
+    result_.reset();
+    outOfDate_ = false;
+    nodeResults_->clear();
+    pipeResults_->clear();
+    view_->clearResults();
+    summary_->setText(QStringLiteral("Not calculated."));
+}
+
+// ---- Results ------------------------------------------------------------------------------
+
+void Network::showResults() {
+    const network::NetworkResult& result = *result_;
+    const UnitSystem u = solved_.units;
+    // Results row for row beside the inputs.
+    QStringList nodeHeads;
+    for (const std::string& h : network::nodeResultHeadings(u)) {
+        nodeHeads << qs(h);
+    }
+    nodeResults_->setColumns(nodeHeads, {[u](double v) { return network::pressureText(v, u); },
+                                         [](double v) { return network::flowText(v); }});
+    std::vector<std::vector<double>> nodeValues(nodes_->rowCount());
+    for (std::size_t v = 0; v < result.nodes.size() && v < solvedNodeRows_.size(); ++v) {
+        nodeValues[solvedNodeRows_[v]] = {result.nodes[v].pressure, result.nodes[v].discharge};
+    }
+    nodeResults_->setValues(std::move(nodeValues));
+    QStringList pipeHeads;
+    for (const std::string& h : network::pipeResultHeadings(u)) {
+        pipeHeads << qs(h);
+    }
+    pipeResults_->setColumns(pipeHeads, {[](double v) { return network::flowText(v); },
+                                         [](double v) { return network::velocityText(v); },
+                                         [u](double v) { return network::lossText(v, u); },
+                                         [](double v) { return network::lengthText(v); }});
+    std::vector<std::vector<double>> pipeValues(pipes_->rowCount());
+    for (std::size_t k = 0; k < result.pipes.size() && k < solvedPipeRows_.size(); ++k) {
+        const network::PipeResult& p = result.pipes[k];
+        pipeValues[solvedPipeRows_[k]] = {p.flow, p.velocity, p.loss, p.totalLength};
+    }
+    pipeResults_->setValues(std::move(pipeValues));
+    showResultsInDrawing();
+}
+
+void Network::showResultsInDrawing() {
+    const network::NetworkResult& result = *result_;
+    // The result index of each table row, then of each drawn item.
+    std::vector<int> nodeOfRow(nodes_->rowCount(), -1);
+    for (std::size_t v = 0; v < solvedNodeRows_.size(); ++v) {
+        if (solvedNodeRows_[v] < static_cast<int>(nodeOfRow.size())) {
+            nodeOfRow[solvedNodeRows_[v]] = static_cast<int>(v);
+        }
+    }
+    std::vector<int> pipeOfRow(pipes_->rowCount(), -1);
+    for (std::size_t k = 0; k < solvedPipeRows_.size(); ++k) {
+        if (solvedPipeRows_[k] < static_cast<int>(pipeOfRow.size())) {
+            pipeOfRow[solvedPipeRows_[k]] = static_cast<int>(k);
+        }
+    }
+    const network::NetworkPicture& picture = view_->picture();
+    NetworkView::Results drawn;
+    drawn.units = solved_.units;
+    drawn.nodePressure.assign(picture.nodes.size(), std::nan(""));
+    drawn.pipeFlow.assign(picture.pipes.size(), std::nan(""));
+    drawn.pipeVelocity.assign(picture.pipes.size(), std::nan(""));
+    for (std::size_t v = 0; v < picture.nodes.size(); ++v) {
+        const int row = picture.nodes[v].row;
+        const int index = row < static_cast<int>(nodeOfRow.size()) ? nodeOfRow[row] : -1;
+        if (index >= 0 && index < static_cast<int>(result.nodes.size())) {
+            drawn.nodePressure[v] = result.nodes[index].pressure;
+            if (index == result.mostDemanding) {
+                drawn.mostDemanding = static_cast<int>(v);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < picture.pipes.size(); ++k) {
+        const int row = picture.pipes[k].row;
+        const int index = row < static_cast<int>(pipeOfRow.size()) ? pipeOfRow[row] : -1;
+        if (index >= 0 && index < static_cast<int>(result.pipes.size())) {
+            drawn.pipeFlow[k] = result.pipes[index].flow;
+            drawn.pipeVelocity[k] = result.pipes[index].velocity;
+        }
+    }
+    view_->setResults(std::move(drawn));
+    view_->setOutOfDate(outOfDate_);
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+void Network::calcCommand() {
+    const network::CellReading read = reading();
+    nodes_->setProblems(read.cells);
+    pipes_->setProblems(read.cells);
+    if (!read.ok()) {
+        showProblems(read, QStringLiteral("Nothing was calculated"));
+        return;
+    }
+    problems_->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    network::NetworkResult result = network::solveNetwork(read.network);
+    QApplication::restoreOverrideCursor();
+    if (!result.solved()) {
+        clearResults();
+        problems_->setText(qs(result.message));
+        showError(QStringLiteral("The network could not be solved:\n\n") + qs(result.message),
+                  kErrorTitle);
+        return;
+    }
+    solved_ = read.network;
+    solvedNodeRows_ = read.nodeRows;
+    solvedPipeRows_ = read.pipeRows;
+    result_ = std::move(result);
+    outOfDate_ = false;
+    if (redraw_->isActive()) {
+        redraw_->stop();
+        view_->setPicture(network::pictureOf(nodes_->cells(), pipes_->cells()));
+    }
+    showResults();
+
+    const network::NetworkResult& r = *result_;
+    const UnitSystem u = solved_.units;
+    const QString q = unitText(UnitQuantity::Flow, u);
+    const QString p = unitText(UnitQuantity::Pressure, u);
+    const bool supply = r.mode == network::SolveMode::Supply;
+    QString text = QStringLiteral("%1 %2 %3 at %4 %5")
+                       .arg(supply ? QStringLiteral("Operating point:")
+                                   : QStringLiteral("Source:"),
+                            qs(network::flowText(r.sourceFlow)), q,
+                            qs(network::pressureText(r.sourcePressure, u)), p);
+    if (r.mostDemanding >= 0 && r.mostDemanding < static_cast<int>(solved_.nodes.size())) {
+        text += QStringLiteral("; most demanding sprinkler %1 at %2 %3")
+                    .arg(qs(solved_.nodes[r.mostDemanding].name),
+                         qs(network::pressureText(r.nodes[r.mostDemanding].pressure, u)), p);
+    }
+    if (supply) {
+        text += QStringLiteral("; demand %1 %2 at %3 %4, margin %5 %6")
+                    .arg(qs(network::flowText(r.demandFlow)), q,
+                         qs(network::pressureText(r.demandPressure, u)), p,
+                         qs(network::pressureText(r.margin, u)), p);
+    }
+    text += QStringLiteral(". Newton steps %1, largest imbalance %2 %3 and %4 %5.")
+                .arg(r.newtonSteps)
+                .arg(qs(network::residualText(r.flowResidual)), q,
+                     qs(network::residualText(r.energyResidual)), p);
+    summary_->setText(text);
+}
+
+void Network::showProblems(const network::CellReading& read, const QString& outcome) {
+    QStringList lines;
+    for (const network::SettingProblem& s : read.settings) {
+        if (lines.size() < kListedProblems) {
+            lines << qs(s.message);
+        }
+    }
+    for (const network::CellProblem& c : read.cells) {
+        if (lines.size() >= kListedProblems) {
+            break;
+        }
+        lines << QStringLiteral("%1 row %2: %3")
+                     .arg(c.table == Table::Nodes ? QStringLiteral("Nodes") : QStringLiteral("Pipes"))
+                     .arg(c.row + 1)
+                     .arg(qs(c.message));
+    }
+    const int total = static_cast<int>(read.settings.size() + read.cells.size());
+    QString text = QStringLiteral("%1: %2 %3 to be mended (marked in the tables).")
+                       .arg(outcome)
+                       .arg(total)
+                       .arg(total == 1 ? QStringLiteral("entry needs") : QStringLiteral("entries need"));
+    problems_->setText(text + QStringLiteral(" ") + lines.value(0));
+    if (total > static_cast<int>(lines.size())) {
+        lines << QStringLiteral("… and %1 more.").arg(total - lines.size());
+    }
+    showError(text + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')), kErrorTitle);
+    markOutOfDate();
+    // The first refused cell takes the focus.
+    if (!read.cells.empty()) {
+        const network::CellProblem& first = read.cells.front();
+        QTableView* view = first.table == Table::Nodes ? nodesView_ : pipesView_;
+        tabs_->setCurrentIndex(first.table == Table::Nodes ? 0 : 1);
+        const QModelIndex at = view->model()->index(first.row, std::max(0, first.column));
+        view->setCurrentIndex(at);
+        view->scrollTo(at);
+        view->setFocus();
+    }
+}
+
+void Network::switchUnits(UnitSystem units) {
+    if (units == units_) {
+        return;
+    }
+    const UnitSystem from = units_;
+    network::SettingTexts s = settings();
+    using Q = calcfile::Quantity;
+    s.units = units;
+    s.sourcePressure = network::convertedNumber(s.sourcePressure, Q::Pressure, from, units);
+    s.staticPressure = network::convertedNumber(s.staticPressure, Q::Pressure, from, units);
+    s.residualPressure = network::convertedNumber(s.residualPressure, Q::Pressure, from, units);
+    s.testFlow = network::convertedNumber(s.testFlow, Q::Flow, from, units);
+    const auto convertTable = [from, units](const NetworkTableModel& model) {
+        network::CellTable cells = model.cells();
+        for (network::CellRow& row : cells) {
+            for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+                row[c] = network::convertedCell(model.table(), c, row[c], from, units);
+            }
+        }
+        return cells;
+    };
+    network::CellTable nodeTexts = convertTable(*nodes_);
+    network::CellTable pipeTexts = convertTable(*pipes_);
+    settingUp_ = true;
+    setSettings(s);
+    nodes_->setCells(std::move(nodeTexts));
+    pipes_->setCells(std::move(pipeTexts));
+    settingUp_ = false;
+    clearResults();
+    problems_->clear();
+    changed_ = true;
+    refreshDrawing();
+}
+
+void Network::openFrom(const QString& caller, UnitSystem units) {
+    opener_ = caller == QLatin1String("TreeCalc")   ? Opener::Tree
+              : caller == QLatin1String("GridCalc") ? Opener::Grid
+                                                    : Opener::Demand;
+    if (!changed_ && !result_) {
+        network::SettingTexts s = settings();
+        s.units = units;
+        setSettings(s);
+    }
+}
+
+void Network::openFromMenu() {
+    opener_ = Opener::Menu;
+    if (!changed_ && !result_) {
+        network::SettingTexts s = settings();
+        s.units = program().units();
+        setSettings(s);
+    }
+}
+
+bool Network::openNetwork(const network::Network& network, Opener opener,
+                          const QString& caption) {
+    if (!settleChanges(QStringLiteral("opening the design's network"))) {
+        return false;
+    }
+    opener_ = opener;
+    setNetwork(network);
+    filePath_.clear();
+    changed_ = true;  // a network built here is not saved anywhere yet
+    setWindowTitle(kCaption + QStringLiteral(" - ") + caption);
+    showAndFocus();
+    return true;
+}
+
+void Network::openCommand() {
+    if (!settleChanges(QStringLiteral("opening another network"))) {
+        return;
+    }
+    setEnabled(false);
+    const QString path =
+        program().platform().openFileName(this, QStringLiteral("Open Network"), kOpenFilter);
+    setEnabled(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = openFile(path);
+    if (!error.isEmpty()) {
+        showError(error + QStringLiteral("\n\nThe file was not opened; nothing was changed."),
+                  kErrorTitle);
+    }
+}
+
+QString Network::openFile(const QString& path) {
+    const bool epanet = QFileInfo(path).suffix().compare(QLatin1String("inp"), Qt::CaseInsensitive) == 0;
+    network::NetworkFileReading file;
+    std::vector<std::string> notes;
+    if (epanet) {
+        network::EpanetReading reading = network::openEpanetInput(toPath(path));
+        file = std::move(reading.file);
+        notes = std::move(reading.notes);
+    } else {
+        file = network::openNetworkFile(toPath(path));
+    }
+    if (!file.network) {
+        return qs(file.error);
+    }
+    setNetwork(*file.network);
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    changed_ = false;
+    setFileCaption(filePath_);
+    if (!notes.empty()) {
+        QStringList lines;
+        for (const std::string& note : notes) {
+            lines << qs(note);
+        }
+        program().platform().message(this, lines.join(QLatin1Char('\n')), kCaption,
+                                     Platform::Buttons::Ok, Platform::Icon::Information);
+    }
+    return {};
+}
+
+bool Network::saveTo(const QString& path) {
+    const network::CellReading read = reading();
+    nodes_->setProblems(read.cells);
+    pipes_->setProblems(read.cells);
+    if (!read.ok()) {
+        // A network file is read back only when the network passes its checks: a faulty
+        // network saved would be a file that cannot be opened again.
+        showProblems(read, QStringLiteral("Nothing was saved"));
+        return false;
+    }
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const bool existed = QFileInfo::exists(path);
+    const std::optional<std::string> error = network::writeNetworkFile(toPath(path), read.network);
+    if (error) {
+        showError(qs(*error) + (existed ? QStringLiteral("\n\nNothing was saved; the file \"%1\" "
+                                                         "is unchanged.")
+                                              .arg(fullPath)
+                                        : QStringLiteral("\n\nNothing was saved.")),
+                  kErrorTitle);
+        return false;
+    }
+    filePath_ = fullPath;
+    changed_ = false;
+    setFileCaption(fullPath);
+    return true;
+}
+
+void Network::saveWork() {
+    saveCommand();
+}
+
+void Network::saveCommand() {
+    setEnabled(false);
+    const QString path =
+        program().platform().saveFileName(this, QStringLiteral("Save Network"), kSaveFilter);
+    setEnabled(true);
+    if (!path.isEmpty()) {
+        saveTo(path);
+    }
+}
+
+void Network::setFileCaption(const QString& path) {
+    setWindowTitle(kCaption + QStringLiteral(" - ") + path);
+}
+
+bool Network::settleChanges(const QString& what) {
+    return settleUnsavedWork(program().platform(), this, {unsavedWorkOf(*this)}, what);
+}
+
+void Network::printCommand() {
+    const network::CellReading read = reading();
+    if (!read.cells.empty() || !read.settings.empty()) {
+        nodes_->setProblems(read.cells);
+        pipes_->setProblems(read.cells);
+        showProblems(read, QStringLiteral("Nothing was printed"));
+        return;
+    }
+    const network::NetworkResult* result = currentResult();
+    network::NetworkReportInput input;
+    input.network = result ? &solved_ : &read.network;
+    input.result = result;
+    input.fileName = filePath_.toStdString();
+    // The drawing at the size and proportions of its place on the landscape page.
+    const double pixelsPerTwip = 200.0 / 1440.0;
+    QImage drawing(QSize(static_cast<int>(network::kDrawingWidth * pixelsPerTwip),
+                         static_cast<int>(network::kDrawingHeight * pixelsPerTwip)),
+                   QImage::Format_RGB32);
+    drawing.setDotsPerMeterX(static_cast<int>(200 / 0.0254));
+    drawing.setDotsPerMeterY(static_cast<int>(200 / 0.0254));
+    drawing.fill(Qt::white);
+    {
+        QPainter painter(&drawing);
+        view_->renderFitted(painter, QRectF(drawing.rect()));
+    }
+    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
+                                           {qs(network::kDrawingPictureName), drawing}};
+    ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input), pictures);
+}
+
+void Network::pasteCommand() {
+    const network::NetworkResult* result = currentResult();
+    if (!result) {
+        showError(result_ ? QStringLiteral("The results are out of date: Calc the network again "
+                                           "before pasting its demand.")
+                          : QStringLiteral("Calc the network before pasting its demand."),
+                  kErrorTitle);
+        return;
+    }
+    ToolWindow* demand = program().window(QStringLiteral("Demand"));
+    if (!demand) {
+        return;
+    }
+    double elevation = 0;
+    for (const network::Node& node : solved_.nodes) {
+        if (node.kind == network::NodeKind::Source) {
+            elevation = node.elevation;
+        }
+    }
+    const UnitSystem u = solved_.units;
+    hide();
+    if (opener_ == Opener::Tree || opener_ == Opener::Grid) {
+        // The calculator that opened this window stays hidden; the demand goes to Demand.
+    }
+    demand->showAndFocus();
+    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
+        average->setChecked(false);
+        average->hide();
+    }
+    const auto set = [demand](const char* name, const std::string& text) {
+        if (auto* target = demand->findChild<QLineEdit*>(QString::fromUtf8(name))) {
+            target->setText(qs(text));
+        }
+    };
+    set("Den", "0");
+    set("Area", "0");
+    set("Flow", formatNumber(result->sourceFlow, "0.0"));
+    set("Pres", formatNumber(result->sourcePressure, u == UnitSystem::English ? "0.00" : "0.000"));
+    set("Elev", fieldText(elevation));
+    opener_ = Opener::Demand;
+}
+
+void Network::fromSupplyCommand() {
+    ToolWindow* supply = program().window(QStringLiteral("Supply"));
+    if (!supply) {
+        return;
+    }
+    const UnitSystem supplyUnits =
+        supply->captionOf(QStringLiteral("Label2")).contains(QStringLiteral("gpm"))
+            ? UnitSystem::English
+            : UnitSystem::International;
+    using Q = calcfile::Quantity;
+    const auto take = [&](const char* from, const char* to, Q quantity) {
+        const std::string text = supply->captionOf(QString::fromUtf8(from)).toStdString();
+        setCaption(QString::fromUtf8(to),
+                   qs(network::convertedNumber(text, quantity, supplyUnits, units_)));
+    };
+    take("psi(0)", "Static", Q::Pressure);
+    take("psi(1)", "Residual", Q::Pressure);
+    take("gpm(1)", "TestFlow", Q::Flow);
+    inputsEdited();
+}
+
+void Network::resetDesignState() {
+    settingUp_ = true;
+    network::SettingTexts s;
+    s.units = units_;
+    setSettings(s);
+    nodes_->setCells(blankTable(NodeCol::Count));
+    pipes_->setCells(blankTable(PipeCol::Count));
+    settingUp_ = false;
+    clearResults();
+    problems_->clear();
+    filePath_.clear();
+    changed_ = false;
+    setWindowTitle(kCaption);
+    refreshDrawing();
+}
+
+void Network::clearCommand() {
+    if (!settleChanges(QStringLiteral("clearing the window"))) {
+        return;
+    }
+    resetDesignState();
+}
+
+void Network::showOpener() {
+    if (opener_ == Opener::Menu) {
+        program().mainWindow().setEnabled(true);
+        return;
+    }
+    const char* name = opener_ == Opener::Demand ? "Demand"
+                       : opener_ == Opener::Tree ? "TreeCalc"
+                                                 : "GridCalc";
+    if (ToolWindow* w = program().window(QString::fromUtf8(name))) {
+        w->showAndFocus();
+    }
+}
+
+void Network::exitButtonCommand() {
+    if (settleChanges(QStringLiteral("closing the window"))) {
+        exitCommand();
+    }
+}
+
+void Network::exitCommand() {
+    hide();
+    resetDesignState();
+    showOpener();
+    opener_ = Opener::Menu;
+}
+
+// ---- Rows and cells -----------------------------------------------------------------------
+
+QTableView* Network::currentTable() const {
+    return tabs_->currentIndex() == 1 ? pipesView_ : nodesView_;
+}
+
+NetworkTableModel* Network::modelOf(QTableView* view) const {
+    return view == pipesView_ ? pipes_ : nodes_;
+}
+
+void Network::addRowCommand() {
+    NetworkTableModel* model = modelOf(currentTable());
+    model->insertRows(model->rowCount(), 1);
+    QTableView* view = currentTable();
+    const QModelIndex at = model->index(model->rowCount() - 1, 0);
+    view->setCurrentIndex(at);
+    view->scrollTo(at);
+    view->setFocus();
+}
+
+void Network::insertRowCommand() {
+    QTableView* view = currentTable();
+    NetworkTableModel* model = modelOf(view);
+    const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    model->insertRows(row, 1);
+    view->setCurrentIndex(model->index(row, 0));
+    view->setFocus();
+}
+
+void Network::deleteRowsCommand() {
+    QTableView* view = currentTable();
+    NetworkTableModel* model = modelOf(view);
+    std::vector<int> rows;
+    for (const QModelIndex& at : view->selectionModel()->selectedIndexes()) {
+        rows.push_back(at.row());
+    }
+    if (rows.empty() && view->currentIndex().isValid()) {
+        rows.push_back(view->currentIndex().row());
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom up, a run of neighbouring rows at a time.
+    for (auto it = rows.rbegin(); it != rows.rend();) {
+        int last = *it;
+        int first = last;
+        ++it;
+        while (it != rows.rend() && *it == first - 1) {
+            first = *it;
+            ++it;
+        }
+        model->removeRows(first, last - first + 1);
+    }
+}
+
+void Network::pasteCellsCommand(const QString& block) {
+    QTableView* view = currentTable();
+    NetworkTableModel* model = modelOf(view);
+    const QModelIndex at = view->currentIndex();
+    const int covered =
+        model->pasteBlock(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0, block);
+    if (covered == 0 && !block.trimmed().isEmpty()) {
+        showError(QStringLiteral("The clipboard holds no cells to paste here."), kErrorTitle);
+    }
+}
+
+// Spreadsheet keys in the input tables: Enter moves down, Tab across (wrapping to the next
+// row), Delete empties the selected cells, Ctrl+V pastes a block, Ctrl+C copies one.
+bool Network::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QTableView*>(watched);
+    if (event->type() != QEvent::KeyPress || (view != nodesView_ && view != pipesView_)) {
+        return ToolWindow::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    NetworkTableModel* model = modelOf(view);
+    const QModelIndex at = view->currentIndex();
+    if (key->matches(QKeySequence::Paste)) {
+        pasteCellsCommand(program().platform().clipboardText());
+        return true;
+    }
+    if (key->matches(QKeySequence::Copy)) {
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty()) {
+            int top = selected.front().row(), bottom = top;
+            int left = selected.front().column(), right = left;
+            for (const QModelIndex& i : selected) {
+                top = std::min(top, i.row());
+                bottom = std::max(bottom, i.row());
+                left = std::min(left, i.column());
+                right = std::max(right, i.column());
+            }
+            program().platform().setClipboardText(model->copyBlock(top, left, bottom, right));
+        }
+        return true;
+    }
+    if (!at.isValid()) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (at.row() + 1 >= model->rowCount()) {
+            model->insertRows(model->rowCount(), 1);
+        }
+        view->setCurrentIndex(model->index(at.row() + 1, at.column()));
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+        for (const QModelIndex& i : view->selectionModel()->selectedIndexes()) {
+            model->setCell(i.row(), i.column(), QString());
+        }
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+}  // namespace floquist

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/NetworkCells.h"
+#include "network/NetworkLayout.h"
+#include "network/NetworkReport.h"
+
+namespace floquist::network {
+namespace {
+
+// Positions and converted values are decimal texts read back: they agree to far better.
+constexpr double kTolerance = 1e-9;
+
+void expectClose(double actual, double expected) {
+    EXPECT_NEAR(actual, expected, kTolerance * std::max(1.0, std::fabs(expected)));
+}
+
+// The mezzanine example: a source, a junction on a riser, two sprinklers on a branch.
+CellTable exampleNodes() {
+    return {{"S", "0", "0", "0", "source", "", "", ""},
+            {"J1", "12", "0", "40", "junction", "", "", ""},
+            {"", "", "", "", "", "", "", ""},  // a blank row between is left out
+            {"H1", "14", "10", "40", "sprinkler", "5.6", "7", ""},
+            {"H2", "14", "20", "40", "Sprinkler", "5.6", "7", "50"}};
+}
+CellTable examplePipes() {
+    return {{"P1", "S", "J1", "4.026", "100", "120", "1", "2", "0", "0"},
+            {"P2", "J1", "H1", "1.049", "10", "", "", "", "", ""},
+            {"P3", "H1", "H2", "1.049", "10", "100", "0", "0", "1", "1"}};
+}
+
+TEST(NetworkCells, ReadsTheTablesIntoANetwork) {
+    SettingTexts settings;
+    settings.title = "Mezzanine loop";
+    settings.solve = SolveMode::Supply;
+    settings.staticPressure = "80";
+    settings.residualPressure = "60";
+    settings.testFlow = "1000";
+    const CellReading read = readCells(settings, exampleNodes(), examplePipes());
+    ASSERT_TRUE(read.ok()) << (read.cells.empty() ? read.settings.front().message
+                                                  : read.cells.front().message);
+    const Network& n = read.network;
+    EXPECT_EQ(n.title, "Mezzanine loop");
+    EXPECT_EQ(n.solve, SolveMode::Supply);
+    expectClose(n.supply.staticPressure, 80);
+    expectClose(n.supply.residualPressure, 60);
+    expectClose(n.supply.flow, 1000);
+    ASSERT_EQ(n.nodes.size(), 4u);
+    EXPECT_EQ(read.nodeRows, (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(n.nodes[3].name, "H2");
+    EXPECT_EQ(n.nodes[3].kind, NodeKind::Sprinkler);  // kinds in any case
+    expectClose(n.nodes[3].k, 5.6);
+    expectClose(n.nodes[3].outflow, 50);
+    ASSERT_TRUE(n.nodes[2].x.has_value());
+    expectClose(*n.nodes[2].x, 10);
+    ASSERT_EQ(n.pipes.size(), 3u);
+    expectClose(n.pipes[1].c, 120);  // an empty C is 120
+    expectClose(n.pipes[0].elbows, 2);
+    expectClose(n.pipes[2].checkValves, 1);
+    EXPECT_EQ(n.pipes[2].from, "H1");
+}
+
+// One faulty cell and where the reading puts it.
+struct BadCell {
+    const char* name;
+    Table table;
+    int row;          // in the example's tables
+    int column;
+    const char* text;  // typed into that cell
+    int markedRow;
+    int markedColumn;
+    const char* message;  // a part of the reason
+};
+
+void PrintTo(const BadCell& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NetworkCellsRefuse : public ::testing::TestWithParam<BadCell> {};
+
+TEST_P(NetworkCellsRefuse, MarksTheCellWithItsReason) {
+    const BadCell& c = GetParam();
+    CellTable nodes = exampleNodes();
+    CellTable pipes = examplePipes();
+    (c.table == Table::Nodes ? nodes : pipes)[c.row][c.column] = c.text;
+    const CellReading read = readCells({}, nodes, pipes);
+    ASSERT_FALSE(read.ok());
+    ASSERT_FALSE(read.cells.empty());
+    const CellProblem& p = read.cells.front();
+    EXPECT_EQ(p.table, c.table);
+    EXPECT_EQ(p.row, c.markedRow);
+    EXPECT_EQ(p.column, c.markedColumn);
+    EXPECT_NE(p.message.find(c.message), std::string::npos) << p.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, NetworkCellsRefuse,
+    ::testing::Values(
+        BadCell{"elevation_not_a_number", Table::Nodes, 1, NodeCol::Elevation, "12ft", 1,
+                NodeCol::Elevation, "\"12ft\" is not a number"},
+        BadCell{"unknown_kind", Table::Nodes, 3, NodeCol::Kind, "head", 3, NodeCol::Kind,
+                "is not a kind"},
+        BadCell{"node_without_name", Table::Nodes, 1, NodeCol::Name, "", 1, NodeCol::Name,
+                "needs a name"},
+        BadCell{"diameter_missing", Table::Pipes, 1, PipeCol::Diameter, " ", 1,
+                PipeCol::Diameter, "diameter is needed"},
+        BadCell{"unknown_node_in_pipe", Table::Pipes, 2, PipeCol::To, "H9", 2, PipeCol::To,
+                "no node H9"},
+        BadCell{"duplicate_node_name", Table::Nodes, 4, NodeCol::Name, "H1", 4, NodeCol::Name,
+                "same name"},
+        BadCell{"c_factor_above_200", Table::Pipes, 0, PipeCol::C, "250", 0, PipeCol::C,
+                "C factor"},
+        BadCell{"sprinkler_without_k", Table::Nodes, 3, NodeCol::K, "", 3, NodeCol::K,
+                "K factor"}),
+    [](const ::testing::TestParamInfo<BadCell>& param) { return std::string(param.param.name); });
+
+TEST(NetworkCells, ASettingThatIsNotANumberIsRefusedByName) {
+    SettingTexts settings;
+    settings.solve = SolveMode::Pressure;
+    settings.sourcePressure = "fifty";
+    const CellReading read = readCells(settings, exampleNodes(), examplePipes());
+    ASSERT_EQ(read.settings.size(), 1u);
+    EXPECT_EQ(read.settings[0].setting, kSourcePressureSetting);
+    EXPECT_NE(read.settings[0].message.find("\"fifty\""), std::string::npos);
+}
+
+TEST(NetworkCells, ANetworkWrittenToCellsReadsBackTheSame) {
+    const CellReading first = readCells({}, exampleNodes(), examplePipes());
+    ASSERT_TRUE(first.ok());
+    const CellReading again =
+        readCells(settingTexts(first.network), nodeCells(first.network), pipeCells(first.network));
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again.network.nodes.size(), first.network.nodes.size());
+    for (std::size_t v = 0; v < first.network.nodes.size(); ++v) {
+        const Node& a = first.network.nodes[v];
+        const Node& b = again.network.nodes[v];
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.kind, b.kind);
+        expectClose(a.elevation, b.elevation);
+        expectClose(a.k, b.k);
+        expectClose(a.minPressure, b.minPressure);
+        expectClose(a.outflow, b.outflow);
+        EXPECT_EQ(a.x.has_value(), b.x.has_value());
+    }
+    ASSERT_EQ(again.network.pipes.size(), first.network.pipes.size());
+    for (std::size_t k = 0; k < first.network.pipes.size(); ++k) {
+        expectClose(again.network.pipes[k].diameter, first.network.pipes[k].diameter);
+        expectClose(again.network.pipes[k].c, first.network.pipes[k].c);
+        expectClose(again.network.pipes[k].elbows45, first.network.pipes[k].elbows45);
+    }
+}
+
+struct Conversion {
+    const char* name;
+    Table table;
+    int column;
+    const char* english;
+    const char* international;
+};
+
+void PrintTo(const Conversion& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NetworkCellsConvert : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(NetworkCellsConvert, ThereAndBackAgain) {
+    const Conversion& c = GetParam();
+    const std::string there =
+        convertedCell(c.table, c.column, c.english, UnitSystem::English, UnitSystem::International);
+    EXPECT_EQ(there, c.international);
+    EXPECT_EQ(convertedCell(c.table, c.column, there, UnitSystem::International,
+                            UnitSystem::English),
+              c.english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, NetworkCellsConvert,
+    ::testing::Values(
+        Conversion{"k_factor", Table::Nodes, NodeCol::K, "5.6", "80.73125"},
+        Conversion{"elevation", Table::Nodes, NodeCol::Elevation, "12", "3.6576"},
+        Conversion{"min_pressure", Table::Nodes, NodeCol::MinPressure, "7", "0.482633"},
+        Conversion{"outflow", Table::Nodes, NodeCol::Outflow, "250", "946.353"},
+        Conversion{"diameter", Table::Pipes, PipeCol::Diameter, "4.026", "102.2604"},
+        Conversion{"length", Table::Pipes, PipeCol::Length, "100", "30.48"},
+        Conversion{"position_has_no_unit", Table::Nodes, NodeCol::X, "10", "10"},
+        Conversion{"c_has_no_unit", Table::Pipes, PipeCol::C, "120", "120"},
+        Conversion{"text_stays", Table::Pipes, PipeCol::Length, "long", "long"},
+        Conversion{"empty_stays", Table::Nodes, NodeCol::K, "", ""}),
+    [](const ::testing::TestParamInfo<Conversion>& param) { return std::string(param.param.name); });
+
+// ---- Layout --------------------------------------------------------------------------------
+
+TEST(NetworkLayout, ATreeIsLaidOutWithoutTwoNodesInOnePlace) {
+    // A source, a main of three junctions, each feeding a branch line of three sprinklers.
+    const int mains = 3;
+    const int heads = 3;
+    std::vector<std::pair<int, int>> links;
+    int next = 1;
+    int previousMain = 0;
+    for (int m = 0; m < mains; ++m) {
+        const int main = next++;
+        links.emplace_back(previousMain, main);
+        int previous = main;
+        for (int h = 0; h < heads; ++h) {
+            const int head = next++;
+            links.emplace_back(previous, head);
+            previous = head;
+        }
+        previousMain = main;
+    }
+    const std::vector<LayoutPoint> places =
+        layoutPositions(std::vector<std::optional<LayoutPoint>>(next), 0, links);
+    std::set<std::pair<double, double>> distinct;
+    for (const LayoutPoint& p : places) {
+        distinct.insert({p.x, p.y});
+    }
+    EXPECT_EQ(distinct.size(), places.size()) << "two nodes share a place";
+    // Each node stands one step further than the node that feeds it.
+    for (const auto& [a, b] : links) {
+        expectClose(places[b].x - places[a].x, kLayoutStep);
+    }
+}
+
+TEST(NetworkLayout, GivenPositionsAreKeptWhenEveryNodeHasOne) {
+    const std::vector<std::optional<LayoutPoint>> given = {LayoutPoint{5, 7}, LayoutPoint{-3, 2}};
+    const std::vector<LayoutPoint> places = layoutPositions(given, 0, {{0, 1}});
+    expectClose(places[1].x, -3);
+    expectClose(places[1].y, 2);
+}
+
+TEST(NetworkLayout, ThePictureLeavesOutWhatCannotBeDrawn) {
+    CellTable nodes = exampleNodes();
+    CellTable pipes = examplePipes();
+    pipes.push_back({"P9", "H2", "nowhere", "1", "1"});
+    nodes[1][NodeCol::X] = "";  // one node without a position: all are laid out anew
+    const NetworkPicture picture = pictureOf(nodes, pipes);
+    EXPECT_EQ(picture.nodes.size(), 4u);
+    EXPECT_EQ(picture.pipes.size(), 3u);
+    EXPECT_TRUE(picture.laidOut);
+    EXPECT_EQ(picture.nodes[2].row, 3);
+    EXPECT_EQ(picture.pipes[2].name, "P3");
+}
+
+// ---- Report --------------------------------------------------------------------------------
+
+Network lineOfSprinklers(int count) {
+    Network n;
+    n.nodes.push_back({.name = "S", .kind = NodeKind::Source});
+    for (int i = 1; i <= count; ++i) {
+        n.nodes.push_back({.name = "H" + std::to_string(i), .kind = NodeKind::Sprinkler,
+                           .k = 5.6, .minPressure = 7});
+        n.pipes.push_back({.name = "P" + std::to_string(i),
+                           .from = i == 1 ? "S" : "H" + std::to_string(i - 1),
+                           .to = "H" + std::to_string(i), .diameter = 1.049, .length = 10});
+    }
+    return n;
+}
+
+std::vector<std::string> pageTexts(const ReportDocument& report, std::size_t page) {
+    std::vector<std::string> lines;
+    for (std::size_t l = 0; l < report.pages()[page].lines.size(); ++l) {
+        lines.push_back(report.lineText(page, l));
+    }
+    return lines;
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(NetworkReport, LongTablesRepeatTheirHeadingsAndTheDrawingTakesALandscapePage) {
+    const Network n = lineOfSprinklers(kTableRowsPerPage + 5);
+    const ReportDocument report = buildNetworkReport({.network = &n});
+    // Summary, nodes on two pages, pipes on two pages, the drawing.
+    ASSERT_EQ(report.pages().size(), 6u);
+    EXPECT_TRUE(holds(pageTexts(report, 0), std::string(kNetworkReportTitle)));
+    EXPECT_TRUE(holds(pageTexts(report, 0), "Not calculated."));
+    for (std::size_t page : {1u, 2u}) {
+        EXPECT_TRUE(holds(pageTexts(report, page), "Node")) << "page " << page;
+        EXPECT_TRUE(holds(pageTexts(report, page), "Elev. (ft)")) << "page " << page;
+    }
+    EXPECT_TRUE(holds(pageTexts(report, 2), "Nodes (continued)"));
+    for (std::size_t page : {3u, 4u}) {
+        EXPECT_TRUE(holds(pageTexts(report, page), "Dia. (in)")) << "page " << page;
+    }
+    const ReportPage& drawing = report.pages().back();
+    ASSERT_TRUE(drawing.orientation.has_value());
+    EXPECT_EQ(*drawing.orientation, ReportOrientation::Landscape);
+    ASSERT_EQ(drawing.pictures.size(), 1u);
+    EXPECT_EQ(drawing.pictures[0].name, kDrawingPictureName);
+    EXPECT_FALSE(report.pages()[1].orientation.has_value());
+}
+
+TEST(NetworkReport, ResultsStandInTheirColumnsInEitherUnitSystem) {
+    Network n = lineOfSprinklers(1);
+    n.units = UnitSystem::International;
+    NetworkResult r;
+    r.status = SolveStatus::Solved;
+    r.mode = SolveMode::Demand;
+    r.sourceFlow = 303.25;
+    r.sourcePressure = 0.61234;
+    r.mostDemanding = 1;
+    r.nodes = {{0.61234, -303.25}, {0.5, 303.25}};
+    r.pipes = {{.flow = 303.25, .velocity = 2.5, .loss = 0.11234, .fittingLength = 0,
+                .totalLength = 3.048}};
+    const ReportDocument report = buildNetworkReport({.network = &n, .result = &r});
+    const std::vector<std::string> summary = pageTexts(report, 0);
+    EXPECT_TRUE(holds(summary, "303.3 lpm"));
+    EXPECT_TRUE(holds(summary, "0.612 bar"));
+    EXPECT_TRUE(holds(summary, "Most demanding sprinkler:"));
+    EXPECT_TRUE(holds(summary, "International (lpm, bar, m, mm)"));
+    const std::vector<std::string> pipes = pageTexts(report, 2);
+    EXPECT_TRUE(holds(pipes, "Loss (bar)"));
+    EXPECT_TRUE(holds(pipes, "0.1123"));
+    EXPECT_TRUE(holds(pipes, "Vel. (m/s)"));
+}
+
+}  // namespace
+}  // namespace floquist::network

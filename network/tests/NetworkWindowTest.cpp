@@ -1,0 +1,283 @@
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTableView>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/tests/ProgramFixture.h"
+#include "core/Hydraulics.h"
+#include "core/NumberFormat.h"
+#include "network/NetworkTableModel.h"
+#include "network/NetworkView.h"
+#include "network/NetworkWindow.h"
+
+namespace floquist {
+namespace {
+
+QJsonObject cellStep(const QString& table, int row, int column, const QString& text) {
+    return {{"set", QStringLiteral("Network.%1.%2.%3").arg(table).arg(row).arg(column)},
+            {"text", text}};
+}
+
+// The example typed cell by cell: a source, a riser to a junction, a branch of two sprinklers.
+const std::vector<std::vector<QString>> kNodes = {
+    {"S", "5", "0", "0", "source"},
+    {"J1", "15", "0", "40", "junction"},
+    {"H1", "15", "10", "40", "sprinkler", "5.6", "7"},
+    {"H2", "15", "20", "40", "sprinkler", "5.6", "7"},
+};
+const std::vector<std::vector<QString>> kPipes = {
+    {"P1", "S", "J1", "2.067", "50", "120", "1", "1"},
+    {"P2", "J1", "H1", "1.049", "10"},
+    {"P3", "H1", "H2", "1.049", "10"},
+};
+
+class NetworkWindowTest : public ProgramFixture {
+  protected:
+    Network& window() { return *program().windowAs<Network>(QStringLiteral("Network")); }
+
+    void openFromDemand() {
+        run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])");
+    }
+
+    void typeTable(const QString& table, const std::vector<std::vector<QString>>& rows) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+                step(cellStep(table, r, c, rows[r][c]));
+            }
+        }
+    }
+
+    void typeExample() {
+        typeTable(QStringLiteral("Nodes"), kNodes);
+        typeTable(QStringLiteral("Pipes"), kPipes);
+    }
+
+    void step(const QJsonObject& s) {
+        const QString error = driver().runStep(s, 0);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    void click(const QString& control) { step({{"click", "Network." + control}}); }
+
+    QJsonArray cells(const QString& table) {
+        return controlState("Network." + table).value("cells").toArray();
+    }
+    QString cell(const QString& table, int row, int column) {
+        return cells(table).at(row).toArray().at(column).toString();
+    }
+    QJsonArray messages() { return state().value("messages").toArray(); }
+};
+
+TEST_F(NetworkWindowTest, OpensFromTheDemandWindowAndTheDataMenu) {
+    openFromDemand();
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_FALSE(visible("Demand"));
+    EXPECT_EQ(windowState("Network").value("caption").toString(), "Network Calculator");
+    EXPECT_EQ(text("Demand.Network"), "&Network");
+    run(R"([{"click": "Network.Exit"}])");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_TRUE(visible("Demand"));  // Exit returns to the window that opened it
+
+    run(R"([{"menu": "mnuNetwork"}])");
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_EQ(controlState("Graph.mnuNetwork").value("text").toString(), "&Network");
+}
+
+// One pipe to one sprinkler: the sprinkler at its minimum, the source at the minimum plus the
+// pipe's loss by the Hazen-Williams relation and its height, worked out here by hand.
+TEST_F(NetworkWindowTest, CalcOfOnePipeToOneSprinklerAgreesWithTheHandCalculation) {
+    openFromDemand();
+    typeTable("Nodes", {{"S", "0", "", "", "source"}, {"H1", "10", "", "", "sprinkler", "5.6", "7"}});
+    typeTable("Pipes", {{"P1", "S", "H1", "1.049", "20", "120"}});
+    click("Calc");
+    ASSERT_TRUE(messages().isEmpty()) << QJsonDocument(messages()).toJson().toStdString();
+    const double flow = 5.6 * std::sqrt(7.0);
+    const double pressure =
+        7 + PipeFrictionLoss(20, flow, 120, 1.049, UnitSystem::English) + 0.433 * 10;
+    const QString summary = text("Network.Summary");
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Source: %1 gpm at %2 psi")
+                                       .arg(QString::fromStdString(formatNumber(flow, "#,##0.0")),
+                                            QString::fromStdString(
+                                                formatNumber(pressure, "#,##0.00")))))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("most demanding sprinkler H1 at 7.00 psi"));
+    EXPECT_TRUE(summary.contains("Newton steps"));
+    const QJsonArray results = controlState("Network.NodeResults").value("cells").toArray();
+    EXPECT_EQ(results.at(1).toArray().at(0).toString(), "7.00");
+    EXPECT_EQ(controlState("Network.PipeResults").value("headings").toArray().at(0).toString(),
+              "Flow (gpm)");
+}
+
+TEST_F(NetworkWindowTest, ABlockPastedFromASpreadsheetFillsRows) {
+    openFromDemand();
+    // Twenty-five rows: more than the window offers, so rows are added.
+    QString block;
+    for (int i = 0; i < 25; ++i) {
+        block += QStringLiteral("N%1\t%2\t\t\tjunction\r\n").arg(i).arg(i);
+    }
+    step({{"clipboard", block}});
+    window().findChild<QTableView*>("Nodes")->setCurrentIndex(window().nodesModel().index(0, 0));
+    click("PasteCells");
+    const QJsonArray rows = cells("Nodes");
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(cell("Nodes", 24, 0), "N24");
+    EXPECT_EQ(cell("Nodes", 24, 1), "24");
+    EXPECT_EQ(cell("Nodes", 3, 4), "junction");
+    // Pasted at a later column, the cells beyond the last column are dropped.
+    step({{"clipboard", "7\t8\t9\t10\t11\t12\t13\t14"}});
+    window().findChild<QTableView*>("Nodes")->setCurrentIndex(window().nodesModel().index(0, 5));
+    click("PasteCells");
+    EXPECT_EQ(cell("Nodes", 0, 7), "9");
+}
+
+TEST_F(NetworkWindowTest, ABadCellIsMarkedAndNothingIsCalculated) {
+    openFromDemand();
+    typeExample();
+    step(cellStep("Nodes", 1, 1, "ten"));
+    step(cellStep("Pipes", 2, 2, "H9"));
+    click("Calc");
+    const QJsonArray shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].toObject()["title"].toString(), "Network Calculator Error");
+    EXPECT_TRUE(shown[0].toObject()["text"].toString().contains("Nodes row 2: \"ten\" is not a number."));
+    const QJsonArray marks = controlState("Network.Nodes").value("marks").toArray();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].toObject()["row"].toInt(), 1);
+    EXPECT_EQ(marks[0].toObject()["column"].toInt(), 1);
+    EXPECT_EQ(text("Network.Summary"), "Not calculated.");
+    EXPECT_TRUE(cells("NodeResults").isEmpty());
+    EXPECT_EQ(controlState("Network.Nodes").value("current").toArray(), (QJsonArray{1, 1}));
+
+    // Mended, the network's own check finds the unknown node.
+    step(cellStep("Nodes", 1, 1, "10"));
+    click("Calc");
+    const QJsonArray pipeMarks = controlState("Network.Pipes").value("marks").toArray();
+    ASSERT_EQ(pipeMarks.size(), 1);
+    EXPECT_EQ(pipeMarks[0].toObject()["row"].toInt(), 2);
+    EXPECT_EQ(pipeMarks[0].toObject()["column"].toInt(), 2);
+    EXPECT_TRUE(pipeMarks[0].toObject()["text"].toString().contains("no node H9"));
+}
+
+TEST_F(NetworkWindowTest, SelectionPassesBetweenTheDrawingAndTheTables) {
+    openFromDemand();
+    typeExample();
+    click("Calc");
+    step({{"set", "Network.Drawing"}, {"text", "pipe P2"}});
+    EXPECT_EQ(controlState("Network.Pipes").value("current").toArray().at(0).toInt(), 1);
+
+    auto* nodes = window().findChild<QTableView*>("Nodes");
+    nodes->selectionModel()->setCurrentIndex(window().nodesModel().index(3, 0),
+                                             QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node H2");
+
+    // A click on the drawing at the node H1 selects its row.
+    const QPointF at = window().drawing().nodePosition(2);
+    step({{"click", "Network.Drawing"}, {"at", QJsonArray{at.x(), at.y()}}});
+    EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node H1");
+    EXPECT_EQ(controlState("Network.Nodes").value("current").toArray().at(0).toInt(), 2);
+}
+
+TEST_F(NetworkWindowTest, PasteSendsTheSourceDemandToTheDemandWindowAndTheGraph) {
+    openFromDemand();
+    typeExample();
+    click("Calc");
+    const QString summary = text("Network.Summary");
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(^Source: ([\d,.]+) gpm at ([\d,.]+) psi)").match(summary);
+    ASSERT_TRUE(m.hasMatch()) << summary.toStdString();
+    click("Paste");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_TRUE(visible("Demand"));
+    EXPECT_EQ(text("Demand.Flow"), m.captured(1).remove(','));
+    EXPECT_EQ(text("Demand.Pres"), m.captured(2).remove(','));
+    EXPECT_EQ(text("Demand.Elev"), "5");  // the source's elevation
+    run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.psi(0)", "text": "80"},
+            {"set": "Supply.gpm(1)", "text": "500"}, {"set": "Supply.psi(1)", "text": "60"},
+            {"menu": "mnuGraphDemandSupply"}])js");
+    EXPECT_NEAR(graphState()["DemandFlow"].toDouble(), m.captured(1).remove(',').toDouble(), 1e-9);
+    EXPECT_NEAR(graphState()["DemandPres"].toDouble(), m.captured(2).remove(',').toDouble(), 1e-9);
+}
+
+TEST_F(NetworkWindowTest, AnEditMarksTheResultsOutOfDateAndPasteWaitsForCalc) {
+    openFromDemand();
+    typeExample();
+    click("Calc");
+    step(cellStep("Pipes", 0, 4, "60"));
+    EXPECT_TRUE(text("Network.Summary").startsWith("Results out of date"));
+    click("Paste");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].toObject()["text"].toString().contains("out of date"));
+    EXPECT_TRUE(visible("Network"));
+}
+
+TEST_F(NetworkWindowTest, ExitAsksBeforeDiscardingWork) {
+    openFromDemand();
+    typeExample();
+    run(R"([{"answer": "Cancel"}, {"click": "Network.Exit"}])");
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_EQ(cell("Nodes", 0, 0), "S");
+    run(R"([{"answer": "No"}, {"click": "Network.Exit"}])");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_EQ(cell("Nodes", 0, 0), "");
+    EXPECT_EQ(messages().size(), 2);
+}
+
+// The program's unit switch asks once for the network among the other works, and a No
+// closes the window without a second question.
+TEST_F(NetworkWindowTest, TheProgramsUnitSwitchAsksOnceForTheNetwork) {
+    openFromDemand();
+    typeExample();
+    run(R"([{"answer": "Cancel"}, {"key": "Ctrl+I"}])");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0].toObject()["text"].toString(),
+              "Save changes to the network before switching units?");
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_EQ(cell("Nodes", 0, 0), "S");
+    run(R"([{"answer": "No"}, {"answer": "No"}, {"key": "Ctrl+I"}])");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_EQ(cell("Nodes", 0, 0), "");
+}
+
+TEST_F(NetworkWindowTest, SwitchingUnitsConvertsTheNetwork) {
+    openFromDemand();
+    typeExample();
+    click("International");
+    EXPECT_EQ(cell("Nodes", 2, 5), "80.73125");
+    EXPECT_EQ(cell("Pipes", 0, 3), "52.5018");
+    EXPECT_EQ(controlState("Network.Nodes").value("headings").toArray().at(1).toString(),
+              "Elevation (m)");
+    click("English");
+    EXPECT_EQ(cell("Nodes", 2, 5), "5.6");
+    EXPECT_EQ(cell("Pipes", 0, 3), "2.067");
+}
+
+TEST_F(NetworkWindowTest, TheReportPrintsItsPagesWithTheDrawingLandscape) {
+    openFromDemand();
+    typeExample();
+    click("Calc");
+    const QString pdf = filePath("network.pdf");
+    step({{"answer", pdf}});
+    click("Print");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // Summary, nodes, pipes, drawing; the drawing's page is wider than it is tall.
+    const QRegularExpression box(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
+    std::vector<std::pair<double, double>> pages;
+    for (auto it = box.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_LT(pages[0].first, pages[0].second);
+    EXPECT_GT(pages[3].first, pages[3].second);
+}
+
+}  // namespace
+}  // namespace floquist
