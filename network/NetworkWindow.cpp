@@ -893,17 +893,22 @@ void Network::pasteCommand() {
     if (!demand) {
         return;
     }
-    double elevation = 0;
+    // The Demand window's elevation is the demand's height above the supply: that of the
+    // most demanding sprinkler above the source (none below the source).
+    double sourceElevation = 0;
     for (const network::Node& node : solved_.nodes) {
         if (node.kind == network::NodeKind::Source) {
-            elevation = node.elevation;
+            sourceElevation = node.elevation;
         }
     }
+    const double demandElevation =
+        result->mostDemanding >= 0 && result->mostDemanding < static_cast<int>(solved_.nodes.size())
+            ? solved_.nodes[result->mostDemanding].elevation
+            : sourceElevation;
+    const double elevation = std::max(0.0, demandElevation - sourceElevation);
     const UnitSystem u = solved_.units;
+    // The calculator that opened this window (the tree or the grid) stays hidden.
     hide();
-    if (opener_ == Opener::Tree || opener_ == Opener::Grid) {
-        // The calculator that opened this window stays hidden; the demand goes to Demand.
-    }
     demand->showAndFocus();
     if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
         average->setChecked(false);
