@@ -1,5 +1,6 @@
 #include "grid/GridBalance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -102,11 +103,11 @@ network::Network gridDesignNetwork(const GridModel& m, const std::string& title)
         node.elevation = d.Elev;
     }
     // The feed main hangs below the feed node, each row in use a connection tee (a pipe of the
-    // near main's diameter, as long as the tee's allowance) and its pipe, drawn half a line
-    // spacing each.
+    // near main's diameter, as long as the tee's allowance) and its pipe, each drawn a sixteenth
+    // of a line long (at least half a line spacing), so that it reads beside the grid.
     const std::size_t feedNode = static_cast<std::size_t>(m.location - 1);
     const double x = net.nodes[feedNode].x.value_or(0);
-    const double step = (d.LineSp > 0 ? d.LineSp : 10) / 2;
+    const double step = std::max(m.HBL * d.HdSp / 16, (d.LineSp > 0 ? d.LineSp : 10) / 2);
     std::string downstream = net.nodes[feedNode].name;
     double y = 0;
     std::vector<int> rows;

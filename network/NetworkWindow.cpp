@@ -21,7 +21,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <filesystem>
 
 #include "core/NumberFormat.h"
@@ -466,6 +468,23 @@ void Network::setNetwork(const network::Network& network) {
     problems_->clear();
     refreshDrawing();
     view_->fitToView();
+    fitNameColumns();
+}
+
+void Network::fitNameColumns() {
+    const auto fit = [](QTableView* view, std::initializer_list<int> columns) {
+        // Wide enough for the names (as Qt samples them), but never a whole view wide.
+        const int widest = 3 * view->horizontalHeader()->defaultSectionSize();
+        for (int c : columns) {
+            const int shown = view->horizontalHeader()->sectionSize(c);
+            view->resizeColumnToContents(c);
+            const int fitted = view->horizontalHeader()->sectionSize(c);
+            view->horizontalHeader()->resizeSection(
+                c, std::clamp(fitted, shown, std::max(shown, widest)));
+        }
+    };
+    fit(nodesView_, {NodeCol::Name, NodeCol::Kind});
+    fit(pipesView_, {PipeCol::Name, PipeCol::From, PipeCol::To});
 }
 
 const network::NetworkResult* Network::currentResult() const {
