@@ -143,8 +143,7 @@ network::Network gridDesignNetwork(const GridModel& m, const std::string& title)
         addPipe(row + " tee", row + " tee", d.NMDia, m.Xf);
         const bool last = r + 1 == rows.size();
         addNode(last ? std::string("source") : row, last);
-        addPipe(row, last ? std::string("source") : row, d.feedDia[rows[r]],
-                d.feedLength[rows[r]]);
+        addPipe(row, last ? std::string("source") : row, d.feedDia[rows[r]], d.feedLength[rows[r]]);
     }
     if (rows.empty()) {
         net.nodes[feedNode].elevation = 0;  // it stays the source

@@ -678,9 +678,8 @@ void GridCalc::toNetworkCommand() {
     if (!window) {
         return;
     }
-    const QString caption = fileTitle_.isEmpty()
-                                ? QStringLiteral("grid design")
-                                : QStringLiteral("grid design %1").arg(fileTitle_);
+    const QString caption = fileTitle_.isEmpty() ? QStringLiteral("grid design")
+                                                 : QStringLiteral("grid design %1").arg(fileTitle_);
     const std::optional<network::Network> design = grid::gridDesignNetwork(
         windowUnits(), fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
     if (design && window->openNetwork(*design, Network::Opener::Grid, caption)) {

@@ -564,11 +564,11 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         }
         const QPointF centre = t.map(node.x, node.y);
         const double width = textBox(metrics, {}, lines, lineHeight).width();
-        const std::optional<QPointF> at = places.place(
-            metrics, lines, lineHeight,
-            {centre + QPointF(6, -6), centre + QPointF(-6 - width, -6),
-             centre + QPointF(6, 6 + metrics.ascent()),
-             centre + QPointF(-6 - width, 6 + metrics.ascent())});
+        const std::optional<QPointF> at =
+            places.place(metrics, lines, lineHeight,
+                         {centre + QPointF(6, -6), centre + QPointF(-6 - width, -6),
+                          centre + QPointF(6, 6 + metrics.ascent()),
+                          centre + QPointF(-6 - width, 6 + metrics.ascent())});
         if (!at) {
             continue;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointF>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>

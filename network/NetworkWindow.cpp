@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <filesystem>
+#include <initializer_list>
 
 #include "core/NumberFormat.h"
 #include "ui/Platform.h"

@@ -21,8 +21,8 @@
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
-#include "network/NetworkWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
@@ -679,9 +679,8 @@ void TreeCalc::toNetworkCommand() {
     if (!window) {
         return;
     }
-    const QString caption =
-        fileTitle_.isEmpty() ? QStringLiteral("tree design")
-                             : QStringLiteral("tree design %1").arg(fileTitle_);
+    const QString caption = fileTitle_.isEmpty() ? QStringLiteral("tree design")
+                                                 : QStringLiteral("tree design %1").arg(fileTitle_);
     const network::Network design = tree::treeDesignNetwork(
         fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
     if (window->openNetwork(design, Network::Opener::Tree, caption)) {

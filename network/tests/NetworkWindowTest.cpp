@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/ProgramFixture.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
-#include "network/NetworkTableModel.h"
-#include "network/NetworkView.h"
-#include "network/NetworkWindow.h"
 #include "grid/GridBalance.h"
 #include "grid/GridCalcWindow.h"
 #include "tree/TreeBalance.h"
 #include "tree/TreeCalcWindow.h"
+#include "app/tests/ProgramFixture.h"
+#include "network/NetworkTableModel.h"
+#include "network/NetworkView.h"
+#include "network/NetworkWindow.h"
 
 namespace floquist {
 namespace {
@@ -309,18 +309,31 @@ BalanceCheck gridCheck(Program& program) {
 
 std::vector<DesignCase> designCases() {
     return {
-        {"TreeWorkedExample", "TreeCalc", TREE_TEST_DATA "/example.tre", {},
-         {"cmdCalcArea", "cmdCalc"}, "Network Calculator - tree design example.tre", treeCheck},
-        {"TreeWorkedExampleTenFeetUp", "TreeCalc", TREE_TEST_DATA "/example.tre",
-         {{"Elev", "10"}}, {"cmdCalcArea", "cmdCalc"},
-         "Network Calculator - tree design example.tre", treeCheck},
-        {"GridLargest", "GridCalc", GRID_TEST_DATA "/largest.grd", {}, {"Calc"},
-         "Network Calculator - grid design largest.grd", gridCheck},
+        {"TreeWorkedExample",
+         "TreeCalc",
+         TREE_TEST_DATA "/example.tre",
+         {},
+         {"cmdCalcArea", "cmdCalc"},
+         "Network Calculator - tree design example.tre",
+         treeCheck},
+        {"TreeWorkedExampleTenFeetUp",
+         "TreeCalc",
+         TREE_TEST_DATA "/example.tre",
+         {{"Elev", "10"}},
+         {"cmdCalcArea", "cmdCalc"},
+         "Network Calculator - tree design example.tre",
+         treeCheck},
+        {"GridLargest",
+         "GridCalc",
+         GRID_TEST_DATA "/largest.grd",
+         {},
+         {"Calc"},
+         "Network Calculator - grid design largest.grd",
+         gridCheck},
     };
 }
 
-class ToNetworkTest : public NetworkWindowTest,
-                      public testing::WithParamInterface<DesignCase> {
+class ToNetworkTest : public NetworkWindowTest, public testing::WithParamInterface<DesignCase> {
   protected:
     void openDesign(const DesignCase& c) {
         const QString w = QString::fromUtf8(c.window);
@@ -375,7 +388,8 @@ TEST_P(ToNetworkTest, CalcGivesTheBalanceLinesExactResult) {
     const QJsonArray nodes = cells("Nodes");
     ASSERT_FALSE(nodes.isEmpty());
     for (const QJsonValue& row : nodes) {
-        EXPECT_FALSE(row.toArray().at(2).toString().isEmpty()) << row.toArray().at(0).toString().toStdString();
+        EXPECT_FALSE(row.toArray().at(2).toString().isEmpty())
+            << row.toArray().at(0).toString().toStdString();
         EXPECT_FALSE(row.toArray().at(3).toString().isEmpty());
     }
 
