@@ -882,17 +882,23 @@ void Network::printCommand() {
     input.network = result ? &solved_ : &read.network;
     input.result = result;
     input.fileName = filePath_.toStdString();
-    // The drawing at the size and proportions of its place on the landscape page.
-    const double pixelsPerTwip = 200.0 / 1440.0;
+    // The drawing at the size and proportions of its place on the landscape page, at 200 dots
+    // per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
+    // proportions they have on the screen.
+    constexpr double kPrintDpi = 200;
+    constexpr double kScreenDpi = 96;
+    const double pixelsPerTwip = kPrintDpi / 1440.0;
     QImage drawing(QSize(static_cast<int>(network::kDrawingWidth * pixelsPerTwip),
                          static_cast<int>(network::kDrawingHeight * pixelsPerTwip)),
                    QImage::Format_RGB32);
-    drawing.setDotsPerMeterX(static_cast<int>(200 / 0.0254));
-    drawing.setDotsPerMeterY(static_cast<int>(200 / 0.0254));
+    drawing.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254));
+    drawing.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254));
     drawing.fill(Qt::white);
     {
         QPainter painter(&drawing);
-        view_->renderFitted(painter, QRectF(drawing.rect()));
+        const double scale = kPrintDpi / kScreenDpi;
+        painter.scale(scale, scale);
+        view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
     }
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
                                            {qs(network::kDrawingPictureName), drawing}};
