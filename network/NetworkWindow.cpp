@@ -45,7 +45,6 @@ using network::NodeCol;
 using network::PipeCol;
 using network::Table;
 
-const QString kWindowName = QStringLiteral("Network");
 const QString kCaption = QStringLiteral("Network Calculator");
 const QString kErrorTitle = QStringLiteral("Network Calculator Error");
 const QString kOpenFilter = QStringLiteral(
@@ -80,7 +79,7 @@ QString unitText(UnitQuantity quantity, UnitSystem units) {
 }  // namespace
 
 Network::Network(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, kCaption, owner) {
+    : ToolWindow(program, WindowId::Network, kCaption, owner) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setPlacement(Placement::CentredOnOwner);
@@ -914,7 +913,7 @@ void Network::pasteCommand() {
                   kErrorTitle);
         return;
     }
-    ToolWindow* demand = program().window(QStringLiteral("Demand"));
+    ToolWindow* demand = program().window(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -953,7 +952,7 @@ void Network::pasteCommand() {
 }
 
 void Network::fromSupplyCommand() {
-    ToolWindow* supply = program().window(QStringLiteral("Supply"));
+    ToolWindow* supply = program().window(WindowId::Supply);
     if (!supply) {
         return;
     }
@@ -1001,10 +1000,10 @@ void Network::showOpener() {
         program().mainWindow().setEnabled(true);
         return;
     }
-    const char* name = opener_ == Opener::Demand ? "Demand"
-                       : opener_ == Opener::Tree ? "TreeCalc"
-                                                 : "GridCalc";
-    if (ToolWindow* w = program().window(QString::fromUtf8(name))) {
+    const WindowId opener = opener_ == Opener::Demand ? WindowId::Demand
+                            : opener_ == Opener::Tree ? WindowId::Tree
+                                                      : WindowId::Grid;
+    if (ToolWindow* w = program().window(opener)) {
         w->showAndFocus();
     }
 }

@@ -43,7 +43,7 @@ const std::vector<std::vector<QString>> kPipes = {
 
 class NetworkWindowTest : public ProgramFixture {
   protected:
-    Network& window() { return *program().windowAs<Network>(QStringLiteral("Network")); }
+    Network& window() { return *program().windowAs<Network>(WindowId::Network); }
 
     void openFromDemand() {
         run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])");
@@ -299,10 +299,10 @@ struct DesignCase {
 
 BalanceCheck treeCheck(Program& program) {
     return tree::checkTreeBalance(
-        program.windowAs<TreeCalc>(QStringLiteral("TreeCalc"))->keptFields());
+        program.windowAs<TreeCalc>(WindowId::Tree)->keptFields());
 }
 BalanceCheck gridCheck(Program& program) {
-    auto* grid = program.windowAs<GridCalc>(QStringLiteral("GridCalc"));
+    auto* grid = program.windowAs<GridCalc>(WindowId::Grid);
     const grid::GridDemandResult result = grid::runGridDemand(grid->windowUnits(), grid->fields());
     return result.balance.value_or(BalanceCheck{});
 }
