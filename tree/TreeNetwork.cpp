@@ -192,14 +192,14 @@ network::Network treeDesignNetwork(const TreeFields& fields, const std::string& 
     net.title = title;
     // The heads stand `Elev` above the source, so that the source pressure counts `EPres`; a
     // unit system whose calculator constant differs from the network's takes the height that
-    // gives the same elevation pressure.
+    // gives the same elevation pressure, to a tenth of a millimetre.
     const double waterColumn =
         network::waterColumnPressure(net.units, network::HeadLossForm::Program);
     const double elevation = fields.value("Elev");
     const double height = std::abs(elevation * waterColumn - built.elevationPressure) <
                                   1e-9 * std::max(1.0, built.elevationPressure)
                               ? elevation
-                              : built.elevationPressure / waterColumn;
+                              : std::round(built.elevationPressure / waterColumn * 1e4) / 1e4;
     for (network::Node& node : net.nodes) {
         node.elevation = node.kind == network::NodeKind::Source ? 0 : height;
     }

@@ -214,6 +214,22 @@ std::vector<TreeCase> treeCases() {
           {"HL", "4"},
           {"FL", "2"},
           {"OH", "1"}}},
+        // Its own water column of 0.0978 bar/m: the elevation the network takes differs.
+        {"InternationalTenMetresUp",
+         UnitSystem::International,
+         {{"Heads", "4"},
+          {"MEHP", "0.7"},
+          {"Kfactor", "80"},
+          {"HdSp", "3"},
+          {"LineSp", "3.5"},
+          {"txtLongBranchDia(0)", "26.64"},
+          {"txtLongBranchDia(1)", "26.64"},
+          {"txtCrossDia(0)", "52.5"},
+          {"txtCrossNo(0)", "3"},
+          {"Elev", "10"},
+          {"HL", "2"},
+          {"FL", "2"},
+          {"OH", "0"}}},
     };
 }
 
