@@ -20,7 +20,9 @@
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "grid/CTableWindow.h"
+#include "grid/GridBalance.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
 #include "grid/GridReport.h"
@@ -360,8 +362,13 @@ void GridCalc::createControlsFrame() {
     }
     control(QStringLiteral("cmdCalcArea"))
         ->setStyleSheet(QStringLiteral("background-color: #00C000;"));
-    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left,
-             top + kFrameHeading + 4 * kButtonPitch + 60, 2400);
+    // The fifth row: the tables check box, and the way to the exact network.
+    const double lastRow = top + kFrameHeading + 4 * kButtonPitch;
+    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow + 60,
+             kButtonWidth);
+    connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
+                      left + kButtonWidth + 120, lastRow, kButtonWidth, kButtonHeight + 30),
+            &QPushButton::clicked, this, &GridCalc::toNetworkCommand);
 }
 
 void GridCalc::createOutputFrames() {
@@ -656,6 +663,26 @@ void GridCalc::pasteCommand() {
     if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
         average->setChecked(false);
         average->show();
+    }
+}
+
+void GridCalc::toNetworkCommand() {
+    if (!outputsCurrent()) {
+        calcCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
+    }
+    auto* window = program().windowAs<Network>(WindowId::Network);
+    if (!window) {
+        return;
+    }
+    const QString caption = fileTitle_.isEmpty() ? QStringLiteral("grid design")
+                                                 : QStringLiteral("grid design %1").arg(fileTitle_);
+    const std::optional<network::Network> design = grid::gridDesignNetwork(
+        windowUnits(), fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    if (design && window->openNetwork(*design, Network::Opener::Grid, caption)) {
+        hide();
     }
 }
 

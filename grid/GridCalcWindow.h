@@ -51,6 +51,9 @@ class GridCalc : public ToolWindow {
     void selectDesignMode(bool headsPressure);
     // "&Length Calc": the friction window opens for the feed main rows and this window hides.
     void lengthCalcCommand();
+    // "To &Network": the design's exact network in the network calculator, calculated first
+    // when the outputs do not describe the design.
+    void toNetworkCommand();
     // A double-click on `Kfactor`: the head-by-head worksheet opens as a K factor calculator.
     void openKFactorWorksheet();
 
