@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "core/CheckedFileRead.h"
 #include "core/RecordFile.h"
 #include "grid/GridFields.h"
 
@@ -169,14 +170,12 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
 
 // Reads the fields converted into the window's unit system, and judges them as the file
 // states them.
-GridFileReadResult decodeAndCheck(const RecordParseResult& parsed, UnitSystem window) {
-    RecordReader reader(parsed);
-    GridFileReadResult result = decode(reader, window);
-    if (result.ok()) {
-        RecordReader again(parsed);
-        result.problems = gridFileProblems(decode(again, result.fileUnits).fields, result.fileUnits);
-    }
-    return result;
+GridFileReadResult decodeChecked(const RecordParseResult& parsed, UnitSystem window) {
+    return decodeAndCheck(
+        parsed, [&](RecordReader& reader) { return decode(reader, window); },
+        [](RecordReader& reader, const GridFileReadResult& shown) {
+            return gridFileProblems(decode(reader, shown.fileUnits).fields, shown.fileUnits);
+        });
 }
 
 }  // namespace
@@ -219,16 +218,13 @@ std::optional<std::string> writeGridFile(const std::filesystem::path& path, Unit
 }
 
 GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem window) {
-    GridFileReadResult result = decodeAndCheck(RecordReader::readFile(path), window);
-    const std::string quotedPath = "\"" + path.string() + "\"";
-    if (result.error && result.error->find(quotedPath) == std::string::npos) {
-        result.error = "Grid file " + quotedPath + ": " + *result.error;
-    }
+    GridFileReadResult result = decodeChecked(RecordReader::readFile(path), window);
+    nameFileInError(result.error, "Grid file", path);
     return result;
 }
 
 GridFileReadResult readGridFileBytes(std::string_view bytes, UnitSystem window) {
-    return decodeAndCheck(RecordReader::parse(bytes), window);
+    return decodeChecked(RecordReader::parse(bytes), window);
 }
 
 std::vector<FileFieldProblem> gridFileProblems(const GridFieldTexts& fields, UnitSystem units) {
