@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Units.h"
-#include "grid/GridDemand.h"
+#include "grid/GridFieldTexts.h"
 
 // The network model of the grid calculator: the design read from the window's fields, the
 // checks made before a demand calculation, and the segments, equations and resistances of the
@@ -52,7 +52,7 @@ struct GridCheckOutcome {
     bool passed = false;
     std::string message;     // the first failed check
     std::string focusField;  // the field the failed check names, if one
-    GridFieldTexts changed;  // `Location` rewritten as its whole part; the completed pair
+    GridFieldChanges changed;  // `Location` rewritten as its whole part; the completed pair
 };
 // Runs the checks in order on `design` and, when they pass, completes the design pair of the
 // design mode (`Heads` and `MEHP`, or `Den` and `Area`) as the displayed texts give them back;
