@@ -39,7 +39,7 @@ const std::vector<std::vector<QString>> kPipes = {
 
 class NetworkWindowTest : public ProgramFixture {
   protected:
-    Network& window() { return *program().windowAs<Network>(QStringLiteral("Network")); }
+    Network& window() { return *program().windowAs<Network>(WindowId::Network); }
 
     void openFromDemand() {
         run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])");
@@ -171,7 +171,8 @@ TEST_F(NetworkWindowTest, SelectionPassesBetweenTheDrawingAndTheTables) {
     EXPECT_EQ(controlState("Network.Pipes").value("current").toArray().at(0).toInt(), 1);
 
     auto* nodes = window().findChild<QTableView*>("Nodes");
-    nodes->selectionModel()->setCurrentIndex(window().nodesModel().index(3, 0),
+    // A cell of the row that is not the current cell already (typing left it on the row).
+    nodes->selectionModel()->setCurrentIndex(window().nodesModel().index(3, 1),
                                              QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node H2");
 
