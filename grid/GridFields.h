@@ -12,9 +12,9 @@
 #include "grid/GridFieldTexts.h"
 #include "grid/GridModel.h"
 
-// The grid calculator's fields as a record of texts: their design texts, the check each entry
-// field gets when it is left, the display formats of the output fields, and how the commands
-// read a number from a field. No Qt.
+// The rules about the grid calculator's field texts (the record itself is GridFieldTexts): the
+// fields a Clear resets, the check each entry field gets when it is left, and the display
+// formats of the output fields. No Qt.
 
 namespace floquist::grid {
 

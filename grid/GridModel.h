@@ -38,8 +38,8 @@ struct GridDesign {
     double IITER = 3, FITER = 4;
 };
 
-// Reads the design from the field texts. A field missing from the record takes the window's
-// default; a text that is not a number is refused with a message naming the field.
+// Reads the design from the field texts; a text that is not a number is refused with a message
+// naming the field.
 struct GridDesignReading {
     std::optional<GridDesign> design;
     std::string message;     // when refused
