@@ -234,18 +234,19 @@ std::optional<ExactRequirement> gridExactRequirement(const GridModel& m, double 
                             exact.sourcePressure + m.pe * m.design.Elev + gridFeedMainLoss(m, flow)};
 }
 
-GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
+GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldChanges& outputs,
                                   const std::vector<float>& startFlows) {
     // The network has one balance: the start only decides how soon Newton's method gets there.
     GridExactSolution exact = solveGridExactly(m, startFlows);
     if (!exact.solved && !startFlows.empty()) {
         exact = solveGridExactly(m, {});
     }
-    const auto shown = [&outputs](const char* field) {
+    const auto shown = [&outputs](GridField field) {
         const auto it = outputs.find(field);
         return it == outputs.end() ? 0.0 : parseDisplayedNumber(it->second).value_or(0);
     };
-    const ShownDemand demand{shown("Flow"), shown("Pres"), shown("AFlow"), shown("APres")};
+    const ShownDemand demand{shown(GridField::Flow), shown(GridField::Pres),
+                             shown(GridField::AFlow), shown(GridField::APres)};
     static constexpr BalanceWording wording{"Not settled",
                                             "More iterations or another design are needed."};
     return checkBalance(

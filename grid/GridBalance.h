@@ -62,7 +62,7 @@ std::optional<ExactRequirement> gridExactRequirement(const GridModel& model, dou
 // `outputs`) with the exact network: the balance with the lowest head at `MEHP`, and the
 // exact pressure needed at each shown flow. Newton's method starts from `startFlows` (1..N,
 // the fixed passes' flows), and once more from nominal flows if that fails.
-GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
+GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldChanges& outputs,
                                   const std::vector<float>& startFlows = {});
 
 }  // namespace floquist::grid

@@ -208,11 +208,11 @@ struct BalanceCase {
 
 std::vector<BalanceCase> balanceCases() {
     GridFieldTexts nipples = test_support::smallDesign();
-    nipples["NipDia"] = "1";
-    nipples["NipLength"] = "1";
-    nipples["Outrigger"] = "0";
-    nipples["Slope"] = "20";
-    nipples["Location"] = "5";
+    nipples[GridField::NipDia] = "1";
+    nipples[GridField::NipLength] = "1";
+    nipples[GridField::Outrigger] = "0";
+    nipples[GridField::Slope] = "20";
+    nipples[GridField::Location] = "5";
     test_support::GeneratedDesign metric = test_support::generateDesign(7);
     const GridCalcStart narrow =
         openGridCalc(std::filesystem::path(GRID_TEST_DATA) / "narrow-lines.grd", 15);
