@@ -21,11 +21,8 @@ namespace {
 // Every field in the window's order: entries, then outputs.
 std::vector<std::pair<std::string, std::string>> fieldTexts(const TreeFields& fields) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& name : treeEntryNames()) {
-        out.emplace_back(name, fields.text(name));
-    }
-    for (const std::string& name : treeOutputNames()) {
-        out.emplace_back(name, fields.text(name));
+    for (const TreeField field : allTreeFields()) {
+        out.emplace_back(treeFieldName(field), fields.text(field));
     }
     return out;
 }
@@ -129,7 +126,7 @@ TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileRea
         }
         return command.ok();
     };
-    if (fields.value("HL") != 0 || run(calculateArea(fields))) {
+    if (fields.value(TreeField::HL) != 0 || run(calculateArea(fields))) {
         run(calculateDemand(fields));
     }
     for (const TreeMessage& message : messages) {
