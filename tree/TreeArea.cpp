@@ -103,8 +103,9 @@ TreeCommandResult calculateArea(const TreeFields& fields) {
     writeDesignPair(sheet);
 
     const double areaLength = shapeFactor(fields.shape) * std::sqrt(sheet.value(TreeField::Area));
-    const std::size_t headsPerLine = consecutiveRows(fields, TreeColumn::LongBranchDia, kBranchRows) +
-                                     consecutiveRows(fields, TreeColumn::ShortBranchDia, kBranchRows);
+    const std::size_t headsPerLine =
+        consecutiveRows(fields, TreeColumn::LongBranchDia, kBranchRows) +
+        consecutiveRows(fields, TreeColumn::ShortBranchDia, kBranchRows);
     if (headsPerLine == 0) {
         const TreeCommandResult result = refuseOverflow(fields, sheet.done());
         return result.ok() ? sheet.fail("Enter Branch Line Data") : result;

@@ -111,9 +111,10 @@ void TreeCalc::createControls() {
 void TreeCalc::createDesignFrame() {
     QGroupBox* frame =
         addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), 120, 120, 3600, 2900);
-    addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"), 120, 270, 1560, 255, frame)
+    addOption(qs(tree::kDensityModeName), QStringLiteral("Density-Area"), 120, 270, 1560, 255,
+              frame)
         ->setChecked(true);
-    addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
+    addOption(qs(tree::kHeadsModeName), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
               frame);
     const LabelledField rows[] = {
         {"Label46", "Density (gpm/sq. ft.)", TreeField::Den},
@@ -151,7 +152,7 @@ void TreeCalc::createTreeFrame() {
         addField(nameOf(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
         top += kRowPitch;
     }
-    addCheck(QStringLiteral("SlopeDirection"), QStringLiteral("Slope along Branch Line"), 240,
+    addCheck(qs(tree::kSlopeDirectionName), QStringLiteral("Slope along Branch Line"), 240,
              top + 60, 3300);
 }
 
@@ -206,8 +207,8 @@ void TreeCalc::createFeedFrame() {
                  240);
         addField(nameOf(tree::treeCell(TreeColumn::FeedDia, i)), QStringLiteral("0"), 4200, top,
                  1080, 300);
-        addField(nameOf(tree::treeCell(TreeColumn::FeedLength, i)), QStringLiteral("0"), 5400,
-                 top, 1080, 300);
+        addField(nameOf(tree::treeCell(TreeColumn::FeedLength, i)), QStringLiteral("0"), 5400, top,
+                 1080, 300);
     }
     // Below the fifth row with a gap, inside the frame.
     connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6480,
@@ -248,7 +249,7 @@ void TreeCalc::createAreaFrame() {
         addOption(qs(tree::kShapeOptionNames[i]), qs(captions[i]),
                   120 + static_cast<double>(i) * 810, 600, 780, 255, frame);
     }
-    findChild<QRadioButton*>(QStringLiteral("SquareArea"))->setChecked(true);
+    findChild<QRadioButton*>(qs(tree::kShapeOptionNames[0]))->setChecked(true);
     const LabelledField rows[] = {{"Label37", "Full Lines Flowing", TreeField::FL},
                                   {"Label26", "Heads per Full Line", TreeField::HL},
                                   {"Label27", "Heads on Odd Line", TreeField::OH}};
@@ -350,9 +351,9 @@ void TreeCalc::connectChecks() {
         connect(lineEdit(field), &QLineEdit::textChanged, this,
                 [this, field] { reformatOutput(field); });
     }
-    connect(findChild<QRadioButton*>(QStringLiteral("DenArea")), &QRadioButton::clicked, this,
+    connect(findChild<QRadioButton*>(qs(tree::kDensityModeName)), &QRadioButton::clicked, this,
             [this] { selectMode(false); });
-    connect(findChild<QRadioButton*>(QStringLiteral("HeadsMEHP")), &QRadioButton::clicked, this,
+    connect(findChild<QRadioButton*>(qs(tree::kHeadsModeName)), &QRadioButton::clicked, this,
             [this] { selectMode(true); });
 }
 
@@ -378,13 +379,13 @@ TreeFields TreeCalc::fields() const {
     for (const TreeField field : tree::allTreeFields()) {
         record.texts[field] = lineEdit(field)->text().toStdString();
     }
-    record.headsMode = findChild<QRadioButton*>(QStringLiteral("HeadsMEHP"))->isChecked();
+    record.headsMode = findChild<QRadioButton*>(qs(tree::kHeadsModeName))->isChecked();
     for (std::size_t i = 0; i < tree::kShapeOptionNames.size(); ++i) {
         if (findChild<QRadioButton*>(qs(tree::kShapeOptionNames[i]))->isChecked()) {
             record.shape = static_cast<tree::AreaShape>(i);
         }
     }
-    record.slopeAlongBranch = findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->isChecked();
+    record.slopeAlongBranch = findChild<QCheckBox*>(qs(tree::kSlopeDirectionName))->isChecked();
     return record;
 }
 
@@ -395,12 +396,12 @@ void TreeCalc::setFields(const TreeFields& record) {
         setText(field, record.texts[field]);
     }
     reformatting_ = false;
-    findChild<QRadioButton*>(QString::fromUtf8(record.headsMode ? "HeadsMEHP" : "DenArea"))
+    findChild<QRadioButton*>(qs(record.headsMode ? tree::kHeadsModeName : tree::kDensityModeName))
         ->setChecked(true);
     setModeEnables(record.headsMode);
     findChild<QRadioButton*>(qs(tree::kShapeOptionNames[static_cast<std::size_t>(record.shape)]))
         ->setChecked(true);
-    findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->setChecked(record.slopeAlongBranch);
+    findChild<QCheckBox*>(qs(tree::kSlopeDirectionName))->setChecked(record.slopeAlongBranch);
 }
 
 TreeFields TreeCalc::keptFields() const {
@@ -669,7 +670,8 @@ void TreeCalc::lengthCalcCommand() {
     if (!friction) {
         return;
     }
-    friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(), lineEdit(TreeField::Cfactor)->text(),
+    friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(),
+                               lineEdit(TreeField::Cfactor)->text(),
                                lineEdit(TreeField::Flow)->text());
 }
 

@@ -29,12 +29,13 @@ std::vector<std::pair<std::string, std::string>> fieldTexts(const TreeFields& fi
 
 // Option buttons and the check box with their state.
 std::vector<std::pair<std::string, bool>> optionStates(const TreeFields& fields) {
-    std::vector<std::pair<std::string, bool>> out = {{"DenArea", !fields.headsMode},
-                                                     {"HeadsMEHP", fields.headsMode}};
+    std::vector<std::pair<std::string, bool>> out = {
+        {std::string(kDensityModeName), !fields.headsMode},
+        {std::string(kHeadsModeName), fields.headsMode}};
     for (std::size_t i = 0; i < kShapeOptionNames.size(); ++i) {
         out.emplace_back(kShapeOptionNames[i], fields.shape == static_cast<AreaShape>(i));
     }
-    out.emplace_back("SlopeDirection", fields.slopeAlongBranch);
+    out.emplace_back(kSlopeDirectionName, fields.slopeAlongBranch);
     return out;
 }
 

@@ -242,8 +242,8 @@ TreeCommandResult convertDesign(const TreeFields& fields) {
 TreeCommandResult convertSchedule(const TreeFields& fields, PipeConversion conversion) {
     std::vector<TreeField> diameters;
     for (std::size_t i = 0; i < kBranchRows; ++i) {
-        for (const TreeColumn column : {TreeColumn::LongBranchDia, TreeColumn::ShortBranchDia,
-                                        TreeColumn::CrossDia}) {
+        for (const TreeColumn column :
+             {TreeColumn::LongBranchDia, TreeColumn::ShortBranchDia, TreeColumn::CrossDia}) {
             diameters.push_back(treeCell(column, i));
         }
     }

@@ -78,11 +78,13 @@ std::optional<std::string> checkDesignValues(const TreeFields& f) {
         return english ? "Area must be a positive number less than 10,000 sq. ft."
                        : "Area must be a positive number less than 930 sq. m";
     }
-    if (!isWhole(f.value(TreeField::FL)) || !isWhole(f.value(TreeField::HL)) || !isWhole(f.value(TreeField::OH))) {
+    if (!isWhole(f.value(TreeField::FL)) || !isWhole(f.value(TreeField::HL)) ||
+        !isWhole(f.value(TreeField::OH))) {
         return "Full Lines Flowing, Heads per Full Line and Heads on Odd Line must be whole "
                "numbers. Check demand area numbers.";
     }
-    if (f.value(TreeField::FL) * f.value(TreeField::HL) + f.value(TreeField::OH) != f.value(TreeField::Heads)) {
+    if (f.value(TreeField::FL) * f.value(TreeField::HL) + f.value(TreeField::OH) !=
+        f.value(TreeField::Heads)) {
         return "Insufficient number of heads flowing. Check demand area numbers.";
     }
     const double endHead = f.value(TreeField::MEHP);
@@ -369,7 +371,8 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     double cross = sheet.writeOutput(TreeField::CPres, P);
     double flow = sheet.writeOutput(TreeField::Flow, remote.KLine * std::sqrt(P));
     const auto passSegment = [&](std::size_t j) {
-        cross = sheet.writeOutput(TreeField::CPres, cross + crossStep * d.HW(flow, d.crossSegments.at(j)));
+        cross = sheet.writeOutput(TreeField::CPres,
+                                  cross + crossStep * d.HW(flow, d.crossSegments.at(j)));
     };
     const std::size_t fullLines = static_cast<std::size_t>(d.FL);
     for (std::size_t v = 0; v + 1 < fullLines; ++v) {
@@ -389,18 +392,22 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     // Feed main: equivalent lengths, no slope and no fittings.
     double feed = sheet.writeOutput(TreeField::FPres, cross);
     for (std::size_t k = 0; k < d.feedDia.size(); ++k) {
-        feed = sheet.writeOutput(TreeField::FPres, feed + d.feedLength[k] * d.HW(flow, d.feedDia[k]));
+        feed =
+            sheet.writeOutput(TreeField::FPres, feed + d.feedLength[k] * d.HW(flow, d.feedDia[k]));
     }
 
-    const double elevation = sheet.writeOutput(TreeField::EPres, fields.value(TreeField::Elev) * treeConstants(fields.units).elevationPressure);
+    const double elevation =
+        sheet.writeOutput(TreeField::EPres, fields.value(TreeField::Elev) *
+                                                treeConstants(fields.units).elevationPressure);
     const double pressure = sheet.writeOutput(TreeField::Pres, feed + elevation);
     const double crossLoss = sheet.writeOutput(TreeField::CPres, cross - P);
     sheet.writeOutput(TreeField::FPres, feed - crossLoss - P);
 
     const double systemK = flow / std::pow(pressure - elevation, kSystemCurveExponent);
-    const double averageFlow = sheet.writeOutput(TreeField::AFlow, sheet.value(TreeField::Den) * sheet.value(TreeField::Area));
-    const double averagePressure =
-        sheet.writeOutput(TreeField::APres, std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
+    const double averageFlow = sheet.writeOutput(
+        TreeField::AFlow, sheet.value(TreeField::Den) * sheet.value(TreeField::Area));
+    const double averagePressure = sheet.writeOutput(
+        TreeField::APres, std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
     sheet.writeOutput(TreeField::APres, averagePressure + elevation);
     TreeCommandResult result = refuseOverflow(fields, sheet.done());
     if (result.ok()) {

@@ -17,12 +17,14 @@ struct SingleRow {
 };
 
 constexpr std::array<SingleRow, 25> kSingleRows = {{
-    {Den, "Den"},         {Area, "Area"},     {Heads, "Heads"},   {MEHP, "MEHP"},
-    {Kfactor, "Kfactor"}, {HdSp, "HdSp"},     {LineSp, "LineSp"}, {NipDia, "NipDia"},
-    {NipLength, "NipLength"}, {Elev, "Elev"}, {Slope, "Slope"},   {Cfactor, "Cfactor"},
-    {Thresh, "Thresh"},   {FL, "FL"},         {HL, "HL"},         {OH, "OH"},
-    {HPres, "HPres"},     {LPres, "LPres"},   {CPres, "CPres"},   {FPres, "FPres"},
-    {EPres, "EPres"},     {Flow, "Flow"},     {Pres, "Pres"},     {AFlow, "AFlow"},
+    {Den, "Den"},       {Area, "Area"},       {Heads, "Heads"},
+    {MEHP, "MEHP"},     {Kfactor, "Kfactor"}, {HdSp, "HdSp"},
+    {LineSp, "LineSp"}, {NipDia, "NipDia"},   {NipLength, "NipLength"},
+    {Elev, "Elev"},     {Slope, "Slope"},     {Cfactor, "Cfactor"},
+    {Thresh, "Thresh"}, {FL, "FL"},           {HL, "HL"},
+    {OH, "OH"},         {HPres, "HPres"},     {LPres, "LPres"},
+    {CPres, "CPres"},   {FPres, "FPres"},     {EPres, "EPres"},
+    {Flow, "Flow"},     {Pres, "Pres"},       {AFlow, "AFlow"},
     {APres, "APres"},
 }};
 

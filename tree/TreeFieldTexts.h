@@ -24,7 +24,12 @@ inline constexpr std::size_t kFeedRows = 5;     // feed-main sections
 // `txtShortBranchDia(0..9)`, `txtCrossDia(0..9)`, `txtCrossNo(0..9)`, `txtFeedDia(0..4)`,
 // `txtFeedLength(0..4)`.
 enum class TreeColumn : unsigned char {
-    LongBranchDia, ShortBranchDia, CrossDia, CrossNo, FeedDia, FeedLength,
+    LongBranchDia,
+    ShortBranchDia,
+    CrossDia,
+    CrossNo,
+    FeedDia,
+    FeedLength,
 };
 inline constexpr std::array<TreeColumn, 6> kTreeColumns = {
     TreeColumn::LongBranchDia, TreeColumn::ShortBranchDia, TreeColumn::CrossDia,
@@ -74,6 +79,11 @@ std::span<const TreeField> treeEntryFields();
 std::span<const TreeField> treeOutputFields();
 bool isOutputField(TreeField field);
 
+// The mode options: `DenArea` (Density-Area) and `HeadsMEHP` (# Heads-Pres.).
+inline constexpr std::string_view kDensityModeName = "DenArea";
+inline constexpr std::string_view kHeadsModeName = "HeadsMEHP";
+// The check box of the slope's direction.
+inline constexpr std::string_view kSlopeDirectionName = "SlopeDirection";
 // Shape factor options of the demand area, in the window's order.
 enum class AreaShape { Square, Medium, Long, Longest };
 inline constexpr std::array<std::string_view, 4> kShapeOptionNames = {"SquareArea", "MediumArea",
@@ -118,9 +128,7 @@ struct TreeFields {
     const std::string& text(TreeField field) const { return texts[field]; }
     // The value of a field's text; a text that is not a number reads 0.
     double value(TreeField field) const;
-    double value(TreeColumn column, std::size_t row) const {
-        return value(treeCell(column, row));
-    }
+    double value(TreeColumn column, std::size_t row) const { return value(treeCell(column, row)); }
     // Writes a field as the window does: an output field reformats a number it is given.
     void set(TreeField field, std::string text);
 

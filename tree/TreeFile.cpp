@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "core/NumberFormat.h"
 #include "core/CheckedFileRead.h"
+#include "core/NumberFormat.h"
 #include "core/RecordFile.h"
 #include "tree/TreeData.h"
 
@@ -70,11 +70,10 @@ std::vector<FieldLine> designLines() {
 
 // The number fields of lines 67 to 80.
 std::vector<FieldLine> resultLines() {
-    return {{HL, kCount},       {FL, kCount},         {OH, kCount},
-            {Cfactor, kCount},  {Thresh, kThreshold}, {Flow, kFlow},
-            {Pres, kPressure},  {AFlow, kFlow},       {APres, kPressure},
-            {HPres, kPressure}, {LPres, kPressure},   {CPres, kPressure},
-            {FPres, kPressure}, {EPres, kPressure}};
+    return {{HL, kCount},         {FL, kCount},       {OH, kCount},       {Cfactor, kCount},
+            {Thresh, kThreshold}, {Flow, kFlow},      {Pres, kPressure},  {AFlow, kFlow},
+            {APres, kPressure},   {HPres, kPressure}, {LPres, kPressure}, {CPres, kPressure},
+            {FPres, kPressure},   {EPres, kPressure}};
 }
 
 class Opening {
@@ -92,7 +91,7 @@ class Opening {
         const std::string_view pattern =
             to_ == UnitSystem::English ? f.line.englishPattern : f.line.internationalPattern;
         fields.set(f.field, f.line.zeroReadsZero && value == 0 ? std::string("0")
-                                                              : formatNumber(value, pattern));
+                                                               : formatNumber(value, pattern));
     }
 
   private:

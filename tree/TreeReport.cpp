@@ -91,11 +91,13 @@ class TreeReportWriter {
                      num(TreeField::Den, english_ ? "#,##0.00" : "#,##0.0"));
             labelled(unit("Area (sq. ft.)", "Area (sq. m)"), num(TreeField::Area, "#,##0"));
         } else {
-            labelled("# of Heads", english_ ? f_.text(TreeField::Heads) : num(TreeField::Heads, "#,##0"));
+            labelled("# of Heads",
+                     english_ ? f_.text(TreeField::Heads) : num(TreeField::Heads, "#,##0"));
             labelled(unit("Design Pressure (psi)", "Design Pressure (bar)"),
                      num(TreeField::MEHP, "#,##0.00"));
         }
-        labelled(unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"), num(TreeField::Kfactor, "#,##0.0"));
+        labelled(unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"),
+                 num(TreeField::Kfactor, "#,##0.0"));
     }
 
     void treeData() {
@@ -107,7 +109,8 @@ class TreeReportWriter {
         r_.emptyLines(1);
         r_.setBold(false);
         labelled(unit("Head Spacing (ft.)", "Head Spacing (m)"), num(TreeField::HdSp, "#,##0.00"));
-        labelled(unit("Line Spacing (ft.)", "Line Spacing (m)"), num(TreeField::LineSp, "#,##0.00"));
+        labelled(unit("Line Spacing (ft.)", "Line Spacing (m)"),
+                 num(TreeField::LineSp, "#,##0.00"));
         labelled(unit("Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)"),
                  num(TreeField::NipDia, "#,##0.000"));
         labelled(unit("Riser Nipple Length (ft.)", "Riser Nipple Length (m)"),

@@ -12,9 +12,11 @@ namespace {
 
 // English, 10 × 12 ft spacing, density 0.2 over 1500 sq. ft., K 5.6, long and short pipes.
 TreeFields warehouse(int longPipes, int shortPipes, AreaShape shape) {
-    TreeFields fields = treeDesign(
-        UnitSystem::English,
-        {{TreeField::Den, "0.2"}, {TreeField::Area, "1500"}, {TreeField::Kfactor, "5.6"}, {TreeField::HdSp, "10"}, {TreeField::LineSp, "12"}});
+    TreeFields fields = treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                                         {TreeField::Area, "1500"},
+                                                         {TreeField::Kfactor, "5.6"},
+                                                         {TreeField::HdSp, "10"},
+                                                         {TreeField::LineSp, "12"}});
     for (int i = 0; i < longPipes; ++i) {
         fields.set(treeCell(TreeColumn::LongBranchDia, i), "1");
     }
@@ -80,7 +82,8 @@ TEST(TreeArea, RefusalsStopBeforeAnyFieldIsWritten) {
         const char* text;
         const char* message;
     } cases[] = {
-        {treeCell(TreeColumn::ShortBranchDia, 0), "1", ""},  // 4 long pipes, filled below to 5 short pipes
+        {treeCell(TreeColumn::ShortBranchDia, 0), "1",
+         ""},  // 4 long pipes, filled below to 5 short pipes
         {TreeField::HdSp, "2", "Inadequate sprinkler head spacing"},  // 24 sq. ft.
         {TreeField::Kfactor, "31", "Kfactor must be positive number less than 30 gpm/psi^.5"},
         {TreeField::Area, "100", "Design Area too small"},

@@ -129,11 +129,11 @@ TEST(TreeNetwork, WorkedExampleHasTwoLinesOfThreeHeads) {
 TEST(TreeNetwork, ClosedHeadsCarryFlowToTheMainAndDeadEndsAreLeftOut) {
     // Five long-side heads with three flowing, and an odd line of two: the odd line's open
     // heads are the two of the flowing stretch nearest the cross main.
-    TreeFields fields = fieldsOf(UnitSystem::English,
-                                 variant({{TreeField::Heads, "8"},
-                                          {TreeField::OH, "2"},
-                                          {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
-                                          {treeCell(TreeColumn::LongBranchDia, 4), "1.049"}}));
+    TreeFields fields =
+        fieldsOf(UnitSystem::English, variant({{TreeField::Heads, "8"},
+                                               {TreeField::OH, "2"},
+                                               {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
+                                               {treeCell(TreeColumn::LongBranchDia, 4), "1.049"}}));
     applyWrites(calculateDemand(fields), fields);
     const network::Network net = buildTreeNetwork(fields).network;
     std::vector<std::string> open;
@@ -161,15 +161,13 @@ struct TreeCase {
 std::vector<TreeCase> treeCases() {
     return {
         {"WorkedExample", UnitSystem::English, workedExample()},
-        {"OneHead",
-         UnitSystem::English,
+        {"OneHead", UnitSystem::English,
          variant({{TreeField::Heads, "1"},
                   {TreeField::HL, "1"},
                   {TreeField::FL, "1"},
                   {treeCell(TreeColumn::LongBranchDia, 1), "0"},
                   {treeCell(TreeColumn::LongBranchDia, 2), "0"}})},
-        {"ShortSideAndOddLine",
-         UnitSystem::English,
+        {"ShortSideAndOddLine", UnitSystem::English,
          variant({{TreeField::Heads, "14"},
                   {TreeField::HL, "5"},
                   {TreeField::FL, "2"},
@@ -178,24 +176,24 @@ std::vector<TreeCase> treeCases() {
                   {treeCell(TreeColumn::ShortBranchDia, 0), "1.049"},
                   {treeCell(TreeColumn::ShortBranchDia, 1), "1.38"},
                   {treeCell(TreeColumn::CrossNo, 0), "6"}})},
-        {"OddLineNextToTheMain",
-         UnitSystem::English,
+        {"OddLineNextToTheMain", UnitSystem::English,
          variant({{TreeField::Heads, "8"},
                   {TreeField::HL, "3"},
                   {TreeField::FL, "2"},
                   {TreeField::OH, "2"},
                   {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
                   {treeCell(TreeColumn::LongBranchDia, 4), "1.049"}})},
-        {"RiserNipplesAndSlope",
-         UnitSystem::English,
+        {"RiserNipplesAndSlope", UnitSystem::English,
          variant({{TreeField::NipDia, "1.049"},
                   {TreeField::NipLength, "2"},
                   {TreeField::Slope, "30"},
                   {TreeField::Elev, "20"},
                   {TreeField::Cfactor, "150"}})},
-        {"NoFullLine",
-         UnitSystem::English,
-         variant({{TreeField::Heads, "2"}, {TreeField::HL, "3"}, {TreeField::FL, "0"}, {TreeField::OH, "2"}})},
+        {"NoFullLine", UnitSystem::English,
+         variant({{TreeField::Heads, "2"},
+                  {TreeField::HL, "3"},
+                  {TreeField::FL, "0"},
+                  {TreeField::OH, "2"}})},
         {"International",
          UnitSystem::International,
          {{TreeField::Heads, "9"},

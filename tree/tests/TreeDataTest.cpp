@@ -10,19 +10,24 @@ namespace floquist::tree {
 namespace {
 
 TEST(TreeConvert, DensityAreaGivesHeadsAndEndHeadPressure) {
-    const TreeFields fields = treeDesign(
-        UnitSystem::English,
-        {{TreeField::Den, "0.2"}, {TreeField::Area, "1500"}, {TreeField::Kfactor, "5.6"}, {TreeField::HdSp, "10"}, {TreeField::LineSp, "12"}});
+    const TreeFields fields = treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                                               {TreeField::Area, "1500"},
+                                                               {TreeField::Kfactor, "5.6"},
+                                                               {TreeField::HdSp, "10"},
+                                                               {TreeField::LineSp, "12"}});
     const TreeFields out = afterCommand(fields, convertDesign(fields));
     EXPECT_EQ(out.text(TreeField::Heads), "13");
     EXPECT_EQ(out.text(TreeField::MEHP), "18.37");
 }
 
 TEST(TreeConvert, HeadsPressureGivesDensityAndArea) {
-    const TreeFields fields = treeDesign(
-        UnitSystem::International,
-        {{TreeField::Heads, "12"}, {TreeField::MEHP, "1"}, {TreeField::Kfactor, "80"}, {TreeField::HdSp, "3"}, {TreeField::LineSp, "3.5"}},
-        true);
+    const TreeFields fields = treeDesign(UnitSystem::International,
+                                         {{TreeField::Heads, "12"},
+                                          {TreeField::MEHP, "1"},
+                                          {TreeField::Kfactor, "80"},
+                                          {TreeField::HdSp, "3"},
+                                          {TreeField::LineSp, "3.5"}},
+                                         true);
     const TreeFields out = afterCommand(fields, convertDesign(fields));
     EXPECT_EQ(out.text(TreeField::Den), "7.6");
     EXPECT_EQ(out.text(TreeField::Area), "126.0");
@@ -63,17 +68,18 @@ TEST(TreeConvert, ChecksInOrderAndWritesNothingOnRefusal) {
 }
 
 TEST(TreeSchedule, RewritesEveryRecognisedDiameterOnItsTradeSize) {
-    TreeFields fields = treeDesign(UnitSystem::English, {{treeCell(TreeColumn::LongBranchDia, 0), "1"},
-                                                         {treeCell(TreeColumn::ShortBranchDia, 0), "2"},
-                                                         {treeCell(TreeColumn::CrossDia, 0), "2.5"},
-                                                         {treeCell(TreeColumn::FeedDia, 0), "10"},
-                                                         {TreeField::NipDia, "0.625"},
-                                                         {treeCell(TreeColumn::FeedLength, 0), "1"},
-                                                         {TreeField::Thresh, "2.5"}});
+    TreeFields fields =
+        treeDesign(UnitSystem::English, {{treeCell(TreeColumn::LongBranchDia, 0), "1"},
+                                         {treeCell(TreeColumn::ShortBranchDia, 0), "2"},
+                                         {treeCell(TreeColumn::CrossDia, 0), "2.5"},
+                                         {treeCell(TreeColumn::FeedDia, 0), "10"},
+                                         {TreeField::NipDia, "0.625"},
+                                         {treeCell(TreeColumn::FeedLength, 0), "1"},
+                                         {TreeField::Thresh, "2.5"}});
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Schedule40));
     EXPECT_EQ(fields.text(treeCell(TreeColumn::LongBranchDia, 0)), "1.049");
     EXPECT_EQ(fields.text(treeCell(TreeColumn::FeedLength, 0)), "1");  // a length is never touched
-    EXPECT_EQ(fields.text(TreeField::NipDia), "0.625");        // no band
+    EXPECT_EQ(fields.text(TreeField::NipDia), "0.625");                // no band
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Nominal));
     fields = afterCommand(fields, convertSchedule(fields, PipeConversion::Schedule10));
     EXPECT_EQ(fields.text(treeCell(TreeColumn::LongBranchDia, 0)), "1");  // below the threshold
@@ -98,9 +104,12 @@ TEST(TreeFieldRules, RangesMessagesAndTitlesOfTheFieldsLeft) {
         {UnitSystem::English, TreeField::Cfactor, "", FieldVerdict::NotNumeric, "120", ""},
         {UnitSystem::English, treeCell(TreeColumn::CrossDia, 4), "11", FieldVerdict::Refused, "0",
          "Tree Calcuation Error"},
-        {UnitSystem::English, treeCell(TreeColumn::FeedDia, 4), "36", FieldVerdict::Accepted, "36", ""},
-        {UnitSystem::English, TreeField::Thresh, "-1", FieldVerdict::Refused, "0", "Tree Calculator Error"},
-        {UnitSystem::English, TreeField::Den, "4.02", FieldVerdict::Refused, "0", "Tree Calculator Error"},
+        {UnitSystem::English, treeCell(TreeColumn::FeedDia, 4), "36", FieldVerdict::Accepted, "36",
+         ""},
+        {UnitSystem::English, TreeField::Thresh, "-1", FieldVerdict::Refused, "0",
+         "Tree Calculator Error"},
+        {UnitSystem::English, TreeField::Den, "4.02", FieldVerdict::Refused, "0",
+         "Tree Calculator Error"},
     };
     for (const auto& c : cases) {
         const std::optional<TreeFieldRule> rule = treeFieldRule(c.field, c.units);

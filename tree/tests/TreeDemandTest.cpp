@@ -15,7 +15,8 @@ namespace {
 // The example design: # Heads-Pres., K 5.6 at 7 psi, 10 × 12 ft spacing, three 1-in. pipes on
 // the long side, a 2-in. cross main of four segments and 100 ft of 2-1/2-in. feed main.
 TreeFields workedExample() {
-    TreeFields fields = treeDesign(UnitSystem::English, {{TreeField::Den, "0.12"}, {TreeField::Area, "720"}}, true);
+    TreeFields fields =
+        treeDesign(UnitSystem::English, {{TreeField::Den, "0.12"}, {TreeField::Area, "720"}}, true);
     for (const auto& [name, text] : workedExampleTexts()) {
         fields.set(name, text);
     }
@@ -39,13 +40,15 @@ TEST(TreeDemand, WorkedExampleWalksTheRemoteLineCrossAndFeedMain) {
     EXPECT_EQ(writesOf(result, TreeField::Flow), (std::vector<std::string>{"48.6", "97.6"}));
     EXPECT_EQ(writesOf(result, TreeField::CPres),
               (std::vector<std::string>{"17.30", "17.60", "18.68", "19.76", "20.84", "3.54"}));
-    EXPECT_EQ(writesOf(result, TreeField::FPres), (std::vector<std::string>{"20.84", "24.62", "3.78"}));
+    EXPECT_EQ(writesOf(result, TreeField::FPres),
+              (std::vector<std::string>{"20.84", "24.62", "3.78"}));
 
     const TreeFields out = afterCommand(workedExample(), result);
     const TypedFields expected = {
-        {TreeField::HPres, "7.00"}, {TreeField::LPres, "10.30"}, {TreeField::CPres, "3.54"}, {TreeField::FPres, "3.78"},
-        {TreeField::EPres, "0.00"}, {TreeField::Pres, "24.62"},  {TreeField::Flow, "97.6"},  {TreeField::Den, "0.12"},
-        {TreeField::Area, "720"},   {TreeField::AFlow, "86.4"},  {TreeField::APres, "19.59"}};
+        {TreeField::HPres, "7.00"}, {TreeField::LPres, "10.30"}, {TreeField::CPres, "3.54"},
+        {TreeField::FPres, "3.78"}, {TreeField::EPres, "0.00"},  {TreeField::Pres, "24.62"},
+        {TreeField::Flow, "97.6"},  {TreeField::Den, "0.12"},    {TreeField::Area, "720"},
+        {TreeField::AFlow, "86.4"}, {TreeField::APres, "19.59"}};
     for (const auto& [name, text] : expected) {
         EXPECT_EQ(out.text(name), text) << treeFieldName(name);
     }
@@ -262,7 +265,9 @@ TEST(TreeDemand, RefusalsNameTheFaultAndChangeNoOutput) {
          "Line spacing must be greater than 0: enter the spacing of the branch lines."},
         {{{treeCell(TreeColumn::CrossNo, 1), "2"}},
          "Cross Data row 2 has 2 segment(s) but no diameter: enter its diameter."},
-        {{{treeCell(TreeColumn::CrossNo, 0), "0"}, {treeCell(TreeColumn::CrossDia, 1), "2.067"}, {treeCell(TreeColumn::CrossNo, 1), "4"}},
+        {{{treeCell(TreeColumn::CrossNo, 0), "0"},
+          {treeCell(TreeColumn::CrossDia, 1), "2.067"},
+          {treeCell(TreeColumn::CrossNo, 1), "4"}},
          "Cross Data row 1 has no segments, but row 2 below it has: fill the rows from the "
          "top."},
         {{{treeCell(TreeColumn::CrossNo, 0), "2.5"}},
@@ -272,7 +277,8 @@ TEST(TreeDemand, RefusalsNameTheFaultAndChangeNoOutput) {
         {{{TreeField::FL, "1.5"}, {TreeField::Heads, "7.5"}},
          "Full Lines Flowing, Heads per Full Line and Heads on Odd Line must be whole numbers. "
          "Check demand area numbers."},
-        {{{TreeField::FL, "1"}}, "Insufficient number of heads flowing. Check demand area numbers."},
+        {{{TreeField::FL, "1"}},
+         "Insufficient number of heads flowing. Check demand area numbers."},
         {{{TreeField::OH, "3"}, {TreeField::FL, "1"}},
          "Number of heads on odd line must be less than number of heads on full line"},
         {{{treeCell(TreeColumn::CrossNo, 0), "2"}, {TreeField::HL, "1"}, {TreeField::FL, "6"}},

@@ -23,14 +23,15 @@ namespace fs = std::filesystem;
 
 // English, density 0.2 over 1500 sq. ft., one long pipe of 1.049 in., 10-ft head spacing.
 TreeFields englishDesign() {
-    TreeFields fields = treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
-                                                         {TreeField::Area, "1500"},
-                                                         {TreeField::HdSp, "10"},
-                                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
-                                                         {TreeField::Thresh, "2.5"},
-                                                         {TreeField::Slope, "12"},
-                                                         {TreeField::Flow, "97.6"},
-                                                         {TreeField::Pres, "24.62"}});
+    TreeFields fields =
+        treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                         {TreeField::Area, "1500"},
+                                         {TreeField::HdSp, "10"},
+                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                                         {TreeField::Thresh, "2.5"},
+                                         {TreeField::Slope, "12"},
+                                         {TreeField::Flow, "97.6"},
+                                         {TreeField::Pres, "24.62"}});
     fields.shape = AreaShape::Longest;
     fields.slopeAlongBranch = true;
     return fields;
@@ -53,20 +54,19 @@ TEST(TreeFile, OpensInTheOtherUnitSystemConvertedAndFormatted) {
         readTreeFileBytes(treeFileContents(englishDesign()), UnitSystem::International);
     ASSERT_TRUE(read.ok()) << *read.error;
     EXPECT_EQ(read.fileUnits, UnitSystem::English);
-    const TypedFields expected = {
-        {TreeField::Den, "8.1"},
-        {TreeField::Area, "139.4"},
-        {treeCell(TreeColumn::LongBranchDia, 0), "26.64"},
-        {treeCell(TreeColumn::LongBranchDia, 1), "0"},
-        {TreeField::HdSp, "3.048"},
-        {TreeField::LineSp, "0.000"},
-        {TreeField::Thresh, "63.5"},
-        {TreeField::Slope, "12.0"},
-        {TreeField::Cfactor, "120"},
-        {TreeField::Flow, "369.5"},
-        {TreeField::Pres, "1.697"},
-        {TreeField::HPres, "0.000"},
-        {TreeField::Heads, "0"}};
+    const TypedFields expected = {{TreeField::Den, "8.1"},
+                                  {TreeField::Area, "139.4"},
+                                  {treeCell(TreeColumn::LongBranchDia, 0), "26.64"},
+                                  {treeCell(TreeColumn::LongBranchDia, 1), "0"},
+                                  {TreeField::HdSp, "3.048"},
+                                  {TreeField::LineSp, "0.000"},
+                                  {TreeField::Thresh, "63.5"},
+                                  {TreeField::Slope, "12.0"},
+                                  {TreeField::Cfactor, "120"},
+                                  {TreeField::Flow, "369.5"},
+                                  {TreeField::Pres, "1.697"},
+                                  {TreeField::HPres, "0.000"},
+                                  {TreeField::Heads, "0"}};
     for (const auto& [name, text] : expected) {
         EXPECT_EQ(read.fields.text(name), text) << treeFieldName(name);
     }
@@ -152,32 +152,33 @@ TEST(TreeFile, AFailedSaveLeavesTheEarlierFileWhole) {
 // calculations end with numbers in every field they write or with a message.
 TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
     // A design that calculates: short side, odd line, riser nipple, two cross sizes.
-    const TreeFields design = treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
-                                                               {TreeField::Area, "1500"},
-                                                               {TreeField::Heads, "13"},
-                                                               {TreeField::MEHP, "18.37"},
-                                                               {TreeField::Kfactor, "5.6"},
-                                                               {TreeField::HdSp, "10"},
-                                                               {TreeField::LineSp, "12"},
-                                                               {TreeField::NipDia, "1.049"},
-                                                               {TreeField::NipLength, "1"},
-                                                               {TreeField::Elev, "20"},
-                                                               {TreeField::Slope, "10"},
-                                                               {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
-                                                               {treeCell(TreeColumn::LongBranchDia, 1), "1.38"},
-                                                               {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
-                                                               {treeCell(TreeColumn::LongBranchDia, 3), "1.61"},
-                                                               {treeCell(TreeColumn::ShortBranchDia, 0), "1.38"},
-                                                               {treeCell(TreeColumn::ShortBranchDia, 1), "1.61"},
-                                                               {treeCell(TreeColumn::CrossDia, 0), "2.067"},
-                                                               {treeCell(TreeColumn::CrossNo, 0), "3"},
-                                                               {treeCell(TreeColumn::CrossDia, 1), "2.469"},
-                                                               {treeCell(TreeColumn::CrossNo, 1), "3"},
-                                                               {treeCell(TreeColumn::FeedDia, 0), "4.026"},
-                                                               {treeCell(TreeColumn::FeedLength, 0), "200"},
-                                                               {TreeField::HL, "5"},
-                                                               {TreeField::FL, "2"},
-                                                               {TreeField::OH, "3"}});
+    const TreeFields design =
+        treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                         {TreeField::Area, "1500"},
+                                         {TreeField::Heads, "13"},
+                                         {TreeField::MEHP, "18.37"},
+                                         {TreeField::Kfactor, "5.6"},
+                                         {TreeField::HdSp, "10"},
+                                         {TreeField::LineSp, "12"},
+                                         {TreeField::NipDia, "1.049"},
+                                         {TreeField::NipLength, "1"},
+                                         {TreeField::Elev, "20"},
+                                         {TreeField::Slope, "10"},
+                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                                         {treeCell(TreeColumn::LongBranchDia, 1), "1.38"},
+                                         {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
+                                         {treeCell(TreeColumn::LongBranchDia, 3), "1.61"},
+                                         {treeCell(TreeColumn::ShortBranchDia, 0), "1.38"},
+                                         {treeCell(TreeColumn::ShortBranchDia, 1), "1.61"},
+                                         {treeCell(TreeColumn::CrossDia, 0), "2.067"},
+                                         {treeCell(TreeColumn::CrossNo, 0), "3"},
+                                         {treeCell(TreeColumn::CrossDia, 1), "2.469"},
+                                         {treeCell(TreeColumn::CrossNo, 1), "3"},
+                                         {treeCell(TreeColumn::FeedDia, 0), "4.026"},
+                                         {treeCell(TreeColumn::FeedLength, 0), "200"},
+                                         {TreeField::HL, "5"},
+                                         {TreeField::FL, "2"},
+                                         {TreeField::OH, "3"}});
     ASSERT_TRUE(calculateDemand(design).ok());
     const std::vector<std::string> good = fileLines(treeFileContents(design));
     const char* variants[] = {"", "-1", "0", "7", "1e308", "1e-308", "abc", "#TRUE#", "\"x\""};
@@ -195,7 +196,8 @@ TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
                     const TreeCommandResult result = command(read.fields);
                     for (const auto& [name, text] : result.writes) {
                         EXPECT_TRUE(parseNumber(text))
-                            << "line " << line + 1 << " " << variant << ": " << treeFieldName(name) << " " << text;
+                            << "line " << line + 1 << " " << variant << ": " << treeFieldName(name)
+                            << " " << text;
                     }
                 }
             }

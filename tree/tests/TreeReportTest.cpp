@@ -40,21 +40,22 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST(TreeReport, HeadsPressureDesignBranchRowsAndSkippedCrossRows) {
-    const TreeFields fields = treeDesign(UnitSystem::English,
-                                         {{TreeField::Heads, "6"},
-                                          {TreeField::MEHP, "7"},
-                                          {TreeField::Kfactor, "5.6"},
-                                          {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
-                                          {treeCell(TreeColumn::LongBranchDia, 1), "1.049"},
-                                          {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
-                                          {treeCell(TreeColumn::ShortBranchDia, 0), "1.049"},
-                                          {treeCell(TreeColumn::CrossDia, 0), "2.067"},
-                                          {treeCell(TreeColumn::CrossNo, 0), "4"},
-                                          {treeCell(TreeColumn::CrossNo, 1), "3"},  // no diameter: not printed
-                                          {treeCell(TreeColumn::FeedDia, 0), "2.469"},
-                                          {treeCell(TreeColumn::FeedLength, 0), "1250"},
-                                          {TreeField::Flow, "1234.5"}},
-                                         true);
+    const TreeFields fields =
+        treeDesign(UnitSystem::English,
+                   {{TreeField::Heads, "6"},
+                    {TreeField::MEHP, "7"},
+                    {TreeField::Kfactor, "5.6"},
+                    {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                    {treeCell(TreeColumn::LongBranchDia, 1), "1.049"},
+                    {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
+                    {treeCell(TreeColumn::ShortBranchDia, 0), "1.049"},
+                    {treeCell(TreeColumn::CrossDia, 0), "2.067"},
+                    {treeCell(TreeColumn::CrossNo, 0), "4"},
+                    {treeCell(TreeColumn::CrossNo, 1), "3"},  // no diameter: not printed
+                    {treeCell(TreeColumn::FeedDia, 0), "2.469"},
+                    {treeCell(TreeColumn::FeedLength, 0), "1250"},
+                    {TreeField::Flow, "1234.5"}},
+                   true);
     const ReportDocument report = buildTreeReport(fields, "");
     const std::vector<std::string> lines = reportLines(report);
     ASSERT_GE(lines.size(), 7u);
