@@ -408,7 +408,7 @@ TreeFields TreeCalc::keptFields() const {
     TreeFields record = fields();
     if (!outputsCurrent()) {
         for (const TreeField field : tree::treeOutputFields()) {
-            record.texts[field] = "0";
+            record.texts[field] = std::string(tree::designText(field));
         }
     }
     return record;
