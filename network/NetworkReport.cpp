@@ -61,6 +61,22 @@ void table(ReportDocument& report, const std::string& title,
     }
 }
 
+// The zone where the summary's values stand, beyond its longest label
+// ("Most demanding sprinkler:").
+constexpr int kSummaryValueZone = 3;
+
+// A line of the summary: its label, then its values from the value zone on, so that the values
+// of every line stand in one column.
+void field(ReportDocument& report, const std::string& label,
+           const std::vector<std::string>& values) {
+    std::vector<ReportDocument::ZonedItem> items{{1, label}};
+    int zone = kSummaryValueZone;
+    for (const std::string& value : values) {
+        items.push_back({zone++, value});
+    }
+    report.printAt(items);
+}
+
 std::string number(double value, std::string_view pattern) {
     return formatNumber(value, pattern);
 }
@@ -71,50 +87,52 @@ void summary(ReportDocument& report, const NetworkReportInput& in) {
     const std::string p = unit(UnitQuantity::Pressure, u);
     const std::string q = unit(UnitQuantity::Flow, u);
     sectionTitle(report, "Network");
-    row(report, {"Title:", n.title});
+    field(report, "Title:", {n.title});
     if (!in.fileName.empty()) {
-        row(report, {"File:", in.fileName});
+        field(report, "File:", {in.fileName});
     }
-    row(report, {"Units:", unitSystemDescription(u)});
-    row(report, {"Solve mode:", solveModeDescription(n.solve)});
-    row(report, {"Head loss:", headLossDescription(n.headLoss)});
-    row(report, {"Nodes:", std::to_string(n.nodes.size()), "Pipes:",
-                 std::to_string(n.pipes.size())});
+    field(report, "Units:", {unitSystemDescription(u)});
+    field(report, "Solve mode:", {solveModeDescription(n.solve)});
+    field(report, "Head loss:", {headLossDescription(n.headLoss)});
+    field(report, "Nodes:", {std::to_string(n.nodes.size())});
+    field(report, "Pipes:", {std::to_string(n.pipes.size())});
     if (n.solve == SolveMode::Pressure) {
-        row(report, {"Source pressure:", pressureText(n.sourcePressure, u) + " " + p});
+        field(report, "Source pressure:", {pressureText(n.sourcePressure, u) + " " + p});
     }
     if (n.solve == SolveMode::Supply) {
-        row(report, {"Supply:", "static " + pressureText(n.supply.staticPressure, u) + " " + p,
-                     "residual " + pressureText(n.supply.residualPressure, u) + " " + p + " at " +
-                         flowText(n.supply.flow) + " " + q});
+        field(report, "Supply:",
+              {"static " + pressureText(n.supply.staticPressure, u) + " " + p,
+               "residual " + pressureText(n.supply.residualPressure, u) + " " + p + " at " +
+                   flowText(n.supply.flow) + " " + q});
     }
 
     sectionTitle(report, "Results");
     if (in.result == nullptr || !in.result->solved()) {
-        row(report, {"Not calculated."});
+        field(report, "Not calculated.", {});
         return;
     }
     const NetworkResult& r = *in.result;
     const bool supply = r.mode == SolveMode::Supply;
-    row(report, {supply ? "Operating flow:" : "Source flow:", flowText(r.sourceFlow) + " " + q});
-    row(report, {supply ? "Operating pressure:" : "Source pressure:",
-                 pressureText(r.sourcePressure, u) + " " + p});
+    field(report, supply ? "Operating flow:" : "Source flow:", {flowText(r.sourceFlow) + " " + q});
+    field(report, supply ? "Operating pressure:" : "Source pressure:",
+          {pressureText(r.sourcePressure, u) + " " + p});
     if (r.mostDemanding >= 0 && r.mostDemanding < static_cast<int>(n.nodes.size())) {
         const Node& node = n.nodes[r.mostDemanding];
         const double pressure = r.nodes[r.mostDemanding].pressure;
-        row(report, {"Most demanding sprinkler:", node.name,
-                     pressureText(pressure, u) + " " + p + " (minimum " +
-                         pressureText(node.minPressure, u) + " " + p + ")"});
+        field(report, "Most demanding sprinkler:",
+              {node.name, pressureText(pressure, u) + " " + p + " (minimum " +
+                              pressureText(node.minPressure, u) + " " + p + ")"});
     }
     if (supply) {
-        row(report, {"Demand:", flowText(r.demandFlow) + " " + q + " at " +
-                                    pressureText(r.demandPressure, u) + " " + p});
-        row(report, {"Supply at demand:", pressureText(r.supplyPressureAtDemand, u) + " " + p});
-        row(report, {"Margin:", pressureText(r.margin, u) + " " + p});
+        field(report, "Demand:",
+              {flowText(r.demandFlow) + " " + q + " at " + pressureText(r.demandPressure, u) + " " +
+               p});
+        field(report, "Supply at demand:", {pressureText(r.supplyPressureAtDemand, u) + " " + p});
+        field(report, "Margin:", {pressureText(r.margin, u) + " " + p});
     }
-    row(report, {"Newton steps:", std::to_string(r.newtonSteps)});
-    row(report, {"Largest imbalance:", residualText(r.flowResidual) + " " + q,
-                 residualText(r.energyResidual) + " " + p});
+    field(report, "Newton steps:", {std::to_string(r.newtonSteps)});
+    field(report, "Largest imbalance:",
+          {residualText(r.flowResidual) + " " + q, residualText(r.energyResidual) + " " + p});
 }
 
 std::string kindText(const Node& node) {

@@ -317,6 +317,21 @@ TEST(NetworkReport, ResultsStandInTheirColumnsInEitherUnitSystem) {
     EXPECT_TRUE(holds(summary, "0.612 bar"));
     EXPECT_TRUE(holds(summary, "Most demanding sprinkler:"));
     EXPECT_TRUE(holds(summary, "International (lpm, bar, m, mm)"));
+    // Every value of the summary stands in one column, whatever the length of its label.
+    const auto valueColumn = [&summary](const std::string& label) {
+        for (const std::string& line : summary) {
+            if (const std::size_t at = line.find(label); at != std::string::npos) {
+                return line.find_first_not_of(' ', at + label.size());
+            }
+        }
+        return std::string::npos;
+    };
+    const std::size_t column = valueColumn("Units:");
+    ASSERT_NE(column, std::string::npos);
+    for (const char* label : {"Solve mode:", "Nodes:", "Source flow:", "Source pressure:",
+                              "Most demanding sprinkler:", "Newton steps:"}) {
+        EXPECT_EQ(valueColumn(label), column) << label;
+    }
     const std::vector<std::string> pipes = pageTexts(report, 2);
     EXPECT_TRUE(holds(pipes, "Loss (bar)"));
     EXPECT_TRUE(holds(pipes, "0.1123"));
