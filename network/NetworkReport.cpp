@@ -27,12 +27,23 @@ void sectionTitle(ReportDocument& report, const std::string& title) {
     report.setColour(ReportColour::Black);
 }
 
-void headings(ReportDocument& report, const std::vector<std::string>& texts) {
+// A column's heading: its name over its unit, so that no heading is wider than its column.
+struct Heading {
+    std::string name;
+    std::string unit;  // empty for a column without one
+};
+
+void headings(ReportDocument& report, const std::vector<Heading>& heads) {
     report.setUnderline(true);
     report.setColour(ReportColour::Blue);
-    std::vector<std::string> line{""};
-    line.insert(line.end(), texts.begin(), texts.end());
-    report.printLine(line);
+    std::vector<std::string> names{""};
+    std::vector<std::string> units{""};
+    for (const Heading& h : heads) {
+        names.push_back(h.name);
+        units.push_back(h.unit.empty() ? "" : "(" + h.unit + ")");
+    }
+    report.printLine(names);
+    report.printLine(units);
     report.setUnderline(false);
     report.setColour(ReportColour::Black);
 }
@@ -45,7 +56,7 @@ void row(ReportDocument& report, std::vector<std::string> items) {
 // A table over as many pages as it needs, its title and headings at the top of each page.
 template <typename Rows>
 void table(ReportDocument& report, const std::string& title,
-           const std::vector<std::string>& heads, std::size_t count, Rows rowAt) {
+           const std::vector<Heading>& heads, std::size_t count, Rows rowAt) {
     report.newPage();
     report.emptyLines(5);
     sectionTitle(report, title);
@@ -284,23 +295,30 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     const std::string q = unit(UnitQuantity::Flow, u);
     const std::string len = unit(UnitQuantity::Length, u);
 
-    std::vector<std::string> nodeHeads = {"Node", "Kind", "Elev. (" + len + ")",
-                                          "K (" + unit(UnitQuantity::KFactor, u) + ")",
-                                          "Min. (" + p + ")"};
+    std::vector<Heading> nodeHeads = {{"Node", ""},
+                                      {"Kind", ""},
+                                      {"Elev.", len},
+                                      {"K", unit(UnitQuantity::KFactor, u)},
+                                      {"Min.", p}};
     if (r != nullptr) {
-        nodeHeads.push_back("Pressure (" + p + ")");
-        nodeHeads.push_back("Discharge (" + q + ")");
+        nodeHeads.push_back({"Pressure", p});
+        nodeHeads.push_back({"Discharge", q});
     }
     table(report, "Nodes", nodeHeads, n.nodes.size(),
           [&](std::size_t i) { return nodeRow(n, r, i); });
 
-    std::vector<std::string> pipeHeads = {
-        "Pipe", "From", "To", "Dia. (" + unit(UnitQuantity::Diameter, u) + ")",
-        "Length (" + len + ")", "Fittings", "Eq. L. (" + len + ")", "C"};
+    std::vector<Heading> pipeHeads = {{"Pipe", ""},
+                                      {"From", ""},
+                                      {"To", ""},
+                                      {"Dia.", unit(UnitQuantity::Diameter, u)},
+                                      {"Length", len},
+                                      {"Fittings", ""},
+                                      {"Eq. L.", len},
+                                      {"C", ""}};
     if (r != nullptr) {
-        pipeHeads.push_back("Flow (" + q + ")");
-        pipeHeads.push_back(english(u) ? "Vel. (ft/s)" : "Vel. (m/s)");
-        pipeHeads.push_back("Loss (" + p + ")");
+        pipeHeads.push_back({"Flow", q});
+        pipeHeads.push_back({"Vel.", english(u) ? "ft/s" : "m/s"});
+        pipeHeads.push_back({"Loss", p});
     }
     table(report, "Pipes", pipeHeads, n.pipes.size(),
           [&](std::size_t i) { return pipeRow(n, r, i); });

@@ -192,6 +192,10 @@ void NetworkView::setResults(Results results) {
     units_ = results_.units;
     hasResults_ = true;
     outOfDate_ = false;
+    // The legend grows to its colour bands: a fitted drawing makes room for it.
+    if (!userMoved_) {
+        fitToView();
+    }
     update();
 }
 
@@ -304,14 +308,26 @@ NetworkView::Transform NetworkView::transform() const {
     return {scale_, cx_, cy_, QRectF(rect())};
 }
 
-NetworkView::Transform NetworkView::fittedTransform(const QRectF& area) const {
-    // Room around the network for symbols and names, which are written to the right.
-    const QRectF inner = area.adjusted(kFitLeft, kFitTop, -kFitRight, -kFitBottom);
+NetworkView::Transform NetworkView::fittedTransform(const QRectF& area,
+                                                   const QFontMetricsF& legendMetrics) const {
+    // Room around the network for symbols and names, which are written to the right, and
+    // beside or below the legend in the top left corner, whichever leaves the larger drawing.
+    const QRectF legend = legendBox(legendMetrics, legendTexts(), area);
+    const QRectF around = area.adjusted(kFitLeft, kFitTop, -kFitRight, -kFitBottom);
+    const QRectF besideLegend = around.adjusted(
+        std::max(0.0, legend.right() + kFitLeft / 2 - around.left()), 0, 0, 0);
+    const QRectF belowLegend = around.adjusted(
+        0, std::max(0.0, legend.bottom() + kFitTop / 2 - around.top()), 0, 0);
     Transform t;
     t.area = area;
     const double w = std::max(maxX_ - minX_, 1e-9);
     const double h = std::max(maxY_ - minY_, 1e-9);
-    double s = std::min(inner.width() / w, inner.height() / h);
+    const auto scaleIn = [w, h](const QRectF& r) {
+        return std::min(r.width() / w, r.height() / h);
+    };
+    const QRectF inner = scaleIn(besideLegend) >= scaleIn(belowLegend) ? besideLegend
+                                                                         : belowLegend;
+    double s = scaleIn(inner);
     if (!std::isfinite(s) || s <= 0 || (maxX_ == minX_ && maxY_ == minY_)) {
         s = 1;
     }
@@ -324,7 +340,8 @@ NetworkView::Transform NetworkView::fittedTransform(const QRectF& area) const {
 
 void NetworkView::fitToView() {
     userMoved_ = false;
-    const Transform t = fittedTransform(QRectF(rect()));
+    const Transform t =
+        fittedTransform(QRectF(rect()), QFontMetricsF(legendFont(font()), this));
     scale_ = t.scale;
     cx_ = t.cx;
     cy_ = t.cy;
@@ -403,7 +420,9 @@ void NetworkView::renderFitted(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
-    paintNetwork(painter, fittedTransform(area), true);
+    paintNetwork(painter,
+                 fittedTransform(area, QFontMetricsF(legendFont(painter.font()), painter.device())),
+                 true);
     paintLegend(painter, area);
     painter.restore();
 }

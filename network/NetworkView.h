@@ -103,7 +103,7 @@ class NetworkView : public QWidget {
         }
     };
     Transform transform() const;
-    Transform fittedTransform(const QRectF& area) const;
+    Transform fittedTransform(const QRectF& area, const QFontMetricsF& legendMetrics) const;
     void paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const;
     void paintLegend(QPainter& painter, const QRectF& area) const;
     // The legend's lines, its face and its box at the top left of `area`: labels keep clear.
