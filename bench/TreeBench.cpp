@@ -17,23 +17,7 @@ namespace floquist::tree {
 namespace {
 
 TreeFields example() {
-    return treeDesign(UnitSystem::English,
-                      {{TreeField::Heads, "6"},
-                       {TreeField::MEHP, "7"},
-                       {TreeField::Kfactor, "5.6"},
-                       {TreeField::HdSp, "10"},
-                       {TreeField::LineSp, "12"},
-                       {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
-                       {treeCell(TreeColumn::LongBranchDia, 1), "1.049"},
-                       {treeCell(TreeColumn::LongBranchDia, 2), "1.049"},
-                       {treeCell(TreeColumn::CrossDia, 0), "2.067"},
-                       {treeCell(TreeColumn::CrossNo, 0), "4"},
-                       {treeCell(TreeColumn::FeedDia, 0), "2.469"},
-                       {treeCell(TreeColumn::FeedLength, 0), "100"},
-                       {TreeField::HL, "3"},
-                       {TreeField::FL, "2"},
-                       {TreeField::OH, "0"}},
-                      true);
+    return treeDesign(UnitSystem::English, workedExampleTexts(), true);
 }
 
 TreeFields largest() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +8,11 @@
 
 namespace floquist::tree {
 
+// Field texts typed in, by field.
+using TypedFields = std::vector<std::pair<TreeField, const char*>>;
+
 // A design in the design state with some fields typed in.
-inline TreeFields treeDesign(UnitSystem units,
-                             std::initializer_list<std::pair<TreeField, const char*>> typed,
+inline TreeFields treeDesign(UnitSystem units, const TypedFields& typed,
                              bool headsMode = false) {
     TreeFields fields = designTreeFields(units);
     fields.headsMode = headsMode;
@@ -21,8 +22,6 @@ inline TreeFields treeDesign(UnitSystem units,
     return fields;
 }
 
-// Field texts typed in, by field.
-using TypedFields = std::vector<std::pair<TreeField, const char*>>;
 
 // The worked example as typed in # Heads-Pres. mode: K 5.6 at 7 psi, 10 × 12 ft spacing, three
 // 1-in. pipes on the long side, a 2-in. cross main of four segments and 100 ft of 2-1/2-in.
