@@ -91,7 +91,7 @@ bool runOpenCommands(MainWindow& graph, const FileTypeEntry& entry) {
         case DataFileType::PumpRating: {
             graph.action(QStringLiteral("mnuMPump"))->trigger();
             QAbstractButton* open =
-                buttonOf(program.window(QStringLiteral("MPump")), QStringLiteral("Open"));
+                buttonOf(program.window(WindowId::Pumps), QStringLiteral("Open"));
             if (!open) {
                 return false;
             }
@@ -111,7 +111,7 @@ bool runOpenCommands(MainWindow& graph, const FileTypeEntry& entry) {
             }
             graph.action(QStringLiteral("mnuDemand"))->trigger();
             QAbstractButton* opener =
-                buttonOf(program.window(QStringLiteral("Demand")), demandButton);
+                buttonOf(program.window(WindowId::Demand), demandButton);
             if (!opener) {
                 return false;
             }

@@ -60,13 +60,13 @@ std::optional<graph::PlotLimits> MainWindow::plotLimits() const {
 
 void MainWindow::makePlotSources() const {
     const PlotSources& sources = program_.plotSources;
-    const std::pair<const char*, bool> windows[] = {{"Demand", bool(sources.demand)},
-                                                    {"MDemand", bool(sources.multiDemand)},
-                                                    {"Supply", bool(sources.supply)},
-                                                    {"MPump", bool(sources.pumps)}};
-    for (const auto& [name, hasSource] : windows) {
+    const std::pair<WindowId, bool> windows[] = {{WindowId::Demand, bool(sources.demand)},
+                                                 {WindowId::MultiDemand, bool(sources.multiDemand)},
+                                                 {WindowId::Supply, bool(sources.supply)},
+                                                 {WindowId::Pumps, bool(sources.pumps)}};
+    for (const auto& [id, hasSource] : windows) {
         if (!hasSource) {
-            program_.window(QString::fromUtf8(name));
+            program_.window(id);
         }
     }
 }

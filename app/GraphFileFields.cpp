@@ -86,24 +86,24 @@ class ControlFinder {
     explicit ControlFinder(MainWindow& graph) : graph_(graph) {}
 
     template <class T>
-    T* find(const char* window, const QString& name) {
-        ToolWindow* w = graph_.program().window(QString::fromUtf8(window));
+    T* find(WindowId window, const QString& name) {
+        ToolWindow* w = graph_.program().window(window);
         T* control = w ? qobject_cast<T*>(w->control(name)) : nullptr;
         if (!control) {
-            missing_ << QStringLiteral("%1.%2").arg(QString::fromUtf8(window), name);
+            missing_ << QStringLiteral("%1.%2").arg(windowName(window), name);
         }
         return control;
     }
-    QLineEdit* field(const char* window, const QString& name) {
+    QLineEdit* field(WindowId window, const QString& name) {
         return find<QLineEdit>(window, name);
     }
-    QLineEdit* field(const char* window, const char* name, std::size_t index) {
+    QLineEdit* field(WindowId window, const char* name, std::size_t index) {
         return field(window, QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(index));
     }
-    QAbstractButton* button(const char* window, const char* name) {
+    QAbstractButton* button(WindowId window, const char* name) {
         return find<QAbstractButton>(window, QString::fromUtf8(name));
     }
-    void options(const char* window, OptionGroup& group) {
+    void options(WindowId window, OptionGroup& group) {
         for (const OptionWord& w : group.words) {
             group.buttons.push_back(button(window, w.control));
         }
@@ -127,46 +127,46 @@ class ControlFinder {
 GraphControls findControls(MainWindow& graph, QStringList* missing) {
     ControlFinder f(graph);
     GraphControls c;
-    f.options("Supply", c.supplyType);
+    f.options(WindowId::Supply, c.supplyType);
     for (std::size_t i = 0; i < 6; ++i) {
-        c.gpm[i] = f.field("Supply", "gpm", i);
-        c.psi[i] = f.field("Supply", "psi", i);
+        c.gpm[i] = f.field(WindowId::Supply, "gpm", i);
+        c.psi[i] = f.field(WindowId::Supply, "psi", i);
     }
-    c.PFlow = f.field("Supply", QStringLiteral("PFlow"));
-    c.PPres = f.field("Supply", QStringLiteral("PPres"));
-    f.options("Supply", c.pumpKind);
-    f.options("Supply", c.hoseOption);
-    c.Hose = f.field("Supply", QStringLiteral("Hose"));
-    f.options("Supply", c.lossOption);
+    c.PFlow = f.field(WindowId::Supply, QStringLiteral("PFlow"));
+    c.PPres = f.field(WindowId::Supply, QStringLiteral("PPres"));
+    f.options(WindowId::Supply, c.pumpKind);
+    f.options(WindowId::Supply, c.hoseOption);
+    c.Hose = f.field(WindowId::Supply, QStringLiteral("Hose"));
+    f.options(WindowId::Supply, c.lossOption);
     for (std::size_t i = 0; i < 3; ++i) {
-        c.Loss[i] = f.field("Supply", "Loss", i);
+        c.Loss[i] = f.field(WindowId::Supply, "Loss", i);
     }
-    c.TotalLoss = f.field("Supply", QStringLiteral("TotalLoss"));
-    f.options("Supply", c.elevationOption);
-    c.SupplyElev = f.field("Supply", QStringLiteral("Elev"));
+    c.TotalLoss = f.field(WindowId::Supply, QStringLiteral("TotalLoss"));
+    f.options(WindowId::Supply, c.elevationOption);
+    c.SupplyElev = f.field(WindowId::Supply, QStringLiteral("Elev"));
 
-    c.Den = f.field("Demand", QStringLiteral("Den"));
-    c.Area = f.field("Demand", QStringLiteral("Area"));
-    c.Flow = f.field("Demand", QStringLiteral("Flow"));
-    c.Pres = f.field("Demand", QStringLiteral("Pres"));
-    c.Elev = f.field("Demand", QStringLiteral("Elev"));
-    c.Gpm = f.field("Demand", QStringLiteral("Gpm"));
-    c.Psi = f.field("Demand", QStringLiteral("Psi"));
-    c.Elev2 = f.field("Demand", QStringLiteral("Elev2"));
-    c.NA = f.button("Demand", "NA");
-    c.Bal = f.button("Demand", "Bal");
-    c.Avg = f.button("Demand", "Avg");
+    c.Den = f.field(WindowId::Demand, QStringLiteral("Den"));
+    c.Area = f.field(WindowId::Demand, QStringLiteral("Area"));
+    c.Flow = f.field(WindowId::Demand, QStringLiteral("Flow"));
+    c.Pres = f.field(WindowId::Demand, QStringLiteral("Pres"));
+    c.Elev = f.field(WindowId::Demand, QStringLiteral("Elev"));
+    c.Gpm = f.field(WindowId::Demand, QStringLiteral("Gpm"));
+    c.Psi = f.field(WindowId::Demand, QStringLiteral("Psi"));
+    c.Elev2 = f.field(WindowId::Demand, QStringLiteral("Elev2"));
+    c.NA = f.button(WindowId::Demand, "NA");
+    c.Bal = f.button(WindowId::Demand, "Bal");
+    c.Avg = f.button(WindowId::Demand, "Avg");
 
     for (std::size_t i = 0; i < 4; ++i) {
         c.titleLabels[i] = f.titleLabel(kTitleNames[i]);
-        c.titleFields[i] = f.field("Titleblock", QString::fromUtf8(kTitleNames[i]));
+        c.titleFields[i] = f.field(WindowId::TitleBlock, QString::fromUtf8(kTitleNames[i]));
     }
 
     for (std::size_t i = 0; i < 10; ++i) {
-        c.rowDescription[i] = f.field("MDemand", "Description", i);
-        c.rowFlow[i] = f.field("MDemand", "Flow", i);
-        c.rowPres[i] = f.field("MDemand", "Pres", i);
-        c.rowElev[i] = f.field("MDemand", "Elev", i);
+        c.rowDescription[i] = f.field(WindowId::MultiDemand, "Description", i);
+        c.rowFlow[i] = f.field(WindowId::MultiDemand, "Flow", i);
+        c.rowPres[i] = f.field(WindowId::MultiDemand, "Pres", i);
+        c.rowElev[i] = f.field(WindowId::MultiDemand, "Elev", i);
     }
     *missing = f.missing();
     return c;

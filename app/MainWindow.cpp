@@ -37,14 +37,24 @@ constexpr const char* kUpdatesAddress = "https://floquist.example.org/updates";
 
 // The order in which the visible tool windows are shown again when the main window is
 // activated.
-constexpr const char* kActivationOrder[] = {
-    "MDemand", "Demand", "Titleblock", "Discharge", "GridCalc", "CTable",  "Gridlay",
-    "Head",    "Supply", "MPump",      "TreeCalc",  "Gradient", "Friction"};
+constexpr WindowId kActivationOrder[] = {
+    WindowId::MultiDemand, WindowId::Demand,    WindowId::TitleBlock, WindowId::Discharge,
+    WindowId::Grid,        WindowId::GridTables, WindowId::GridLayout, WindowId::Worksheet,
+    WindowId::Supply,      WindowId::Pumps,     WindowId::Tree,       WindowId::Gradient,
+    WindowId::Friction,    WindowId::Network};
 
+// The calculators, which the unit switch and Clear close.
+constexpr WindowId kCalculatorWindows[] = {WindowId::Grid, WindowId::Tree, WindowId::Worksheet,
+                                           WindowId::Network};
+// The windows whose work is kept in a file of their own, which Exit and Clear ask about.
+constexpr WindowId kWorkWindows[] = {WindowId::Grid, WindowId::Tree, WindowId::Worksheet,
+                                     WindowId::Network, WindowId::Pumps};
 // The data windows whose captions the unit switches set.
-constexpr const char* kUnitSwitchedWindows[] = {"Demand", "MDemand", "Supply"};
+constexpr WindowId kUnitSwitchedWindows[] = {WindowId::Demand, WindowId::MultiDemand,
+                                             WindowId::Supply};
 // The windows whose fields the graph file saves.
-constexpr const char* kGraphDataWindows[] = {"Supply", "Demand", "MDemand"};
+constexpr WindowId kGraphDataWindows[] = {WindowId::Supply, WindowId::Demand,
+                                          WindowId::MultiDemand};
 
 struct LimitItem {
     const char* name;
@@ -116,14 +126,14 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     program_.setMainWindow(this);
     // A data window made after a unit switch takes the captions the switch gave it.
     program_.windowMade = [this](ToolWindow& window) {
-        for (const char* name : kUnitSwitchedWindows) {
-            if (switchedUnits_ && window.objectName() == QLatin1String(name)) {
+        for (WindowId id : kUnitSwitchedWindows) {
+            if (switchedUnits_ && window.objectName() == windowName(id)) {
                 applyUnitCaptions(program_, window.objectName(), *switchedUnits_);
             }
         }
         // A graph data window made now is as the graph was last kept: in its design state.
-        for (const char* name : kGraphDataWindows) {
-            if (keptGraphWork_ && window.objectName() == QLatin1String(name)) {
+        for (WindowId id : kGraphDataWindows) {
+            if (keptGraphWork_ && window.objectName() == windowName(id)) {
                 keptGraphWork_->insert(window.objectName(), window.fieldsState());
             }
         }
@@ -274,18 +284,18 @@ void MainWindow::createMenus() {
 
     QMenu* dataMenu = topMenu(QStringLiteral("mnuData"), QStringLiteral("&Data"));
     connect(addItem(dataMenu, "mnuDemand", "&Demand", "Ctrl+D"), &QAction::triggered, this,
-            [this] { showDataWindow(QStringLiteral("Demand")); });
+            [this] { showDataWindow(WindowId::Demand); });
     connect(addItem(dataMenu, "mnuMDemand", "&Multi-Demand", "Ctrl+M"), &QAction::triggered, this,
-            [this] { showDataWindow(QStringLiteral("MDemand")); });
+            [this] { showDataWindow(WindowId::MultiDemand); });
     connect(addItem(dataMenu, "mnuSupply", "&Supply", "Ctrl+S"), &QAction::triggered, this,
-            [this] { showDataWindow(QStringLiteral("Supply")); });
+            [this] { showDataWindow(WindowId::Supply); });
     connect(addItem(dataMenu, "mnuMPump", "&Pump Rating", "Ctrl+Q"), &QAction::triggered, this,
             [this] {
-                showDataWindow(QStringLiteral("MPump"));
-                applyUnitCaptions(program_, QStringLiteral("MPump"), units());
+                showDataWindow(WindowId::Pumps);
+                applyUnitCaptions(program_, windowName(WindowId::Pumps), units());
             });
     connect(addItem(dataMenu, "mnuNetwork", "&Network"), &QAction::triggered, this, [this] {
-        if (ToolWindow* network = program_.window(QStringLiteral("Network"))) {
+        if (ToolWindow* network = program_.window(WindowId::Network)) {
             network->openFromMenu();
             network->showAndFocus();
         }
@@ -312,11 +322,11 @@ void MainWindow::createMenus() {
 
     QMenu* utilities = topMenu(QStringLiteral("mnuUtilities"), QStringLiteral("&Utilities"));
     connect(addItem(utilities, "mnuFriction", "&Friction Loss or C factor"), &QAction::triggered,
-            this, [this] { showUtility(QStringLiteral("Friction")); });
+            this, [this] { showUtility(WindowId::Friction); });
     connect(addItem(utilities, "mnuDischarge", "&Orifice Discharge"), &QAction::triggered, this,
-            [this] { showUtility(QStringLiteral("Discharge")); });
+            [this] { showUtility(WindowId::Discharge); });
     connect(addItem(utilities, "mnuGradient", "&Gradient"), &QAction::triggered, this,
-            [this] { showUtility(QStringLiteral("Gradient")); });
+            [this] { showUtility(WindowId::Gradient); });
 
     QMenu* helpMenu = topMenu(QStringLiteral("Help"), QStringLiteral("&Help"));
     connect(addItem(helpMenu, "mnuHelp", "&Help"), &QAction::triggered, this,
@@ -453,8 +463,8 @@ void MainWindow::startUp(SplashScreen splashScreen) {
 QHash<QString, QString> MainWindow::graphWorkState() const {
     QHash<QString, QString> state;
     // A data window not made yet holds its design state; it joins when it is made.
-    for (const char* name : kGraphDataWindows) {
-        if (const ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+    for (WindowId id : kGraphDataWindows) {
+        if (const ToolWindow* w = program_.madeWindow(id)) {
             state.insert(w->objectName(), w->fieldsState());
         }
     }
@@ -476,12 +486,12 @@ bool MainWindow::graphWorkChanged() const {
     return keptGraphWork_ && graphWorkState() != *keptGraphWork_;
 }
 
-std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const char*> windows,
+std::vector<UnsavedWork> MainWindow::unsavedWorks(std::span<const WindowId> windows,
                                                   bool graph) {
     std::vector<UnsavedWork> works;
-    for (const char* name : windows) {
+    for (WindowId id : windows) {
         // A window not made yet holds no work.
-        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+        if (ToolWindow* w = program_.madeWindow(id)) {
             works.push_back(unsavedWorkOf(*w));
         }
     }
@@ -494,7 +504,7 @@ std::vector<UnsavedWork> MainWindow::unsavedWorks(std::initializer_list<const ch
 
 void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network"}, true),
+                          unsavedWorks(kCalculatorWindows, true),
                           QStringLiteral("switching units"))) {
         switchUnits(newUnits);
     }
@@ -502,7 +512,7 @@ void MainWindow::switchUnitsCommand(UnitSystem newUnits) {
 
 void MainWindow::exitCommand() {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
+                          unsavedWorks(kWorkWindows, true),
                           QStringLiteral("exiting"))) {
         program_.platform().quit();
     }
@@ -510,7 +520,7 @@ void MainWindow::exitCommand() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (settleUnsavedWork(program_.platform(), this,
-                          unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
+                          unsavedWorks(kWorkWindows, true),
                           QStringLiteral("exiting"))) {
         QMainWindow::closeEvent(event);
     } else {
@@ -547,17 +557,17 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
     // step 7 are left for it, which it takes when it is made.
     switchedUnits_ = newUnits;
     // 1. Close the calculators.
-    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
-        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+    for (WindowId id : kCalculatorWindows) {
+        if (ToolWindow* w = program_.madeWindow(id)) {
             w->exitCommand();
         }
     }
     // 2 to 4. Clear the data windows; the demand windows are hidden.
-    if (ToolWindow* supply = program_.madeWindow(QStringLiteral("Supply"))) {
+    if (ToolWindow* supply = program_.madeWindow(WindowId::Supply)) {
         supply->clearCommand();
     }
-    for (const char* name : {"Demand", "MDemand"}) {
-        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+    for (WindowId id : {WindowId::Demand, WindowId::MultiDemand}) {
+        if (ToolWindow* w = program_.madeWindow(id)) {
             w->hide();
             w->clearCommand();
         }
@@ -584,9 +594,9 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
         action(QString::fromUtf8(item.name))->setVisible(!english);
     }
     // 7. Captions of the data windows.
-    for (const char* name : kUnitSwitchedWindows) {
-        if (program_.madeWindow(QString::fromUtf8(name))) {
-            applyUnitCaptions(program_, QString::fromUtf8(name), newUnits);
+    for (WindowId id : kUnitSwitchedWindows) {
+        if (program_.madeWindow(id)) {
+            applyUnitCaptions(program_, windowName(id), newUnits);
         }
     }
     markGraphWorkKept();
@@ -647,22 +657,23 @@ void MainWindow::setPressureLimit(int limit) {
 
 void MainWindow::clearCommand() {
     if (!settleUnsavedWork(program_.platform(), this,
-                           unsavedWorks({"GridCalc", "TreeCalc", "Head", "Network", "MPump"}, true),
+                           unsavedWorks(kWorkWindows, true),
                            QStringLiteral("clearing"))) {
         return;
     }
     // Windows not made yet are clear already.
-    for (const char* name : {"GridCalc", "TreeCalc", "Head", "Network"}) {
-        ToolWindow* calculator = program_.madeWindow(QString::fromUtf8(name));
+    for (WindowId id : kCalculatorWindows) {
+        ToolWindow* calculator = program_.madeWindow(id);
         if (calculator && calculator->isEnabled()) {
             calculator->exitCommand();
-            if (ToolWindow* demand = program_.madeWindow(QStringLiteral("Demand"))) {
+            if (ToolWindow* demand = program_.madeWindow(WindowId::Demand)) {
                 demand->hide();
             }
         }
     }
-    for (const char* name : {"Demand", "MDemand", "Supply", "MPump"}) {
-        if (ToolWindow* w = program_.madeWindow(QString::fromUtf8(name))) {
+    for (WindowId id :
+         {WindowId::Demand, WindowId::MultiDemand, WindowId::Supply, WindowId::Pumps}) {
+        if (ToolWindow* w = program_.madeWindow(id)) {
             w->clearCommand();
         }
     }
@@ -698,33 +709,34 @@ void MainWindow::redo() {
 }
 
 void MainWindow::showTitleBlockEntry() {
-    if (ToolWindow* entry = program_.window(QStringLiteral("Titleblock"))) {
+    if (ToolWindow* entry = program_.window(WindowId::TitleBlock)) {
         entry->showAndFocus();
     }
 }
 
-void MainWindow::showDataWindow(const QString& name) {
-    if (ToolWindow* w = program_.window(name)) {
+void MainWindow::showDataWindow(WindowId id) {
+    if (ToolWindow* w = program_.window(id)) {
         w->showAndFocus();
     }
 }
 
-void MainWindow::showUtility(const QString& name) {
-    ToolWindow* w = program_.window(name);
+void MainWindow::showUtility(WindowId id) {
+    ToolWindow* w = program_.window(id);
+    const QString name = windowName(id);
     if (!w) {
         return;
     }
     // The friction and discharge windows take their captions before they are shown, the
     // gradient window right after.
-    if (name != QLatin1String("Gradient")) {
+    if (id != WindowId::Gradient) {
         applyUnitCaptions(program_, name, units());
     }
     w->openFromMenu();
     w->showAndFocus();
-    if (name == QLatin1String("Discharge")) {
+    if (id == WindowId::Discharge) {
         w->setCaption(QStringLiteral("Exit"), QStringLiteral("E&xit"));
     }
-    if (name == QLatin1String("Gradient")) {
+    if (id == WindowId::Gradient) {
         applyUnitCaptions(program_, name, units());
     }
 }
@@ -768,8 +780,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        for (const char* name : kActivationOrder) {
-            ToolWindow* w = program_.madeWindow(QString::fromUtf8(name));
+        for (WindowId id : kActivationOrder) {
+            ToolWindow* w = program_.madeWindow(id);
             if (w && w->isVisible()) {
                 w->show();
                 w->raise();

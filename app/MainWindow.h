@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QSize>
 #include <array>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ui/PictureHistory.h"
@@ -118,8 +118,8 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     void placeAxisLabels();
     void spaceFlowCaptions();
     void readDefaultUnits();
-    void showDataWindow(const QString& name);
-    void showUtility(const QString& name);
+    void showDataWindow(WindowId id);
+    void showUtility(WindowId id);
     void help(int topic, int topicAfter);
     void askForUpdates();
     // Graph-file, printing, copying and limit commands.
@@ -153,7 +153,7 @@ class MainWindow : public QMainWindow, public ProgramWindow {
     QHash<QString, QString> graphWorkState() const;
     void markGraphWorkKept();
     // The work of `windows` and, with `graph`, the graph's data, as the question lists them.
-    std::vector<UnsavedWork> unsavedWorks(std::initializer_list<const char*> windows,
+    std::vector<UnsavedWork> unsavedWorks(std::span<const WindowId> windows,
                                           bool graph);
     std::optional<QHash<QString, QString>> keptGraphWork_;
     std::optional<QSize> workAreaOverride_;

@@ -105,7 +105,7 @@ void TitleBlockFrame::mouseMoveEvent(QMouseEvent* event) {
 }
 
 TitleBlockEntry::TitleBlockEntry(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Titleblock"), QStringLiteral("Title Block Entry"),
+    : ToolWindow(program, WindowId::TitleBlock, QStringLiteral("Title Block Entry"),
                  owner) {
     setPlacement(Placement::CentredOnOwner);
     setDesignSize(5415, 2460);

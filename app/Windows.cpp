@@ -23,28 +23,27 @@ namespace floquist {
 namespace {
 
 template <class W>
-void addFactory(Program& program, QWidget* owner, const char* name) {
-    program.addWindowFactory(QString::fromUtf8(name),
-                             [&program, owner] { return new W(program, owner); });
+void addFactory(Program& program, QWidget* owner, WindowId id) {
+    program.addWindowFactory(id, [&program, owner] { return new W(program, owner); });
 }
 
 }  // namespace
 
 void createToolWindows(Program& program, QWidget* owner) {
-    addFactory<Supply>(program, owner, "Supply");
-    addFactory<Demand>(program, owner, "Demand");
-    addFactory<MDemand>(program, owner, "MDemand");
-    addFactory<MPump>(program, owner, "MPump");
-    addFactory<Friction>(program, owner, "Friction");
-    addFactory<Discharge>(program, owner, "Discharge");
-    addFactory<Gradient>(program, owner, "Gradient");
-    addFactory<Head>(program, owner, "Head");
-    addFactory<TreeCalc>(program, owner, "TreeCalc");
-    addFactory<GridCalc>(program, owner, "GridCalc");
-    addFactory<CTable>(program, owner, "CTable");
-    addFactory<Gridlay>(program, owner, "Gridlay");
-    addFactory<Network>(program, owner, "Network");
-    addFactory<TitleBlockEntry>(program, owner, "Titleblock");
+    addFactory<Supply>(program, owner, WindowId::Supply);
+    addFactory<Demand>(program, owner, WindowId::Demand);
+    addFactory<MDemand>(program, owner, WindowId::MultiDemand);
+    addFactory<MPump>(program, owner, WindowId::Pumps);
+    addFactory<Friction>(program, owner, WindowId::Friction);
+    addFactory<Discharge>(program, owner, WindowId::Discharge);
+    addFactory<Gradient>(program, owner, WindowId::Gradient);
+    addFactory<Head>(program, owner, WindowId::Worksheet);
+    addFactory<TreeCalc>(program, owner, WindowId::Tree);
+    addFactory<GridCalc>(program, owner, WindowId::Grid);
+    addFactory<CTable>(program, owner, WindowId::GridTables);
+    addFactory<Gridlay>(program, owner, WindowId::GridLayout);
+    addFactory<Network>(program, owner, WindowId::Network);
+    addFactory<TitleBlockEntry>(program, owner, WindowId::TitleBlock);
 }
 
 }  // namespace floquist

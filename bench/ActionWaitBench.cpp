@@ -178,7 +178,7 @@ void gridCalcDem(benchmark::State& state, bool tableShown) {
         timeManually(state, s.press(calc), worst);
     }
     state.counters["worst_ms"] = worst * 1e3;
-    state.counters["tables_shown"] = s.program.window(QStringLiteral("CTable"))->isVisible();
+    state.counters["tables_shown"] = s.program.window(floquist::WindowId::GridTables)->isVisible();
 }
 BENCHMARK_CAPTURE(gridCalcDem, tables_hidden, false)
     ->UseManualTime()

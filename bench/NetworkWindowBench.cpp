@@ -76,7 +76,7 @@ struct Program {
         floquist::createToolWindows(program, &graph);
         graph.setWorkAreaOverride(QSize(1920, 1040));
         graph.startUp();
-        window = program.windowAs<floquist::Network>(QStringLiteral("Network"));
+        window = program.windowAs<floquist::Network>(floquist::WindowId::Network);
         window->setNetwork(gridNetwork(kSide));
         window->resize(1600, 1000);
         window->show();

@@ -20,8 +20,8 @@ namespace floquist {
 namespace {
 
 const QString kModeMenu = QStringLiteral("Flow");
-const QString kModeSupply = QStringLiteral("Supply");
-const QString kModePump = QStringLiteral("MPump");  // followed by the test number 1 to 3
+const QString kModeSupply = windowName(WindowId::Supply);
+const QString kModePump = windowName(WindowId::Pumps);  // followed by the test number 1 to 3
 
 constexpr int kRows = static_cast<int>(kDischargeRows);
 // Supply flow rows a Paste may fill: gpm(1) to gpm(5); gpm(0) is the static point.
@@ -67,7 +67,7 @@ bool isPumpMode(const QString& mode) {
 }  // namespace
 
 Discharge::Discharge(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Discharge"), QStringLiteral("Orifice Discharge"), owner) {
+    : ToolWindow(program, WindowId::Discharge, QStringLiteral("Orifice Discharge"), owner) {
     setPlacement(Placement::CentredOnOwner);
     createControls();
     connectChecks();
@@ -217,7 +217,7 @@ void Discharge::openFor(const QString& mode, UnitSystem callerUnits, const QStri
 }
 
 void Discharge::openFromSupply(int /*row*/) {
-    const ToolWindow* supply = program().window(kModeSupply);
+    const ToolWindow* supply = program().window(WindowId::Supply);
     const bool english =
         supply && supply->captionOf(QStringLiteral("Label2")) == QLatin1String("Flow (gpm)");
     openFor(kModeSupply, english ? UnitSystem::English : UnitSystem::International, kModeSupply);
@@ -227,7 +227,7 @@ void Discharge::openFromPump(int test) {
     if (test < 0 || test >= static_cast<int>(pump::kTestCount)) {
         return;
     }
-    const ToolWindow* pumpWindow = program().window(kModePump);
+    const ToolWindow* pumpWindow = program().window(WindowId::Pumps);
     const bool english = pumpWindow && pumpWindow->captionOf(QStringLiteral("Label1")) ==
                                            QLatin1String("Flow (gpm)");
     openFor(kModePump + QString::number(test + 1),
@@ -237,11 +237,11 @@ void Discharge::openFromPump(int test) {
 void Discharge::showCaller() {
     const QString mode = logic();
     if (mode == kModeSupply) {
-        if (ToolWindow* supply = program().window(kModeSupply)) {
+        if (ToolWindow* supply = program().window(WindowId::Supply)) {
             supply->showAndFocus();
         }
     } else if (isPumpMode(mode)) {
-        if (ToolWindow* pumpWindow = program().window(kModePump)) {
+        if (ToolWindow* pumpWindow = program().window(WindowId::Pumps)) {
             pumpWindow->showAndFocus();
         }
     } else {
@@ -306,7 +306,7 @@ void Discharge::pasteCommand() {
 }
 
 void Discharge::pasteToSupply() {
-    ToolWindow* supply = program().window(kModeSupply);
+    ToolWindow* supply = program().window(WindowId::Supply);
     const QString total = textOf(QStringLiteral("Total"));
     const auto* booster =
         supply ? supply->findChild<QRadioButton*>(QStringLiteral("Booster")) : nullptr;
@@ -330,7 +330,7 @@ void Discharge::pasteToSupply() {
 }
 
 void Discharge::pasteToPump(int test) {
-    ToolWindow* pumpWindow = program().window(kModePump);
+    ToolWindow* pumpWindow = program().window(WindowId::Pumps);
     const auto pumpTest = static_cast<std::size_t>(test);
     for (std::size_t row = kFirstPumpRow; row < pump::kPointCount; ++row) {
         const QString flowName =

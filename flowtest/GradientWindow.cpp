@@ -63,7 +63,7 @@ std::string s(const QString& text) {
 }  // namespace
 
 Gradient::Gradient(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Gradient"), QStringLiteral("Gradient Analysis"), owner) {
+    : ToolWindow(program, WindowId::Gradient, QStringLiteral("Gradient Analysis"), owner) {
     createControls();
     connectChecks();
 }
@@ -232,7 +232,7 @@ void Gradient::calcCCommand() {
     }
     const GradientCResult result = chooseGradientStretch(input);
     if (result.status == GradientCStatus::HandOff) {
-        if (auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"))) {
+        if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
             friction->openFromGradient(
                 units(), textOf(QStringLiteral("Flow")),
                 textOf(indexedName(QStringLiteral("Loss"), static_cast<int>(result.stretch))));

@@ -18,12 +18,12 @@ namespace floquist {
 namespace {
 
 // Modes: the texts of `Logic`.
-const QString kModeFriction = QStringLiteral("Friction");
-const QString kModeSupply = QStringLiteral("Supply");
-const QString kModeTree = QStringLiteral("TreeCalc");
-const QString kModeGrid = QStringLiteral("GridCalc");
-const QString kModeHead = QStringLiteral("Head");
-const QString kModeGradient = QStringLiteral("Gradient");
+const QString kModeFriction = windowName(WindowId::Friction);
+const QString kModeSupply = windowName(WindowId::Supply);
+const QString kModeTree = windowName(WindowId::Tree);
+const QString kModeGrid = windowName(WindowId::Grid);
+const QString kModeHead = windowName(WindowId::Worksheet);
+const QString kModeGradient = windowName(WindowId::Gradient);
 
 const QString kDesignCaption = QStringLiteral("Friction Loss");
 const QString kLengthCaption = QStringLiteral("Equivalent Length Calculation");
@@ -73,7 +73,7 @@ std::string s(const QString& text) {
 }  // namespace
 
 Friction::Friction(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Friction"), kDesignCaption, owner) {
+    : ToolWindow(program, WindowId::Friction, kDesignCaption, owner) {
     createControls();
     connectChecks();
     resetToDesign();
@@ -240,7 +240,7 @@ void Friction::openFromMenu() {
 }
 
 void Friction::openFromSupply() {
-    const ToolWindow* supply = program().window(kModeSupply);
+    const ToolWindow* supply = program().window(WindowId::Supply);
     const UnitSystem supplyUnits =
         supply && supply->captionOf(QStringLiteral("Label2")) == QLatin1String("Flow (gpm)")
             ? UnitSystem::English
@@ -498,7 +498,7 @@ std::optional<FeedMainPaste> Friction::rowPaste(int row) const {
 }
 
 void Friction::pasteToHead() {
-    ToolWindow* worksheet = program().window(kModeHead);
+    ToolWindow* worksheet = program().window(WindowId::Worksheet);
     QLineEdit* length =
         textField(worksheet, QStringLiteral("L(%1)").arg(textOf(QStringLiteral("Number"))));
     // A row left empty keeps the worksheet's length.
@@ -512,7 +512,7 @@ void Friction::pasteToHead() {
 }
 
 void Friction::pasteToGradient() {
-    ToolWindow* gradient = program().window(kModeGradient);
+    ToolWindow* gradient = program().window(WindowId::Gradient);
     if (fieldValue(this, QStringLiteral("C")) > 0) {
         for (int stretch = 0; stretch < 9; ++stretch) {
             QLineEdit* box = textField(gradient, indexedName(QStringLiteral("CFactor"), stretch));
@@ -526,7 +526,7 @@ void Friction::pasteToGradient() {
 }
 
 void Friction::pasteToSupply() {
-    ToolWindow* supply = program().window(kModeSupply);
+    ToolWindow* supply = program().window(WindowId::Supply);
     bool written = false;
     for (int slot = 0; slot < 3 && !written; ++slot) {
         const QString name = indexedName(QStringLiteral("Loss"), slot);
@@ -574,7 +574,7 @@ void Friction::clearCommand() {
         calcLoss_->setChecked(true);
         setText(QStringLiteral("C"), QStringLiteral("120"));
     } else if (mode == kModeGradient) {
-        const ToolWindow* gradient = program().window(kModeGradient);
+        const ToolWindow* gradient = program().window(WindowId::Gradient);
         if (const QLineEdit* flow = textField(gradient, QStringLiteral("Flow"))) {
             setText(QStringLiteral("Flow"), flow->text());
         }

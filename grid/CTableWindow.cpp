@@ -126,7 +126,7 @@ QTableView* createTable(QWidget* parent, const QString& name, double top,
 }  // namespace
 
 CTable::CTable(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("CTable"), QStringLiteral("Tables"), owner) {
+    : ToolWindow(program, WindowId::GridTables, QStringLiteral("Tables"), owner) {
     resultsModel_ = new GridTableModel(GridTableModel::Kind::Results, this);
     matrixModel_ = new GridTableModel(GridTableModel::Kind::Matrix, this);
     results_ = createTable(this, QStringLiteral("MSFlexGrid2"), kMargin, resultsModel_);
@@ -164,13 +164,13 @@ void CTable::closeTables() {
 
 void CTable::exitCommand() {
     closeTables();
-    if (ToolWindow* calculator = program().window(QStringLiteral("GridCalc"))) {
+    if (ToolWindow* calculator = program().window(WindowId::Grid)) {
         calculator->showAndFocus();
     }
 }
 
 void CTable::layoutCommand() {
-    if (ToolWindow* layout = program().window(QStringLiteral("Gridlay"))) {
+    if (ToolWindow* layout = program().window(WindowId::GridLayout)) {
         layout->showAndFocus();
     }
     hide();

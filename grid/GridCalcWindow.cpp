@@ -31,7 +31,6 @@ namespace {
 
 using grid::GridFieldTexts;
 
-const QString kWindowName = QStringLiteral("GridCalc");
 
 // ---- Layout, in twips ---------------------------------------------------------------------
 
@@ -108,7 +107,7 @@ class BusyPointer {
 }  // namespace
 
 GridCalc::GridCalc(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, qs(grid::kGridWindowCaption), owner) {
+    : ToolWindow(program, WindowId::Grid, qs(grid::kGridWindowCaption), owner) {
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
@@ -624,7 +623,7 @@ void GridCalc::setBalanceLine(const QString& text, bool settled) {
 
 void GridCalc::fillTables(grid::GridDemandResult& result) {
     segments_ = result.segments;
-    auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"));
+    auto* tables = program().windowAs<CTable>(WindowId::GridTables);
     if (!tables) {
         return;
     }
@@ -638,7 +637,7 @@ void GridCalc::fillTables(grid::GridDemandResult& result) {
 // Outputs that no longer describe the design are calculated first; when that stops with a
 // message, nothing is pasted.
 void GridCalc::pasteCommand() {
-    ToolWindow* demand = program().window(QStringLiteral("Demand"));
+    ToolWindow* demand = program().window(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -684,7 +683,7 @@ void GridCalc::clearOutputs() {
 void GridCalc::forgetResults() {
     segments_.clear();
     setBalanceLine(QString(), true);
-    if (auto* tables = program().windowAs<CTable>(QStringLiteral("CTable"))) {
+    if (auto* tables = program().windowAs<CTable>(WindowId::GridTables)) {
         tables->closeTables();
     }
 }
@@ -784,7 +783,7 @@ void GridCalc::resetDesignState() {
     const QuietInputs quiet(*this);
     const GridFieldTexts design = grid::designGridFields();
     setFields(design);
-    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    applyUnitCaptions(program(), windowName(WindowId::Grid), UnitSystem::English);
     setCaption(QStringLiteral("Label36"), QStringLiteral("Riser Nipple Dia. (in.)"));
     setCaption(QStringLiteral("Label35"), QStringLiteral("Riser Nipple Len. (ft.)"));
     setWindowTitle(designCaption());
@@ -800,14 +799,14 @@ void GridCalc::exitCommand() {
     hide();
     // The tables and the layout describe the calculation being discarded (when they were
     // never made, there is nothing to close).
-    if (auto* tables = qobject_cast<CTable*>(program().madeWindow(QStringLiteral("CTable")))) {
+    if (auto* tables = qobject_cast<CTable*>(program().madeWindow(WindowId::GridTables))) {
         tables->closeTables();
     }
-    if (ToolWindow* layout = program().madeWindow(QStringLiteral("Gridlay"))) {
+    if (ToolWindow* layout = program().madeWindow(WindowId::GridLayout)) {
         layout->hide();
     }
     resetDesignState();
-    if (ToolWindow* demand = program().window(QStringLiteral("Demand"))) {
+    if (ToolWindow* demand = program().window(WindowId::Demand)) {
         for (const char* button : {"Tree", "cmdHead"}) {
             if (QWidget* b = demand->control(QString::fromUtf8(button))) {
                 b->setEnabled(true);
@@ -820,14 +819,14 @@ void GridCalc::exitCommand() {
 // ---- Hand-offs ----------------------------------------------------------------------------
 
 void GridCalc::lengthCalcCommand() {
-    if (auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"))) {
-        friction->openForFeedMains(kWindowName, windowUnits(), captionOf(QStringLiteral("Cfactor")),
+    if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
+        friction->openForFeedMains(windowName(WindowId::Grid), windowUnits(), captionOf(QStringLiteral("Cfactor")),
                                    captionOf(QStringLiteral("Flow")));
     }
 }
 
 void GridCalc::openKFactorWorksheet() {
-    if (auto* worksheet = program().windowAs<Head>(QStringLiteral("Head"))) {
+    if (auto* worksheet = program().windowAs<Head>(WindowId::Worksheet)) {
         hide();
         worksheet->openForKFactor(QStringLiteral("Grid"), windowUnits(),
                                   captionOf(QStringLiteral("Kfactor")));

@@ -155,7 +155,7 @@ constexpr double kButtonHeight = 375;
 }  // namespace
 
 Gridlay::Gridlay(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Gridlay"), QStringLiteral("Grid Layout"), owner) {
+    : ToolWindow(program, WindowId::GridLayout, QStringLiteral("Grid Layout"), owner) {
     auto* picture = new LayoutPicture(this);
     picture->move(twipsToPixels(kMarginTwips), twipsToPixels(kMarginTwips));
     const double middle = kMarginTwips + kPictureTwips / 2;
@@ -201,7 +201,7 @@ void Gridlay::printCommand() {
 
 void Gridlay::exitCommand() {
     hide();
-    if (ToolWindow* tables = program().window(QStringLiteral("CTable"))) {
+    if (ToolWindow* tables = program().window(WindowId::GridTables)) {
         tables->showAndFocus();
     }
 }

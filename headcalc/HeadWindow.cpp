@@ -35,7 +35,6 @@ using head::HeadColumn;
 using head::kHeadRows;
 using head::kPressureRows;
 
-const QString kWindowName = QStringLiteral("Head");
 const QString kDesignCaption = QStringLiteral("Head by Head Worksheet");
 const QString kKFactorCaption = QStringLiteral("K factor Calculation");
 const QString kEnglishElevationCaption = QStringLiteral("Elevation (ft.)");
@@ -147,7 +146,7 @@ class RowsArea : public QWidget {
 }  // namespace
 
 Head::Head(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, kDesignCaption, owner) {
+    : ToolWindow(program, WindowId::Worksheet, kDesignCaption, owner) {
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
@@ -585,8 +584,7 @@ void Head::clearCommand() {
 
 ToolWindow* Head::calculatorWindow() const {
     const QString mode = logic();
-    return program().window(mode == toQString(head::kHeadModeGrid) ? QStringLiteral("GridCalc")
-                                                                   : QStringLiteral("TreeCalc"));
+    return program().window(mode == toQString(head::kHeadModeGrid) ? WindowId::Grid : WindowId::Tree);
 }
 
 // Outputs that no longer describe the line are calculated first (CalcGrid, CalcK); when that
@@ -596,7 +594,7 @@ void Head::pasteCommand() {
         return;
     }
     if (logic() == toQString(head::kHeadModeHead)) {
-        ToolWindow* demand = program().window(QStringLiteral("Demand"));
+        ToolWindow* demand = program().window(WindowId::Demand);
         if (!demand) {
             return;
         }
@@ -632,7 +630,7 @@ void Head::exitCommand() {
     if (logic() == toQString(head::kHeadModeHead)) {
         hide();
         resetDesignState();
-        if (ToolWindow* demand = program().window(QStringLiteral("Demand"))) {
+        if (ToolWindow* demand = program().window(WindowId::Demand)) {
             for (const char* button : {"Grid", "Tree"}) {
                 if (QWidget* b = demand->control(QString::fromUtf8(button))) {
                     b->setEnabled(true);
@@ -660,7 +658,7 @@ void Head::resetDesignState() {
     busy_ = true;
     const QuietInputs quiet(*this);
     setSheet(head::designSheet(UnitSystem::English));
-    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    applyUnitCaptions(program(), windowName(WindowId::Worksheet), UnitSystem::English);
     setWindowTitle(kDesignCaption);
     for (const char* name : {"Elev", "Label1", "Flow", "Label8", "Pres", "Label10", "Label13",
                              "Actual", "Forty", "Ten"}) {
@@ -683,7 +681,7 @@ void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
     const QuietInputs quiet(*this);
     setText("Logic", mode.toStdString());
     setWindowTitle(kKFactorCaption);
-    applyUnitCaptions(program(), kWindowName, calculatorUnits);
+    applyUnitCaptions(program(), windowName(WindowId::Worksheet), calculatorUnits);
     setText("K(0)", kFactor.toStdString());
     setText("P(0)", (calculatorUnits == UnitSystem::English ? kCalculatorFirstPressureEnglish
                                                             : kCalculatorFirstPressureInternational)
@@ -705,7 +703,7 @@ void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
 }
 
 void Head::fitCommand(int row) {
-    auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"));
+    auto* friction = program().windowAs<Friction>(WindowId::Friction);
     if (!friction || row < 0 || row >= static_cast<int>(kHeadRows)) {
         return;
     }

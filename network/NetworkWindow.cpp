@@ -43,7 +43,6 @@ using network::NodeCol;
 using network::PipeCol;
 using network::Table;
 
-const QString kWindowName = QStringLiteral("Network");
 const QString kCaption = QStringLiteral("Network Calculator");
 const QString kErrorTitle = QStringLiteral("Network Calculator Error");
 const QString kOpenFilter = QStringLiteral(
@@ -78,7 +77,7 @@ QString unitText(UnitQuantity quantity, UnitSystem units) {
 }  // namespace
 
 Network::Network(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, kCaption, owner) {
+    : ToolWindow(program, WindowId::Network, kCaption, owner) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setPlacement(Placement::CentredOnOwner);
@@ -889,7 +888,7 @@ void Network::pasteCommand() {
                   kErrorTitle);
         return;
     }
-    ToolWindow* demand = program().window(QStringLiteral("Demand"));
+    ToolWindow* demand = program().window(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -923,7 +922,7 @@ void Network::pasteCommand() {
 }
 
 void Network::fromSupplyCommand() {
-    ToolWindow* supply = program().window(QStringLiteral("Supply"));
+    ToolWindow* supply = program().window(WindowId::Supply);
     if (!supply) {
         return;
     }
@@ -971,10 +970,10 @@ void Network::showOpener() {
         program().mainWindow().setEnabled(true);
         return;
     }
-    const char* name = opener_ == Opener::Demand ? "Demand"
-                       : opener_ == Opener::Tree ? "TreeCalc"
-                                                 : "GridCalc";
-    if (ToolWindow* w = program().window(QString::fromUtf8(name))) {
+    const WindowId opener = opener_ == Opener::Demand ? WindowId::Demand
+                            : opener_ == Opener::Tree ? WindowId::Tree
+                                                      : WindowId::Grid;
+    if (ToolWindow* w = program().window(opener)) {
         w->showAndFocus();
     }
 }

@@ -27,7 +27,6 @@ namespace {
 
 using pump::PumpColumn;
 
-const QString kWindowName = QStringLiteral("MPump");
 const QString kErrorTitle = QString::fromUtf8(pump::kPumpErrorTitle.data(),
                                               static_cast<qsizetype>(pump::kPumpErrorTitle.size()));
 const QString kEnglishFlowCaption = QStringLiteral("Flow (gpm)");
@@ -102,7 +101,7 @@ std::filesystem::path toPath(const QString& path) {
 }  // namespace
 
 MPump::MPump(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, QStringLiteral("Pump Rating"), owner) {
+    : ToolWindow(program, WindowId::Pumps, QStringLiteral("Pump Rating"), owner) {
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
@@ -426,7 +425,7 @@ void MPump::clearTest(std::size_t test) {
 void MPump::resetDesignState() {
     setFields(pump::designPumpFields(UnitSystem::English));
     fileEncoding_ = TextEncoding::Utf8;
-    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    applyUnitCaptions(program(), windowName(WindowId::Pumps), UnitSystem::English);
     setWindowTitle(designCaption());
     markWorkKept();
 }
@@ -541,7 +540,7 @@ bool MPump::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MPump::openOrificeCalculator(std::size_t test) {
-    if (auto* discharge = program().windowAs<Discharge>(QStringLiteral("Discharge"))) {
+    if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
         discharge->openFromPump(static_cast<int>(test));
     }
 }

@@ -65,7 +65,7 @@ constexpr ButtonPlace kButtons[] = {
 }  // namespace
 
 Demand::Demand(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Demand"), QStringLiteral("Demand"), owner) {
+    : ToolWindow(program, WindowId::Demand, QStringLiteral("Demand"), owner) {
     createControls();
     connectCommands();
     program.plotSources.demand = [this] { return plotInput(); };
@@ -215,7 +215,7 @@ void Demand::pasteCommand() {
         refuse(*refusal);
         return;
     }
-    auto* multi = program().windowAs<MDemand>(QStringLiteral("MDemand"));
+    auto* multi = program().windowAs<MDemand>(WindowId::MultiDemand);
     if (!multi) {
         return;
     }

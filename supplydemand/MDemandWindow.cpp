@@ -56,7 +56,7 @@ double rowTop(int row) {
 }  // namespace
 
 MDemand::MDemand(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("MDemand"), QStringLiteral("Multi-Demand"), owner) {
+    : ToolWindow(program, WindowId::MultiDemand, QStringLiteral("Multi-Demand"), owner) {
     createControls();
     connectCommands();
     program.plotSources.multiDemand = [this] { return plotInput(); };

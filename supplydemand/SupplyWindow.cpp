@@ -85,7 +85,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* frame,
 }  // namespace
 
 Supply::Supply(Program& program, QWidget* owner)
-    : ToolWindow(program, QStringLiteral("Supply"), QStringLiteral("Supply"), owner) {
+    : ToolWindow(program, WindowId::Supply, QStringLiteral("Supply"), owner) {
     setDesignSize(kWindowWidth, kWindowHeight);
     createTypeFrame();
     createDataFrame();
@@ -204,7 +204,7 @@ void Supply::createLossFrame() {
         addOption(QStringLiteral("Add"), QStringLiteral("Add"), 1320, 270, 960, 255, frame);
     connect(add, &QRadioButton::toggled, this, [this](bool on) {
         // Adding the loss ends a friction calculation under way.
-        ToolWindow* friction = this->program().window(QStringLiteral("Friction"));
+        ToolWindow* friction = this->program().window(WindowId::Friction);
         if (on && friction && friction->isVisible()) {
             friction->exitCommand();
         }
@@ -420,13 +420,13 @@ void Supply::closeCommand() {
 }
 
 void Supply::openFriction() {
-    if (auto* friction = program().windowAs<Friction>(QStringLiteral("Friction"))) {
+    if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
         friction->openFromSupply();
     }
 }
 
 void Supply::openDischarge(int row) {
-    if (auto* discharge = program().windowAs<Discharge>(QStringLiteral("Discharge"))) {
+    if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
         discharge->openFromSupply(row);
     }
 }

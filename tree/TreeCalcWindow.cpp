@@ -33,10 +33,6 @@ namespace {
 
 using tree::TreeFields;
 
-const QString kWindowName = QStringLiteral("TreeCalc");
-const QString kDemandWindow = QStringLiteral("Demand");
-const QString kWorksheetWindow = QStringLiteral("Head");
-const QString kFrictionWindow = QStringLiteral("Friction");
 const QString kPaleRed = QStringLiteral("background-color: rgb(255, 192, 192);");
 const QString kGreen = QStringLiteral("background-color: rgb(128, 255, 128);");
 
@@ -75,7 +71,7 @@ struct LabelledField {
 }  // namespace
 
 TreeCalc::TreeCalc(Program& program, QWidget* owner)
-    : ToolWindow(program, kWindowName, QStringLiteral("Tree Calculator"), owner) {
+    : ToolWindow(program, WindowId::Tree, QStringLiteral("Tree Calculator"), owner) {
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
@@ -544,7 +540,7 @@ void TreeCalc::pasteCommand() {
         }
     }
     hide();
-    ToolWindow* demand = program().window(kDemandWindow);
+    ToolWindow* demand = program().window(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -623,7 +619,7 @@ void TreeCalc::clearCommand() {
 void TreeCalc::resetDesignState() {
     const QuietInputs quiet(*this);
     setFields(tree::designTreeFields(UnitSystem::English));
-    applyUnitCaptions(program(), kWindowName, UnitSystem::English);
+    applyUnitCaptions(program(), windowName(WindowId::Tree), UnitSystem::English);
     setCaption(QStringLiteral("Label40"), QStringLiteral("Riser Dia (in.)"));
     setCaption(QStringLiteral("Label41"), QStringLiteral("Riser Len (ft.)"));
     setWindowTitle(designCaption());
@@ -636,7 +632,7 @@ void TreeCalc::resetDesignState() {
 
 void TreeCalc::exitCommand() {
     hide();
-    ToolWindow* demand = program().window(kDemandWindow);
+    ToolWindow* demand = program().window(WindowId::Demand);
     if (demand) {
         demand->showAndFocus();
     }
@@ -651,17 +647,17 @@ void TreeCalc::exitCommand() {
 }
 
 void TreeCalc::lengthCalcCommand() {
-    auto* friction = program().windowAs<Friction>(kFrictionWindow);
+    auto* friction = program().windowAs<Friction>(WindowId::Friction);
     if (!friction) {
         return;
     }
-    friction->openForFeedMains(kWindowName, windowUnits(), lineEdit("Cfactor")->text(),
+    friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(), lineEdit("Cfactor")->text(),
                                lineEdit("Flow")->text());
 }
 
 // The worksheet does the rest of the hand-off and shows this window again on Paste or Exit.
 void TreeCalc::openKFactorWorksheet() {
-    if (auto* worksheet = program().windowAs<Head>(kWorksheetWindow)) {
+    if (auto* worksheet = program().windowAs<Head>(WindowId::Worksheet)) {
         hide();
         worksheet->openForKFactor(QStringLiteral("Tree"), windowUnits(),
                                   lineEdit("Kfactor")->text());

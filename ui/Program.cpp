@@ -4,12 +4,32 @@
 
 namespace floquist {
 
+QString windowName(WindowId id) {
+    switch (id) {
+        case WindowId::Supply: return QStringLiteral("Supply");
+        case WindowId::Demand: return QStringLiteral("Demand");
+        case WindowId::MultiDemand: return QStringLiteral("MDemand");
+        case WindowId::Pumps: return QStringLiteral("MPump");
+        case WindowId::Friction: return QStringLiteral("Friction");
+        case WindowId::Discharge: return QStringLiteral("Discharge");
+        case WindowId::Gradient: return QStringLiteral("Gradient");
+        case WindowId::Worksheet: return QStringLiteral("Head");
+        case WindowId::Tree: return QStringLiteral("TreeCalc");
+        case WindowId::Grid: return QStringLiteral("GridCalc");
+        case WindowId::GridTables: return QStringLiteral("CTable");
+        case WindowId::GridLayout: return QStringLiteral("Gridlay");
+        case WindowId::Network: return QStringLiteral("Network");
+        case WindowId::TitleBlock: return QStringLiteral("Titleblock");
+    }
+    return {};
+}
+
 void Program::addWindow(ToolWindow* window) {
     windows_.append(window);
 }
 
-void Program::addWindowFactory(const QString& name, WindowFactory make) {
-    factories_.append({name, std::move(make)});
+void Program::addWindowFactory(WindowId id, WindowFactory make) {
+    factories_.append({windowName(id), std::move(make)});
 }
 
 ToolWindow* Program::madeWindow(const QString& name) const {

@@ -41,6 +41,33 @@ struct PlotSources {
     std::function<graph::PumpPlotInput()> pumps;
 };
 
+// The program's tool windows. One window reaches another by its id, so that a renamed window
+// cannot turn a hand-off into a silent no-op.
+enum class WindowId {
+    Supply,
+    Demand,
+    MultiDemand,
+    Pumps,
+    Friction,
+    Discharge,
+    Gradient,
+    Worksheet,
+    Tree,
+    Grid,
+    GridTables,
+    GridLayout,
+    Network,
+    TitleBlock,
+};
+inline constexpr WindowId kAllWindows[] = {
+    WindowId::Supply,     WindowId::Demand,     WindowId::MultiDemand, WindowId::Pumps,
+    WindowId::Friction,   WindowId::Discharge,  WindowId::Gradient,    WindowId::Worksheet,
+    WindowId::Tree,       WindowId::Grid,       WindowId::GridTables,  WindowId::GridLayout,
+    WindowId::Network,    WindowId::TitleBlock,
+};
+// The window's object name, by which scripts and files name it ("MPump").
+QString windowName(WindowId id);
+
 // The running program: its platform, its main window and every tool window by name.
 class Program {
   public:
@@ -62,7 +89,7 @@ class Program {
     void addWindow(ToolWindow* window);
     // A window that is made when it is first needed (shown, read, or reached by another
     // window), so that start-up makes none of them.
-    void addWindowFactory(const QString& name, WindowFactory make);
+    void addWindowFactory(WindowId id, WindowFactory make);
     // Runs for every window made from a factory, once it is made.
     std::function<void(ToolWindow&)> windowMade;
 
@@ -76,9 +103,12 @@ class Program {
     // A tool window by its name if it has been made; nullptr otherwise. What a window that
     // is not yet made would do (hide, clear, go back to its design state) it does when made.
     ToolWindow* madeWindow(const QString& name) const;
+    // The same by id: every id names a window of the program, made by then.
+    ToolWindow* window(WindowId id) const { return window(windowName(id)); }
+    ToolWindow* madeWindow(WindowId id) const { return madeWindow(windowName(id)); }
     template <class T>
-    T* windowAs(const QString& name) const {
-        return qobject_cast<T*>(window(name));
+    T* windowAs(WindowId id) const {
+        return qobject_cast<T*>(window(id));
     }
 
     PlotSources plotSources;

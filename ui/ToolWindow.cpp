@@ -15,15 +15,14 @@
 
 namespace floquist {
 
-ToolWindow::ToolWindow(Program& program, const QString& name, const QString& caption,
-                       QWidget* owner)
+ToolWindow::ToolWindow(Program& program, WindowId id, const QString& caption, QWidget* owner)
     // A window owned by the main window, kept above it, that answers only its own keys: the
     // toolkit passes the keys of a "tool" window on to its owner's menu bar, where the menu
     // titles' access keys (Alt+D for Data) would compete with this window's own (Calc&Dem).
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       program_(program),
       designCaption_(caption) {
-    setObjectName(name);
+    setObjectName(windowName(id));
     setWindowTitle(caption);
     // Results stand in disabled fields: their text must stay readable.
     setPalette(withReadableDisabledText(palette()));

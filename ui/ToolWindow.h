@@ -25,6 +25,7 @@ namespace floquist {
 
 class Platform;
 class Program;
+enum class WindowId;
 
 // A tool window: exists for the whole run, owned by the main window, shown and hidden.
 // Subclasses build their controls with the add* helpers (design positions in twips) and
@@ -33,7 +34,7 @@ class ToolWindow : public QWidget {
     Q_OBJECT
   public:
     // `name` is the window's name ("Supply"), `caption` its design caption.
-    ToolWindow(Program& program, const QString& name, const QString& caption, QWidget* owner);
+    ToolWindow(Program& program, WindowId id, const QString& caption, QWidget* owner);
 
     Program& program() const { return program_; }
     const QString& designCaption() const { return designCaption_; }

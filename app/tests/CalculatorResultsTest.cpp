@@ -105,7 +105,7 @@ TEST_F(CalculatorResultsTest, GridKFactorFromTheWorksheetMakesTheResultsOutOfDat
     openGrid(kLargestGrid);
     steps({clickStep("GridCalc.Calc")});
     const QString before = text("GridCalc.Pres");
-    auto& calculator = *program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+    auto& calculator = *program().windowAs<GridCalc>(WindowId::Grid);
     EXPECT_FALSE(calculator.reportInput().segments.empty());
 
     steps({QJsonObject{{"dblclick", "GridCalc.Kfactor"}}});
@@ -258,7 +258,7 @@ TEST_F(CalculatorResultsTest, TreeDemandAtElevationZeroIsGraphedWithItsMargin) {
 TEST_F(CalculatorResultsTest, GridReportForgetsTheResultsOfTheDesignShownBefore) {
     openGrid(kLargestGrid);
     steps({clickStep("GridCalc.Calc")});
-    auto& calculator = *program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+    auto& calculator = *program().windowAs<GridCalc>(WindowId::Grid);
     ASSERT_FALSE(calculator.reportInput().segments.empty());
     steps({answerStep(kLargestGrid), clickStep("GridCalc.cmdOpen")});
     EXPECT_TRUE(calculator.reportInput().segments.empty());

@@ -12,6 +12,7 @@
 #include "app/Driver.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
+#include "supplydemand/DemandData.h"
 #include "ui/Program.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ToolWindow.h"
@@ -152,7 +153,7 @@ TEST_P(WindowMakingTest, EndsAsWhenEveryWindowWasMadeAtStart) {
     const QJsonObject windows = whenNeeded.state.value("windows").toObject();
     for (const char* name : {"Supply", "Demand", "MDemand", "MPump", "Friction", "Discharge",
                              "Gradient", "Head", "TreeCalc", "GridCalc", "CTable", "Gridlay",
-                             "Titleblock"}) {
+                             "Network", "Titleblock"}) {
         EXPECT_FALSE(windows.value(name).toObject().value("controls").toObject().isEmpty())
             << name;
     }
@@ -171,6 +172,30 @@ TEST(WindowMaking, StartUpMakesNoToolWindow) {
     EXPECT_EQ(runScript(Making::WhenNeeded, nullptr, R"js([{"menu": "mnuFriction"}])js")
                   .madeBeforeState,
               QStringList{QStringLiteral("Friction")});
+}
+
+// A window reached by id or by a name the data tables hold is a window of the program: a
+// renamed window fails here rather than turning a hand-off into a silent no-op.
+TEST(WindowMaking, EveryWindowIdAndNamedCalculatorIsAWindow) {
+    ScriptedPlatform platform;
+    Program program(platform);
+    MainWindow graph(program);
+    createToolWindows(program, &graph);
+    for (WindowId id : kAllWindows) {
+        const ToolWindow* w = program.window(id);
+        ASSERT_NE(w, nullptr) << windowName(id).toStdString();
+        EXPECT_EQ(w->objectName(), windowName(id));
+    }
+    EXPECT_EQ(program.windows().size(), qsizetype(std::size(kAllWindows)));
+    std::vector<std::string_view> named{data::kGridCalculatorWindow,
+                                        data::kTreeCalculatorWindow};
+    for (const data::CalculatorOpening& opening : data::kCalculatorOpenings) {
+        named.push_back(opening.window);
+    }
+    for (std::string_view name : named) {
+        EXPECT_NE(program.window(QString::fromUtf8(name.data(), qsizetype(name.size()))), nullptr)
+            << name;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 class DischargeWindowTest : public CalculatorWindowFixture {
   protected:
-    Discharge& discharge() { return *program().windowAs<Discharge>("Discharge"); }
+    Discharge& discharge() { return *program().windowAs<Discharge>(WindowId::Discharge); }
 
     // One outlet: 50 psi at a 2.5 in. orifice with a coefficient of 0.9 gives 1185.3 gpm.
     void enterOneOutlet() {

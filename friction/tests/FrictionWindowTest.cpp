@@ -10,7 +10,7 @@ namespace {
 
 class FrictionWindowTest : public CalculatorWindowFixture {
   protected:
-    Friction& friction() { return *program().windowAs<Friction>("Friction"); }
+    Friction& friction() { return *program().windowAs<Friction>(WindowId::Friction); }
 
     // One pipe: 1.049 in., 10 ft, one tee, at 100 gpm.
     void enterOnePipe() {

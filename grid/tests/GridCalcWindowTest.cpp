@@ -280,7 +280,7 @@ TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
     answer(kReference);
     click(QStringLiteral("GridCalc.cmdOpen"));
     FixedCalculation calculation{completedResult(), {}};
-    auto* window = program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+    auto* window = program().windowAs<GridCalc>(WindowId::Grid);
     window->setDemandCalculation(calculation.function());
 
     // Table unchecked: the tables are filled but not shown.
@@ -341,7 +341,7 @@ TEST_F(GridCalcWindowTest, TablesKeepTheirHeadingRowAndLabelColumnWhileScrolling
     ASSERT_EQ(cells.size(), 219);  // the heading row and 218 segments
     const auto expected = grid::gridResultsCells(
         UnitSystem::English,
-        program().windowAs<GridCalc>(QStringLiteral("GridCalc"))->reportInput().segments);
+        program().windowAs<GridCalc>(WindowId::Grid)->reportInput().segments);
     for (const int row : {0, 1, 218}) {
         QJsonArray want;
         for (const std::string& cell : expected.at(static_cast<std::size_t>(row))) {
@@ -388,7 +388,7 @@ TEST_F(GridCalcWindowTest, RefusedCalcDemShowsItsMessagesAndKeepsEverything) {
     refused.focusField = "Location";
     FixedCalculation calculation{refused, {}};
     program()
-        .windowAs<GridCalc>(QStringLiteral("GridCalc"))
+        .windowAs<GridCalc>(WindowId::Grid)
         ->setDemandCalculation(calculation.function());
     click(QStringLiteral("GridCalc.Table"));
     click(QStringLiteral("GridCalc.Calc"));
@@ -550,7 +550,7 @@ TEST_F(GridCalcWindowTest, TheBalanceLineStaysWholeAboveTheLossDetail) {
         click(QStringLiteral("GridCalc.cmdOpen"));
         set(QStringLiteral("Iterations"), QStringLiteral("1"));
         click(QStringLiteral("GridCalc.Calc"));
-        auto* window = program().windowAs<GridCalc>(QStringLiteral("GridCalc"));
+        auto* window = program().windowAs<GridCalc>(WindowId::Grid);
         auto* line = window->findChild<QLabel*>(QStringLiteral("Balance"));
         const QWidget* loss = window->control(QStringLiteral("Frame4"));
         const auto expectWhole = [&] {

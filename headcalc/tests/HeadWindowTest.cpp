@@ -21,7 +21,7 @@ namespace {
 
 class HeadWindowTest : public ProgramFixture {
   protected:
-    Head& window() { return *program().windowAs<Head>(QStringLiteral("Head")); }
+    Head& window() { return *program().windowAs<Head>(WindowId::Worksheet); }
 
     // The demand window opens the worksheet, in International units when asked.
     void openFromDemand(bool international = false) {

@@ -39,7 +39,7 @@ const std::vector<std::vector<QString>> kPipes = {
 
 class NetworkWindowTest : public ProgramFixture {
   protected:
-    Network& window() { return *program().windowAs<Network>(QStringLiteral("Network")); }
+    Network& window() { return *program().windowAs<Network>(WindowId::Network); }
 
     void openFromDemand() {
         run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])");

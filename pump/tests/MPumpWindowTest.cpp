@@ -59,7 +59,7 @@ const std::vector<std::pair<QString, QString>> kEnglishExample = {
 
 class MPumpWindowTest : public ProgramFixture {
   protected:
-    MPump& window() { return *program().windowAs<MPump>(QStringLiteral("MPump")); }
+    MPump& window() { return *program().windowAs<MPump>(WindowId::Pumps); }
     QLineEdit* box(const QString& name) { return window().findChild<QLineEdit*>(name); }
     QString field(const QString& name) { return box(name)->text(); }
 
