@@ -663,7 +663,9 @@ GridFieldTexts GridCalc::keptFields() const {
     GridFieldTexts texts = fields();
     if (!outputsCurrent()) {
         for (const std::string& name : grid::gridOutputNames()) {
-            texts[name] = "0";
+            // A string, not the bare literal: g++ 12 takes the assignment of a one-character
+            // literal for an overlapping copy (-Wrestrict), a false warning of that compiler.
+            texts[name] = std::string("0");
         }
     }
     return texts;

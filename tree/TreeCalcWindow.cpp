@@ -391,7 +391,9 @@ TreeFields TreeCalc::keptFields() const {
     TreeFields record = fields();
     if (!outputsCurrent()) {
         for (const std::string& name : tree::treeOutputNames()) {
-            record.texts[name] = "0";
+            // A string, not the bare literal: g++ 12 takes the assignment of a one-character
+            // literal for an overlapping copy (-Wrestrict), a false warning of that compiler.
+            record.texts[name] = std::string("0");
         }
     }
     return record;
