@@ -317,153 +317,200 @@ std::optional<QString> Driver::setTableCell(const QString& name, const QJsonValu
     return QString();
 }
 
-QString Driver::runStep(const QJsonObject& step, int index) {
-    const auto fail = [index](const QString& why) {
-        return QStringLiteral("step %1: %2").arg(index + 1).arg(why);
-    };
+// ---- The verbs: each does one kind of step and says why it could not ---------------------
+
+QString Driver::chooseMenu(const QJsonObject& step) {
+    const QString name = step["menu"].toString();
+    if (QMenu* submenu = graph_.menu(name)) {
+        emit submenu->aboutToShow();
+        emit submenu->aboutToHide();
+        return {};
+    }
+    QAction* item = graph_.action(name);
+    if (!item) {
+        return QStringLiteral("unknown menu item \"%1\"").arg(name);
+    }
+    // Choosing an item opens the submenus that hold it first.
+    for (QObject* holder : item->associatedObjects()) {
+        if (auto* m = qobject_cast<QMenu*>(holder)) {
+            emit m->aboutToShow();
+        }
+    }
+    item->trigger();
+    return {};
+}
+
+QString Driver::pressKey(const QJsonObject& step) {
+    const QKeySequence key(step["key"].toString());
+    bool unknownKey = false;  // a name Qt does not know ("Ctrl+Foo")
+    for (int i = 0; i < key.count(); ++i) {
+        unknownKey = unknownKey || key[i].key() == Qt::Key_unknown;
+    }
+    if (key.isEmpty() || unknownKey) {
+        return QStringLiteral("unknown key \"%1\"").arg(step["key"].toString());
+    }
+    for (QAction* a : graph_.findChildren<QAction*>()) {
+        if (a->shortcut() == key && a->isEnabled()) {
+            a->trigger();
+            break;
+        }
+    }
+    return {};
+}
+
+// `set` writes the whole text at once, `type` one character at a time.
+QString Driver::enterText(const QJsonObject& step) {
+    const bool byCharacter = step.contains("type");
+    const QString name = step[byCharacter ? "type" : "set"].toString();
+    if (const std::optional<QString> cellError = setTableCell(name, step["text"]); cellError) {
+        return *cellError;
+    }
     QString error;
-    if (step.contains("menu")) {
-        const QString name = step["menu"].toString();
-        if (QMenu* submenu = graph_.menu(name)) {
-            emit submenu->aboutToShow();
-            emit submenu->aboutToHide();
+    QWidget* control = findControl(name, &error);
+    if (!control) {
+        return error;
+    }
+    if (!step["text"].isString()) {
+        return QStringLiteral("\"text\" of \"%1\" is not a string").arg(name);
+    }
+    const QString text = step["text"].toString();
+    if (const QString why = unusable(control, true); !why.isEmpty()) {
+        return QStringLiteral("\"%1\" %2").arg(name, why);
+    }
+    if (auto* field = qobject_cast<EntryField*>(control); field && byCharacter) {
+        field->typeCharacters(text);
+    } else if (field) {
+        field->typeText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->selectAll();
+        edit->insert(text);
+    } else if (const QMetaProperty user = control->metaObject()->userProperty();
+               user.isValid() && user.isWritable() && user.typeId() == QMetaType::QString) {
+        user.write(control, text);
+    } else {
+        return QStringLiteral("\"%1\" is not a text field").arg(name);
+    }
+    return {};
+}
+
+QString Driver::click(const QJsonObject& step) {
+    QString error;
+    QWidget* control = findControl(step["click"].toString(), &error);
+    if (!control) {
+        return error;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (const QString why = unusable(control, false); !why.isEmpty()) {
+            return QStringLiteral("\"%1\" %2").arg(step["click"].toString(), why);
+        }
+        button->click();
+        return {};
+    }
+    // At the centre, or at "at": [x, y] in the control's own pixels.
+    const QJsonArray at = step["at"].toArray();
+    const QPointF point = at.size() == 2
+                              ? QPointF(at[0].toDouble(), at[1].toDouble())
+                              : QPointF(control->width() / 2.0, control->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, point, control->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, control->mapToGlobal(point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &release);
+    return {};
+}
+
+QString Driver::doubleClick(const QJsonObject& step) {
+    QString error;
+    QWidget* control = findControl(step["dblclick"].toString(), &error);
+    if (!control) {
+        return error;
+    }
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, control->mapToGlobal(centre),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &dbl);
+    return {};
+}
+
+QString Driver::fillClipboard(const QJsonObject& step) {
+    platform_.setClipboardText(step["clipboard"].toString());
+    return {};
+}
+
+QString Driver::queueAnswer(const QJsonObject& step) {
+    platform_.queueReply(step["answer"].toVariant().toString());
+    return {};
+}
+
+// The canvas's own mouse signals, as its mouse handlers raise them.
+QString Driver::moveMouse(const QJsonObject& step) {
+    Canvas& canvas = graph_.canvas();
+    const QString kind = step["mouse"].toString();
+    if (kind == QLatin1String("double")) {
+        const QJsonArray at = step["at"].toArray();
+        const double x = at.at(0).toDouble(), y = at.at(1).toDouble();
+        emit canvas.mousePressed(1, x, y);
+        emit canvas.mouseReleased(1, x, y);
+        emit canvas.clicked();
+        emit canvas.doubleClicked(x, y);
+        emit canvas.mouseReleased(1, x, y);
+        return {};
+    }
+    if (kind == QLatin1String("left") || kind == QLatin1String("right")) {
+        const int button = kind == QLatin1String("left") ? 1 : 2;
+        const QJsonArray from = step["from"].toArray(), to = step["to"].toArray();
+        emit canvas.mousePressed(button, from.at(0).toDouble(), from.at(1).toDouble());
+        emit canvas.mouseMoved(button, to.at(0).toDouble(), to.at(1).toDouble());
+        emit canvas.mouseReleased(button, to.at(0).toDouble(), to.at(1).toDouble());
+        emit canvas.clicked();
+        return {};
+    }
+    return QStringLiteral("unknown mouse gesture \"%1\"").arg(kind);
+}
+
+QString Driver::saveCanvas(const QJsonObject& step) {
+    if (!graph_.canvas().picture().save(step["canvas"].toString())) {
+        return QStringLiteral("the canvas picture could not be written to \"%1\"")
+            .arg(step["canvas"].toString());
+    }
+    return {};
+}
+
+QString Driver::grabWindow(const QJsonObject& step) {
+    const QString name = step["grab"].toString();
+    QWidget* window = topWindow(name);
+    if (!window) {
+        return QStringLiteral("unknown window \"%1\"").arg(name);
+    }
+    if (!window->grab().save(step["to"].toString())) {
+        return QStringLiteral("the picture of \"%1\" could not be written to \"%2\"")
+            .arg(name, step["to"].toString());
+    }
+    return {};
+}
+
+QString Driver::runStep(const QJsonObject& step, int index) {
+    // A step is done by the first verb it holds, in this order.
+    static constexpr struct {
+        const char* name;
+        QString (Driver::*run)(const QJsonObject&);
+    } kVerbs[] = {{"menu", &Driver::chooseMenu},     {"key", &Driver::pressKey},
+                  {"set", &Driver::enterText},       {"type", &Driver::enterText},
+                  {"click", &Driver::click},         {"dblclick", &Driver::doubleClick},
+                  {"clipboard", &Driver::fillClipboard}, {"answer", &Driver::queueAnswer},
+                  {"mouse", &Driver::moveMouse},     {"canvas", &Driver::saveCanvas},
+                  {"grab", &Driver::grabWindow}};
+    for (const auto& verb : kVerbs) {
+        if (step.contains(QLatin1String(verb.name))) {
+            if (const QString why = (this->*verb.run)(step); !why.isEmpty()) {
+                return QStringLiteral("step %1: %2").arg(index + 1).arg(why);
+            }
+            QApplication::processEvents();
             return {};
         }
-        QAction* item = graph_.action(name);
-        if (!item) {
-            return fail(QStringLiteral("unknown menu item \"%1\"").arg(name));
-        }
-        // Choosing an item opens the submenus that hold it first.
-        for (QObject* holder : item->associatedObjects()) {
-            if (auto* m = qobject_cast<QMenu*>(holder)) {
-                emit m->aboutToShow();
-            }
-        }
-        item->trigger();
-    } else if (step.contains("key")) {
-        const QKeySequence key(step["key"].toString());
-        bool unknownKey = false;  // a name Qt does not know ("Ctrl+Foo")
-        for (int i = 0; i < key.count(); ++i) {
-            unknownKey = unknownKey || key[i].key() == Qt::Key_unknown;
-        }
-        if (key.isEmpty() || unknownKey) {
-            return fail(QStringLiteral("unknown key \"%1\"").arg(step["key"].toString()));
-        }
-        for (QAction* a : graph_.findChildren<QAction*>()) {
-            if (a->shortcut() == key && a->isEnabled()) {
-                a->trigger();
-                break;
-            }
-        }
-    } else if (step.contains("set") || step.contains("type")) {
-        const bool byCharacter = step.contains("type");
-        const QString name = step[byCharacter ? "type" : "set"].toString();
-        if (const std::optional<QString> cellError = setTableCell(name, step["text"]);
-            cellError) {
-            return cellError->isEmpty() ? QString() : fail(*cellError);
-        }
-        QWidget* control = findControl(name, &error);
-        if (!control) {
-            return fail(error);
-        }
-        if (!step["text"].isString()) {
-            return fail(QStringLiteral("\"text\" of \"%1\" is not a string")
-                            .arg(name));
-        }
-        const QString text = step["text"].toString();
-        if (const QString why = unusable(control, true); !why.isEmpty()) {
-            return fail(QStringLiteral("\"%1\" %2").arg(name, why));
-        }
-        if (auto* field = qobject_cast<EntryField*>(control); field && byCharacter) {
-            field->typeCharacters(text);
-        } else if (field) {
-            field->typeText(text);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->selectAll();
-            edit->insert(text);
-        } else if (const QMetaProperty user = control->metaObject()->userProperty();
-                   user.isValid() && user.isWritable() && user.typeId() == QMetaType::QString) {
-            user.write(control, text);
-        } else {
-            return fail(QStringLiteral("\"%1\" is not a text field").arg(name));
-        }
-    } else if (step.contains("click")) {
-        QWidget* control = findControl(step["click"].toString(), &error);
-        if (!control) {
-            return fail(error);
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            if (const QString why = unusable(control, false); !why.isEmpty()) {
-                return fail(QStringLiteral("\"%1\" %2").arg(step["click"].toString(), why));
-            }
-            button->click();
-        } else {
-            // At the centre, or at "at": [x, y] in the control's own pixels.
-            const QJsonArray at = step["at"].toArray();
-            const QPointF centre = at.size() == 2
-                                       ? QPointF(at[0].toDouble(), at[1].toDouble())
-                                       : QPointF(control->width() / 2.0, control->height() / 2.0);
-            QMouseEvent press(QEvent::MouseButtonPress, centre, control->mapToGlobal(centre),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, centre, control->mapToGlobal(centre),
-                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(control, &press);
-            QApplication::sendEvent(control, &release);
-        }
-    } else if (step.contains("dblclick")) {
-        QWidget* control = findControl(step["dblclick"].toString(), &error);
-        if (!control) {
-            return fail(error);
-        }
-        const QPointF centre(control->width() / 2.0, control->height() / 2.0);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, control->mapToGlobal(centre),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &dbl);
-    } else if (step.contains("clipboard")) {
-        platform_.setClipboardText(step["clipboard"].toString());
-    } else if (step.contains("answer")) {
-        platform_.queueReply(step["answer"].toVariant().toString());
-    } else if (step.contains("mouse")) {
-        Canvas& canvas = graph_.canvas();
-        const QString kind = step["mouse"].toString();
-        if (kind == QLatin1String("double")) {
-            const QJsonArray at = step["at"].toArray();
-            const double x = at.at(0).toDouble(), y = at.at(1).toDouble();
-            emit canvas.mousePressed(1, x, y);
-            emit canvas.mouseReleased(1, x, y);
-            emit canvas.clicked();
-            emit canvas.doubleClicked(x, y);
-            emit canvas.mouseReleased(1, x, y);
-        } else if (kind == QLatin1String("left") || kind == QLatin1String("right")) {
-            const int button = kind == QLatin1String("left") ? 1 : 2;
-            const QJsonArray from = step["from"].toArray(), to = step["to"].toArray();
-            emit canvas.mousePressed(button, from.at(0).toDouble(), from.at(1).toDouble());
-            emit canvas.mouseMoved(button, to.at(0).toDouble(), to.at(1).toDouble());
-            emit canvas.mouseReleased(button, to.at(0).toDouble(), to.at(1).toDouble());
-            emit canvas.clicked();
-        } else {
-            return fail(QStringLiteral("unknown mouse gesture \"%1\"").arg(kind));
-        }
-    } else if (step.contains("canvas")) {
-        if (!graph_.canvas().picture().save(step["canvas"].toString())) {
-            return fail(QStringLiteral("the canvas picture could not be written to \"%1\"")
-                            .arg(step["canvas"].toString()));
-        }
-    } else if (step.contains("grab")) {
-        const QString name = step["grab"].toString();
-        QWidget* window = topWindow(name);
-        if (!window) {
-            return fail(QStringLiteral("unknown window \"%1\"").arg(name));
-        }
-        if (!window->grab().save(step["to"].toString())) {
-            return fail(QStringLiteral("the picture of \"%1\" could not be written to \"%2\"")
-                            .arg(name, step["to"].toString()));
-        }
-    } else {
-        return fail(QStringLiteral("unknown verb"));
     }
-    QApplication::processEvents();
-    return {};
+    return QStringLiteral("step %1: unknown verb").arg(index + 1);
 }
 
 QJsonObject Driver::state() const {

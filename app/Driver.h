@@ -32,6 +32,18 @@ class Driver {
     static int runScriptFile(const QString& path, std::ostream& out, std::ostream& err);
 
   private:
+    // The verbs of runStep: each returns why its step could not be done, or an empty text.
+    QString chooseMenu(const QJsonObject& step);
+    QString pressKey(const QJsonObject& step);
+    QString enterText(const QJsonObject& step);
+    QString click(const QJsonObject& step);
+    QString doubleClick(const QJsonObject& step);
+    QString fillClipboard(const QJsonObject& step);
+    QString queueAnswer(const QJsonObject& step);
+    QString moveMouse(const QJsonObject& step);
+    QString saveCanvas(const QJsonObject& step);
+    QString grabWindow(const QJsonObject& step);
+
     QWidget* findControl(const QString& qualifiedName, QString* error) const;
     // A window the state lists, by name ("Graph", "Splash1", "Supply"), or nullptr.
     QWidget* topWindow(const QString& name) const;

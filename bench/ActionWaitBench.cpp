@@ -69,9 +69,30 @@ double threadSeconds() {
 
 using floquist::bench::PaintCounter;
 
+// The scripted platform, noting when its last file or printer dialog was answered: the scripted
+// dialog takes the focus as a real one does, so the window's paints while it is up (a window
+// disabled for its file dialog is painted grey) fall before the answer, while the user is still
+// choosing, not waiting.
+class AnsweringPlatform : public floquist::ScriptedPlatform {
+  public:
+    double answeredAt = 0;  // thread processor seconds
+
+  protected:
+    QString openFileDialog(QWidget* owner, const QString& title, const QString& filter) override {
+        QString reply = ScriptedPlatform::openFileDialog(owner, title, filter);
+        answeredAt = threadSeconds();
+        return reply;
+    }
+    bool showPrinterDialog(QWidget* owner, QPrinter& printer) override {
+        const bool accepted = ScriptedPlatform::showPrinterDialog(owner, printer);
+        answeredAt = threadSeconds();
+        return accepted;
+    }
+};
+
 // The program as `floquist drive` runs it: a scripted platform, the main window shown.
 struct Session {
-    floquist::ScriptedPlatform platform;
+    AnsweringPlatform platform;
     floquist::Program program{platform};
     floquist::MainWindow graph{program};
 
@@ -188,17 +209,28 @@ BENCHMARK_CAPTURE(gridCalcDem, tables_shown, true)
     ->Unit(benchmark::kMillisecond);
 
 // A button whose command asks one question (a file or printer dialog), answered by `reply`,
-// pressed once before the timed presses (a report's first print, a file's first opening).
+// pressed once before the timed presses (a report's first print, a file's first opening). The
+// time is the whole press, the scripted dialog included; `after_answer_ms` is the mean time from
+// the dialog's answer to the end, what the user waits for once the file or printer is chosen.
 void pressAnswering(benchmark::State& state, Session& s, QAbstractButton* button,
                     const QString& reply) {
     s.platform.queueReply(reply);
     s.press(button);
     double worst = 0;
+    double afterAnswer = 0;
     for (auto _ : state) {
         s.platform.queueReply(reply);
+        s.platform.answeredAt = 0;
         timeManually(state, s.press(button), worst);
+        if (s.platform.answeredAt == 0) {
+            state.SkipWithError("the button asked no question");
+            return;
+        }
+        afterAnswer += threadSeconds() - s.platform.answeredAt;
     }
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["after_answer_ms"] =
+        benchmark::Counter(afterAnswer * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // ---- reports printed to PDF, after the first print

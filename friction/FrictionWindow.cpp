@@ -456,7 +456,12 @@ void Friction::pasteCommand() {
     for (int row = 0; row < (mode == kModeHead ? 1 : static_cast<int>(kFrictionRows)); ++row) {
         rowsToWrite = rowsToWrite || rowPaste(row).has_value();
     }
-    if (handsBackLengths && rowsToWrite && !calcCommand()) {
+    // What is handed back is calculated from the fields as they stand, never a result left
+    // from before an edit: the total lengths of the rows written, the supply's loss, the
+    // gradient's C factor. A calculation that stops with a message pastes nothing.
+    const bool calculateFirst =
+        handsBackLengths ? rowsToWrite : mode == kModeSupply || mode == kModeGradient;
+    if (calculateFirst && !calcCommand()) {
         return;
     }
     if (mode == kModeGrid || mode == kModeTree) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -89,6 +91,41 @@ class GridTableModel : public QAbstractTableModel {
 
 namespace {
 
+// A header whose sections' sizes are measured once per text: the header measures up to 200 of
+// its sections again each time the results are handed over (a model reset), and the labels of a
+// grid calculated again are the same. The size of a section depends only on its text here (the
+// model gives no font, icon or size of its own), so a kept size is the size measured again.
+class LabelHeader : public QHeaderView {
+  public:
+    LabelHeader(Qt::Orientation orientation, QTableView* table, const QHeaderView& replaced)
+        : QHeaderView(orientation, table) {
+        setObjectName(replaced.objectName());
+        setSectionsClickable(replaced.sectionsClickable());
+    }
+
+  protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QString text =
+            model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                    : QString();
+        auto found = sizes_.constFind(text);
+        if (found == sizes_.cend()) {
+            found = sizes_.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
+        }
+        return *found;
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            sizes_.clear();
+        }
+        QHeaderView::changeEvent(event);
+    }
+
+  private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
 // Layout, in twips. The matrix lies below the visible area of the fixed-size window.
 constexpr double kMargin = 120;
 constexpr double kTableWidth = 7200;
@@ -106,6 +143,9 @@ QTableView* createTable(QWidget* parent, const QString& name, double top,
                         QAbstractItemModel* model) {
     auto* table = new QTableView(parent);
     table->setObjectName(name);
+    table->setHorizontalHeader(
+        new LabelHeader(Qt::Horizontal, table, *table->horizontalHeader()));
+    table->setVerticalHeader(new LabelHeader(Qt::Vertical, table, *table->verticalHeader()));
     table->setGeometry(twipsToPixels(kMargin), twipsToPixels(top), twipsToPixels(kTableWidth),
                        twipsToPixels(kTableHeight));
     table->setModel(model);

@@ -50,13 +50,13 @@ bool english(UnitSystem units) {
 }
 
 bool headsPressureMode(const GridFieldTexts& fields) {
-    return isChecked(fields, "HeadsMEHP");
+    return fields.checked(GridField::HeadsMEHP);
 }
 
-GridCommandResult refusal(std::string message, std::string focus) {
+GridCommandResult refusal(std::string message, GridField focus) {
     GridCommandResult result;
     result.messages.push_back(std::move(message));
-    result.focusField = std::move(focus);
+    result.focusField = std::string(gridFieldName(focus));
     return result;
 }
 
@@ -66,17 +66,17 @@ std::string kFactorMessage(UnitSystem units) {
 }
 
 std::optional<GridCommandResult> spacingRefusal(UnitSystem units, const GridFieldTexts& fields) {
-    const double hdSp = fieldNumber(fields, "HdSp");
-    const double lineSp = fieldNumber(fields, "LineSp");
+    const double hdSp = fields.number(GridField::HdSp);
+    const double lineSp = fields.number(GridField::LineSp);
     if (hdSp < 0) {
-        return refusal("Head spacing should be a positive number", "HdSp");
+        return refusal("Head spacing should be a positive number", GridField::HdSp);
     }
     if (lineSp < 0) {
-        return refusal("Line spacing should be a positive number", "LineSp");
+        return refusal("Line spacing should be a positive number", GridField::LineSp);
     }
     const double minimum = english(units) ? kMinHeadAreaEnglish : kMinHeadAreaInternational;
     if (hdSp * lineSp < minimum) {
-        return refusal("Inadequate sprinkler head spacing", "HdSp");
+        return refusal("Inadequate sprinkler head spacing", GridField::HdSp);
     }
     return std::nullopt;
 }
@@ -84,82 +84,82 @@ std::optional<GridCommandResult> spacingRefusal(UnitSystem units, const GridFiel
 // The other pair of design values of the selected mode; writes into `changed` and returns the
 // record as later steps read it back (the formatted texts).
 GridFieldTexts completeDesign(UnitSystem units, const GridFieldTexts& fields,
-                              GridFieldTexts& changed) {
+                              GridFieldChanges& changed) {
     GridFieldTexts after = fields;
-    const double hdSp = fieldNumber(fields, "HdSp");
-    const double lineSp = fieldNumber(fields, "LineSp");
-    const double k = fieldNumber(fields, "Kfactor");
+    const double hdSp = fields.number(GridField::HdSp);
+    const double lineSp = fields.number(GridField::LineSp);
+    const double k = fields.number(GridField::Kfactor);
     if (headsPressureMode(fields)) {
-        const DensityAndArea pair =
-            designByHeads(fieldNumber(fields, "Heads"), fieldNumber(fields, "MEHP"), hdSp, lineSp, k);
-        changed["Den"] = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
-        changed["Area"] = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
+        const DensityAndArea pair = designByHeads(fields.number(GridField::Heads),
+                                                  fields.number(GridField::MEHP), hdSp, lineSp, k);
+        changed[GridField::Den] = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
+        changed[GridField::Area] = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
     } else {
-        const HeadsAndPressure pair =
-            designByDensity(fieldNumber(fields, "Den"), fieldNumber(fields, "Area"), hdSp, lineSp, k);
-        changed["Heads"] = floquist::fieldText(pair.heads);
-        changed["MEHP"] =
+        const HeadsAndPressure pair = designByDensity(
+            fields.number(GridField::Den), fields.number(GridField::Area), hdSp, lineSp, k);
+        changed[GridField::Heads] = floquist::fieldText(pair.heads);
+        changed[GridField::MEHP] =
             formatNumber(pair.endHeadPressure, english(units) ? "###0.00" : "###0.000");
     }
-    for (const auto& [name, text] : changed) {
-        after[name] = text;
+    for (const auto& [field, text] : changed) {
+        after[field] = text;
     }
     return after;
 }
 
 double shapeFactor(const GridFieldTexts& fields) {
-    if (isChecked(fields, "LongestArea")) {
+    if (fields.checked(GridField::LongestArea)) {
         return 2.0;
     }
-    if (isChecked(fields, "LongArea")) {
+    if (fields.checked(GridField::LongArea)) {
         return 1.4;
     }
-    if (isChecked(fields, "MediumArea")) {
+    if (fields.checked(GridField::MediumArea)) {
         return 1.2;
     }
     return 1.0;
 }
 
 std::optional<GridCommandResult> areaRefusal(UnitSystem units, const GridFieldTexts& fields) {
-    const double blDia = fieldNumber(fields, "BLDia");
+    const double blDia = fields.number(GridField::BLDia);
     if (english(units) ? (blDia < 0.7 || blDia > 10) : (blDia < 17 || blDia > 254)) {
         return refusal(english(units) ? "Branch Line Diameter must be between 0.7 and 10.0 in."
                                       : "Branch Line Diameter must be between 17 and 254 mm",
-                       "BLDia");
+                       GridField::BLDia);
     }
-    const double bl = fieldNumber(fields, "BL");
+    const double bl = fields.number(GridField::BL);
     if (bl < 2 || bl > 40) {
-        return refusal("# of Branch Lines must be between 2 and 40", "BL");
+        return refusal("# of Branch Lines must be between 2 and 40", GridField::BL);
     }
-    const double hbl = fieldNumber(fields, "HBL");
+    const double hbl = fields.number(GridField::HBL);
     if (hbl < 2 || hbl > 40) {
-        return refusal("# of Heads per Line must be between 2 and 40", "HBL");
+        return refusal("# of Heads per Line must be between 2 and 40", GridField::HBL);
     }
-    if (!headsPressureMode(fields) && fieldNumber(fields, "Area") <= 0) {
-        return refusal("Enter numeric value for Area.", "Area");
+    if (!headsPressureMode(fields) && fields.number(GridField::Area) <= 0) {
+        return refusal("Enter numeric value for Area.", GridField::Area);
     }
     // No heads would give no demand area (and a division by zero heads per line).
-    if (headsPressureMode(fields) && fieldNumber(fields, "Heads") <= 0) {
-        return refusal("Enter numeric value for # of Heads.", "Heads");
+    if (headsPressureMode(fields) && fields.number(GridField::Heads) <= 0) {
+        return refusal("Enter numeric value for # of Heads.", GridField::Heads);
     }
-    if (headsPressureMode(fields) && fieldNumber(fields, "MEHP") < 0) {
-        return refusal("Enter numeric value for Design Pressure.", "MEHP");
+    if (headsPressureMode(fields) && fields.number(GridField::MEHP) < 0) {
+        return refusal("Enter numeric value for Design Pressure.", GridField::MEHP);
     }
-    const double k = fieldNumber(fields, "Kfactor");
+    const double k = fields.number(GridField::Kfactor);
     if (k < 0.01 || k > (english(units) ? 30 : 430)) {
-        return refusal(kFactorMessage(units), "Kfactor");
+        return refusal(kFactorMessage(units), GridField::Kfactor);
     }
     return spacingRefusal(units, fields);
 }
 
 // Fitting allowance at each end of a branch line in the window's length unit.
 double endAllowance(UnitSystem units, const GridFieldTexts& fields) {
-    double diameter = fieldNumber(fields, "BLDia");
+    double diameter = fields.number(GridField::BLDia);
     if (!english(units)) {
         diameter /= kMillimetresPerInch;
     }
-    double x = branchEndAllowanceFeet(diameter, isChecked(fields, "Outrigger"));
-    x *= fittingLengthMultiplier(fieldNumber(fields, "Cfactor"));
+    double x = branchEndAllowanceFeet(diameter, fields.checked(GridField::Outrigger));
+    x *= fittingLengthMultiplier(fields.number(GridField::Cfactor));
     if (!english(units)) {
         x *= kMetresPerFoot;
     }
@@ -182,22 +182,22 @@ double branchEndAllowanceFeet(double d, bool outrigger) {
 
 GridCommandResult convertDesign(UnitSystem units, const GridFieldTexts& fields) {
     if (headsPressureMode(fields)) {
-        if (fieldNumber(fields, "Heads") <= 0) {
-            return refusal("Enter numeric value for # of Heads.", "Heads");
+        if (fields.number(GridField::Heads) <= 0) {
+            return refusal("Enter numeric value for # of Heads.", GridField::Heads);
         }
-        if (fieldNumber(fields, "MEHP") <= 0) {
-            return refusal("Enter numeric value for Design Pressure.", "MEHP");
+        if (fields.number(GridField::MEHP) <= 0) {
+            return refusal("Enter numeric value for Design Pressure.", GridField::MEHP);
         }
     } else {
-        if (fieldNumber(fields, "Den") <= 0) {
-            return refusal("Enter numeric value for Density.", "Den");
+        if (fields.number(GridField::Den) <= 0) {
+            return refusal("Enter numeric value for Density.", GridField::Den);
         }
-        if (fieldNumber(fields, "Area") <= 0) {
-            return refusal("Enter numeric value for Area.", "Area");
+        if (fields.number(GridField::Area) <= 0) {
+            return refusal("Enter numeric value for Area.", GridField::Area);
         }
     }
-    if (fieldNumber(fields, "Kfactor") <= 0) {
-        return refusal("Enter numeric value for K factor.", "Kfactor");
+    if (fields.number(GridField::Kfactor) <= 0) {
+        return refusal("Enter numeric value for K factor.", GridField::Kfactor);
     }
     if (auto refused = spacingRefusal(units, fields)) {
         return *refused;
@@ -214,23 +214,23 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     GridCommandResult result;
     const GridFieldTexts design = completeDesign(units, fields, result.changed);
 
-    const double hdSp = fieldNumber(design, "HdSp");
-    const double bl = fieldNumber(design, "BL");
-    const double hbl = fieldNumber(design, "HBL");
-    const double heads = fieldNumber(design, "Heads");
+    const double hdSp = design.number(GridField::HdSp);
+    const double bl = design.number(GridField::BL);
+    const double hbl = design.number(GridField::HBL);
+    const double heads = design.number(GridField::Heads);
     // Length of the design area along the branch lines.
-    const double length = shapeFactor(design) * std::sqrt(fieldNumber(design, "Area"));
+    const double length = shapeFactor(design) * std::sqrt(design.number(GridField::Area));
     const double hl = std::min(headsToCover(length / hdSp), hbl);
     const double fl = std::floor(heads / hl);
     const double oh = heads - fl * hl;
     const double w = oh > 0 ? 1 : 0;
-    result.changed["HL"] = floquist::fieldText(hl);
-    result.changed["FL"] = floquist::fieldText(fl);
-    result.changed["OH"] = floquist::fieldText(oh);
+    result.changed[GridField::HL] = floquist::fieldText(hl);
+    result.changed[GridField::FL] = floquist::fieldText(fl);
+    result.changed[GridField::OH] = floquist::fieldText(oh);
 
     if (bl <= fl + w) {
         result.messages.emplace_back("Insufficient number of Branchlines in system");
-        result.focusField = "BL";
+        result.focusField = std::string(gridFieldName(GridField::BL));
         return result;
     }
 
@@ -242,22 +242,23 @@ GridCommandResult calcArea(UnitSystem units, const GridFieldTexts& fields) {
     if (skew > (hbl - hl) / 2) {
         skew = std::floor((hbl - hl) / 2 + kSkewRound);
     }
-    result.changed["Skew"] = floquist::fieldText(skew);
+    result.changed[GridField::Skew] = floquist::fieldText(skew);
     return result;
 }
 
 GridCommandResult convertSchedule(UnitSystem units, const GridFieldTexts& fields,
                                   PipeConversion conversion) {
     GridCommandResult result;
-    const double threshold = fieldNumber(fields, "Thresh");
-    for (const char* name : {"BLDia", "NMDia", "FMDia", "NipDia"}) {
-        result.changed[name] =
-            convertPipeSize(textOf(fields, name), conversion, pipeSizeBands(units), threshold);
+    const double threshold = fields.number(GridField::Thresh);
+    for (const GridField field :
+         {GridField::BLDia, GridField::NMDia, GridField::FMDia, GridField::NipDia}) {
+        result.changed[field] =
+            convertPipeSize(fields[field], conversion, pipeSizeBands(units), threshold);
     }
     for (int row = 0; row < kFeedRows; ++row) {
-        const std::string name = feedDiaName(row);
-        result.changed[name] =
-            convertPipeSize(textOf(fields, name), conversion, gridFeedMainBands(units), threshold);
+        const GridField field = feedDia(row);
+        result.changed[field] =
+            convertPipeSize(fields[field], conversion, gridFeedMainBands(units), threshold);
     }
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include "core/PipeTable.h"
 #include "core/Units.h"
-#include "grid/GridDemand.h"
+#include "grid/GridFieldTexts.h"
 
 // The grid calculator's commands that work on the design fields alone: Convert ("Con&vert"),
 // the demand area ("Calc&Area") and the pipe schedule buttons. A record of the window's field
@@ -18,8 +18,8 @@ struct GridCommandResult {
     std::vector<std::string> messages;
     // The field that takes the focus after a message, empty if none.
     std::string focusField;
-    // New texts by control name; fields not named keep theirs.
-    GridFieldTexts changed;
+    // New texts; fields not named keep theirs.
+    GridFieldChanges changed;
 };
 
 // "Con&vert": derives the other pair of design values of the selected design mode (heads and

@@ -1,5 +1,6 @@
 #include "grid/GridBalance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -93,6 +94,78 @@ network::Network gridNetwork(const GridModel& m) {
     return net;
 }
 
+network::Network gridDesignNetwork(const GridModel& m, const std::string& title) {
+    network::Network net = gridNetwork(m);
+    net.title = title;
+    const GridDesign& d = m.design;
+    // Everything of the grid stands `Elev` above the start of the feed main.
+    for (network::Node& node : net.nodes) {
+        node.elevation = d.Elev;
+    }
+    // The feed main hangs below the feed node, each row in use a connection tee (a pipe of the
+    // near main's diameter, as long as the tee's allowance) and its pipe, each drawn a sixteenth
+    // of a line long (at least half a line spacing), so that it reads beside the grid.
+    const std::size_t feedNode = static_cast<std::size_t>(m.location - 1);
+    const double x = net.nodes[feedNode].x.value_or(0);
+    const double step = std::max(m.HBL * d.HdSp / 16, (d.LineSp > 0 ? d.LineSp : 10) / 2);
+    std::string downstream = net.nodes[feedNode].name;
+    double y = 0;
+    std::vector<int> rows;
+    for (int i = 0; i < 5; ++i) {
+        if (d.feedDia[i] != 0 && std::nearbyint(d.feedLength[i]) != 0) {
+            rows.push_back(i);
+        }
+    }
+    const auto addNode = [&](const std::string& name, bool source) {
+        network::Node node;
+        node.name = name;
+        node.kind = source ? network::NodeKind::Source : network::NodeKind::Junction;
+        node.elevation = source ? 0 : d.Elev;
+        node.x = x;
+        node.y = y -= step;
+        net.nodes.push_back(node);
+    };
+    const auto addPipe = [&](const std::string& name, const std::string& from, double diameter,
+                             double length) {
+        network::Pipe pipe;
+        pipe.name = name;
+        pipe.from = from;
+        pipe.to = downstream;
+        pipe.diameter = diameter;
+        pipe.length = length;
+        pipe.c = d.Cfactor;
+        net.pipes.push_back(std::move(pipe));
+        downstream = from;
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string row = "feed " + std::to_string(rows[r] + 1);
+        addNode(row + " tee", false);
+        addPipe(row + " tee", row + " tee", d.NMDia, m.Xf);
+        const bool last = r + 1 == rows.size();
+        addNode(last ? std::string("source") : row, last);
+        addPipe(row, last ? std::string("source") : row, d.feedDia[rows[r]], d.feedLength[rows[r]]);
+    }
+    if (rows.empty()) {
+        net.nodes[feedNode].elevation = 0;  // it stays the source
+    } else {
+        net.nodes[feedNode].kind = network::NodeKind::Junction;
+    }
+    return net;
+}
+
+std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFieldTexts& fields,
+                                                  const std::string& title) {
+    const GridDesignReading reading = readGridDesign(fields);
+    if (!reading.design) {
+        return std::nullopt;
+    }
+    GridDesign design = *reading.design;
+    if (!checkGridDesign(units, design).passed) {
+        return std::nullopt;
+    }
+    return gridDesignNetwork(buildGridModel(units, design), title);
+}
+
 double gridFeedMainLoss(const GridModel& m, double flow) {
     const GridDesign& d = m.design;
     const double cPower = std::pow(d.Cfactor, kHazenWilliamsFlowExponent);
@@ -161,18 +234,19 @@ std::optional<ExactRequirement> gridExactRequirement(const GridModel& m, double 
                             exact.sourcePressure + m.pe * m.design.Elev + gridFeedMainLoss(m, flow)};
 }
 
-GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldTexts& outputs,
+GridBalanceCheck checkGridBalance(const GridModel& m, const GridFieldChanges& outputs,
                                   const std::vector<float>& startFlows) {
     // The network has one balance: the start only decides how soon Newton's method gets there.
     GridExactSolution exact = solveGridExactly(m, startFlows);
     if (!exact.solved && !startFlows.empty()) {
         exact = solveGridExactly(m, {});
     }
-    const auto shown = [&outputs](const char* field) {
+    const auto shown = [&outputs](GridField field) {
         const auto it = outputs.find(field);
         return it == outputs.end() ? 0.0 : parseDisplayedNumber(it->second).value_or(0);
     };
-    const ShownDemand demand{shown("Flow"), shown("Pres"), shown("AFlow"), shown("APres")};
+    const ShownDemand demand{shown(GridField::Flow), shown(GridField::Pres),
+                             shown(GridField::AFlow), shown(GridField::APres)};
     static constexpr BalanceWording wording{"Not settled",
                                             "More iterations or another design are needed."};
     return checkBalance(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "grid/GridDemand.h"
@@ -33,6 +34,17 @@ struct GridExactSolution {
 // network's source; the feed main is not part of it.
 network::Network gridNetwork(const GridModel& model);
 
+// The grid with its feed main, as the network calculator opens it to be changed and solved
+// again: the network above with the feed main's rows in use below the feed node (each a
+// connection tee, as a pipe of the near main's diameter and the tee's allowance, and its
+// pipe), its start the source, and the grid `Elev` above it, so that the source pressure is
+// the exact pressure the balance check gives as the basis of `Pres`; named `title`.
+network::Network gridDesignNetwork(const GridModel& model, const std::string& title);
+// The same from the window's field texts, as a completed Calc&Dem leaves them; nullopt when
+// the design does not pass its checks.
+std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFieldTexts& fields,
+                                                  const std::string& title);
+
 // Solves the network of `model` exactly; `startFlows` (1..N, may be empty) is the first guess.
 GridExactSolution solveGridExactly(const GridModel& model, const std::vector<float>& startFlows);
 
@@ -50,7 +62,7 @@ std::optional<ExactRequirement> gridExactRequirement(const GridModel& model, dou
 // `outputs`) with the exact network: the balance with the lowest head at `MEHP`, and the
 // exact pressure needed at each shown flow. Newton's method starts from `startFlows` (1..N,
 // the fixed passes' flows), and once more from nominal flows if that fails.
-GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldTexts& outputs,
+GridBalanceCheck checkGridBalance(const GridModel& model, const GridFieldChanges& outputs,
                                   const std::vector<float>& startFlows = {});
 
 }  // namespace floquist::grid

@@ -20,7 +20,9 @@
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "grid/CTableWindow.h"
+#include "grid/GridBalance.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
 #include "grid/GridReport.h"
@@ -29,6 +31,7 @@ namespace floquist {
 
 namespace {
 
+using grid::GridField;
 using grid::GridFieldTexts;
 
 
@@ -78,6 +81,10 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString nameOf(GridField field) {
+    return qs(grid::gridFieldName(field));
+}
+
 std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -87,8 +94,8 @@ std::filesystem::path toPath(const QString& path) {
 const QSet<QString>& notInputs() {
     static const QSet<QString> names = [] {
         QSet<QString> set{QStringLiteral("Table")};
-        for (const std::string& name : grid::gridOutputNames()) {
-            set.insert(qs(name));
+        for (const GridField output : grid::gridOutputs()) {
+            set.insert(nameOf(output));
         }
         return set;
     }();
@@ -142,7 +149,7 @@ void GridCalc::createControls() {
         lineEdit(name)->setStyleSheet(QStringLiteral("background-color: #FFC0C0;"));
     }
     // Kfactor's double-click opens the worksheet.
-    lineEdit("Kfactor")->installEventFilter(this);
+    lineEdit(GridField::Kfactor)->installEventFilter(this);
 }
 
 void GridCalc::createDesignFrame() {
@@ -233,10 +240,10 @@ void GridCalc::createFeedFrame() {
         const double y = rowTop(top, i + 2);
         addLabel(QStringLiteral("Label%1").arg(50 + i), QString::number(i + 1), left + 120, y + 30,
                  420);
-        addField(qs(grid::feedDiaName(i)), QStringLiteral("0"), diaLeft, y, kFieldWidth,
+        addField(nameOf(grid::feedDia(i)), QStringLiteral("0"), diaLeft, y, kFieldWidth,
                  kFieldHeight)
             ->setAlignment(Qt::AlignCenter);
-        addField(qs(grid::feedLengthName(i)), QStringLiteral("0"), lengthLeft, y, kFieldWidth,
+        addField(nameOf(grid::feedLength(i)), QStringLiteral("0"), lengthLeft, y, kFieldWidth,
                  kFieldHeight)
             ->setAlignment(Qt::AlignCenter);
     }
@@ -286,7 +293,7 @@ void GridCalc::createAreaFrame() {
     auto* shapes = new QButtonGroup(this);
     const char* captions[] = {"1.0", "1.2", "1.4", "2.0"};
     for (int i = 0; i < 4; ++i) {
-        shapes->addButton(addOption(qs(grid::kShapeOptions[i]), QString::fromUtf8(captions[i]),
+        shapes->addButton(addOption(nameOf(grid::kShapeOptions[i]), QString::fromUtf8(captions[i]),
                                     left + 1440 + i * 780, rowTop(top, 0) + 30, 760));
     }
     const struct {
@@ -315,7 +322,7 @@ void GridCalc::createDebugFrame() {
     const double optionLeft[] = {0, 1440, 2940};
     const double optionWidth[] = {1380, 1440, 1560};
     for (int i = 0; i < 3; ++i) {
-        options->addButton(addOption(qs(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
+        options->addButton(addOption(nameOf(grid::kDebugOptions[i]), QString::fromUtf8(captions[i]),
                                      left + optionLeft[i], rowTop(top, 0) + 30, optionWidth[i]));
     }
     addRow(QStringLiteral("Label23"), QStringLiteral("Iterations"), QStringLiteral("Iterations"),
@@ -360,8 +367,13 @@ void GridCalc::createControlsFrame() {
     }
     control(QStringLiteral("cmdCalcArea"))
         ->setStyleSheet(QStringLiteral("background-color: #00C000;"));
-    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left,
-             top + kFrameHeading + 4 * kButtonPitch + 60, 2400);
+    // The fifth row: the tables check box, and the way to the exact network.
+    const double lastRow = top + kFrameHeading + 4 * kButtonPitch;
+    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow + 60,
+             kButtonWidth);
+    connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
+                      left + kButtonWidth + 120, lastRow, kButtonWidth, kButtonHeight + 30),
+            &QPushButton::clicked, this, &GridCalc::toNetworkCommand);
 }
 
 void GridCalc::createOutputFrames() {
@@ -421,9 +433,8 @@ void GridCalc::connectChecks() {
         }
         selectAsColumn(column);
     }
-    for (const std::string& name : grid::gridOutputNames()) {
-        const QString output = qs(name);
-        connect(lineEdit(name), &QLineEdit::textChanged, this,
+    for (const GridField output : grid::gridOutputs()) {
+        connect(lineEdit(output), &QLineEdit::textChanged, this,
                 [this, output] { reformatOutput(output); });
     }
 }
@@ -434,9 +445,13 @@ QLineEdit* GridCalc::lineEdit(std::string_view name) const {
     return child<QLineEdit>(qs(name));
 }
 
-void GridCalc::setText(std::string_view name, const std::string& text) {
-    if (QLineEdit* field = lineEdit(name)) {
-        field->setText(QString::fromStdString(text));
+QLineEdit* GridCalc::lineEdit(GridField field) const {
+    return child<QLineEdit>(nameOf(field));
+}
+
+void GridCalc::setText(GridField field, const std::string& text) {
+    if (QLineEdit* edit = lineEdit(field)) {
+        edit->setText(QString::fromStdString(text));
     }
 }
 
@@ -446,41 +461,44 @@ UnitSystem GridCalc::windowUnits() const {
                : UnitSystem::International;
 }
 
+// The record's fields are the window's controls of the same names (grid::gridFieldName): line
+// edits, and option buttons and check boxes as "1" or "0".
 GridFieldTexts GridCalc::fields() const {
     GridFieldTexts texts;
-    for (const QLineEdit* field : findChildren<QLineEdit*>()) {
-        if (!field->objectName().isEmpty()) {
-            texts[field->objectName().toStdString()] = field->text().toStdString();
-        }
-    }
-    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (button->isCheckable() && !button->objectName().isEmpty()) {
-            texts[button->objectName().toStdString()] =
-                std::string(button->isChecked() ? grid::kChecked : grid::kUnchecked);
+    for (const GridField field : grid::allGridFields()) {
+        if (grid::isGridOption(field)) {
+            texts.setChecked(field, child<QAbstractButton>(nameOf(field))->isChecked());
+        } else {
+            texts[field] = lineEdit(field)->text().toStdString();
         }
     }
     return texts;
 }
 
 void GridCalc::setFields(const GridFieldTexts& texts) {
-    for (const auto& [name, text] : texts) {
-        QWidget* w = control(qs(name));
-        if (auto* field = qobject_cast<QLineEdit*>(w)) {
-            field->setText(QString::fromStdString(text));
-        } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
-            if (text == grid::kChecked) {
+    for (const GridField field : grid::allGridFields()) {
+        QWidget* w = control(nameOf(field));
+        if (auto* option = qobject_cast<QRadioButton*>(w)) {
+            // Selecting one option of a group clears the others.
+            if (texts.checked(field)) {
                 option->setChecked(true);
             }
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-            box->setChecked(text == grid::kChecked);
+            box->setChecked(texts.checked(field));
+        } else {
+            setText(field, texts[field]);
         }
     }
-    const bool headsPressure = findChild<QRadioButton*>(QStringLiteral("HeadsMEHP"))->isChecked();
-    for (const char* name : {"Den", "Area"}) {
-        lineEdit(name)->setEnabled(!headsPressure);
+    enableDesignPair();
+}
+
+void GridCalc::enableDesignPair() {
+    const bool headsPressure = child<QRadioButton>(nameOf(GridField::HeadsMEHP))->isChecked();
+    for (const GridField field : {GridField::Den, GridField::Area}) {
+        lineEdit(field)->setEnabled(!headsPressure);
     }
-    for (const char* name : {"Heads", "MEHP"}) {
-        lineEdit(name)->setEnabled(headsPressure);
+    for (const GridField field : {GridField::Heads, GridField::MEHP}) {
+        lineEdit(field)->setEnabled(headsPressure);
     }
 }
 
@@ -523,14 +541,14 @@ void GridCalc::checkFeedColumn(const QString& base) {
     checking_ = false;
 }
 
-void GridCalc::reformatOutput(const QString& name) {
+void GridCalc::reformatOutput(GridField output) {
     if (reformatting_) {
         return;
     }
     reformatting_ = true;
-    QLineEdit* field = lineEdit(name.toStdString());
+    QLineEdit* field = lineEdit(output);
     const std::string text = field->text().toStdString();
-    const std::string shown = grid::gridOutputText(name.toStdString(), text, windowUnits());
+    const std::string shown = grid::gridOutputText(output, text, windowUnits());
     if (shown != text) {
         field->setText(QString::fromStdString(shown));
     }
@@ -552,8 +570,8 @@ void GridCalc::focusField(const std::string& name) {
 }
 
 void GridCalc::applyCommand(const grid::GridCommandResult& result) {
-    for (const auto& [name, text] : result.changed) {
-        setText(name, text);
+    for (const auto& [field, text] : result.changed) {
+        setText(field, text);
     }
     showMessages(result.messages);
     if (!result.messages.empty()) {
@@ -562,10 +580,13 @@ void GridCalc::applyCommand(const grid::GridCommandResult& result) {
 }
 
 void GridCalc::selectDesignMode(bool headsPressure) {
-    findChild<QRadioButton*>(headsPressure ? QStringLiteral("HeadsMEHP")
-                                           : QStringLiteral("DenArea"))
+    child<QRadioButton>(nameOf(headsPressure ? GridField::HeadsMEHP : GridField::DenArea))
         ->setChecked(true);
-    setFields({{"Heads", "0"}, {"Kfactor", "0"}, {"MEHP", "0"}, {"Den", "0"}, {"Area", "0"}});
+    for (const GridField field :
+         {GridField::Heads, GridField::Kfactor, GridField::MEHP, GridField::Den, GridField::Area}) {
+        setText(field, "0");
+    }
+    enableDesignPair();
 }
 
 void GridCalc::convertCommand() {
@@ -582,7 +603,8 @@ void GridCalc::scheduleCommand(PipeConversion conversion) {
 
 void GridCalc::calcCommand() {
     const GridFieldTexts texts = fields();
-    if (const auto unreadable = grid::firstUnreadableField(texts, {"Skew", "IITER", "FITER"})) {
+    if (const auto unreadable = grid::firstUnreadableField(
+            texts, {GridField::Skew, GridField::IITER, GridField::FITER})) {
         showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
         focusField(unreadable->name);
         return;
@@ -594,8 +616,8 @@ void GridCalc::calcCommand() {
     }
     const QuietInputs quiet(*this);
     showMessages(result.messages);
-    for (const auto& [name, text] : result.changed) {
-        setText(name, text);
+    for (const auto& [field, text] : result.changed) {
+        setText(field, text);
     }
     if (result.status == grid::GridDemandStatus::Completed) {
         markOutputsCurrent();
@@ -659,13 +681,32 @@ void GridCalc::pasteCommand() {
     }
 }
 
+void GridCalc::toNetworkCommand() {
+    if (!outputsCurrent()) {
+        calcCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
+    }
+    auto* window = program().windowAs<Network>(WindowId::Network);
+    if (!window) {
+        return;
+    }
+    const QString caption = fileTitle_.isEmpty() ? QStringLiteral("grid design")
+                                                 : QStringLiteral("grid design %1").arg(fileTitle_);
+    const std::optional<network::Network> design = grid::gridDesignNetwork(
+        windowUnits(), fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    if (design && window->openNetwork(*design, Network::Opener::Grid, caption)) {
+        hide();
+    }
+}
+
 GridFieldTexts GridCalc::keptFields() const {
     GridFieldTexts texts = fields();
     if (!outputsCurrent()) {
-        for (const std::string& name : grid::gridOutputNames()) {
-            // A string, not the bare literal: g++ 12 takes the assignment of a one-character
-            // literal for an overlapping copy (-Wrestrict), a false warning of that compiler.
-            texts[name] = std::string("0");
+        const GridFieldTexts design = grid::designGridFields();
+        for (const GridField output : grid::gridOutputs()) {
+            texts[output] = design[output];
         }
     }
     return texts;
@@ -676,8 +717,8 @@ QString GridCalc::inputsState() const {
 }
 
 void GridCalc::clearOutputs() {
-    for (const std::string& name : grid::gridOutputNames()) {
-        setText(name, "0");
+    for (const GridField output : grid::gridOutputs()) {
+        setText(output, "0");
     }
     forgetResults();
 }
@@ -724,12 +765,12 @@ void GridCalc::openCommand() {
     {
         const QuietInputs quiet(*this);
         // Selecting a design mode resets the design fields, which the file's values then set.
-        if (grid::isChecked(file.fields, "DenArea")) {
+        if (file.fields.checked(GridField::DenArea)) {
             selectDesignMode(false);
-        } else if (grid::isChecked(file.fields, "HeadsMEHP")) {
+        } else if (file.fields.checked(GridField::HeadsMEHP)) {
             selectDesignMode(true);
         }
-        setFields(file.fields);
+        setFields(grid::openedGridFields(fields(), file.fields));
         // The results of the design shown before are not this design's.
         forgetResults();
     }
@@ -744,7 +785,7 @@ void GridCalc::openCommand() {
 }
 
 void GridCalc::saveCommand() {
-    if (const auto unreadable = grid::firstUnreadableField(fields(), {"Skew"})) {
+    if (const auto unreadable = grid::firstUnreadableField(fields(), {GridField::Skew})) {
         showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
         focusField(unreadable->name);
         return;
@@ -836,7 +877,7 @@ void GridCalc::openKFactorWorksheet() {
 }
 
 bool GridCalc::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit("Kfactor")) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit(GridField::Kfactor)) {
         openKFactorWorksheet();
         return true;
     }

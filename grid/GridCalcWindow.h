@@ -32,9 +32,10 @@ class GridCalc : public ToolWindow {
     // The window's unit system: English exactly when `Label1` reads "Density (gpm/sq. ft.)".
     UnitSystem windowUnits() const;
 
-    // Every field, option and check box by control name; options and boxes as "1" or "0".
+    // Every field, option and check box; options and boxes as "1" or "0".
     grid::GridFieldTexts fields() const;
-    // Sets the named fields, options and boxes; an output reformats by its display pattern.
+    // Sets every field and check box, and selects the options the record selects; an output
+    // reformats by its display pattern.
     void setFields(const grid::GridFieldTexts& texts);
 
     // The commands of the buttons.
@@ -51,6 +52,9 @@ class GridCalc : public ToolWindow {
     void selectDesignMode(bool headsPressure);
     // "&Length Calc": the friction window opens for the feed main rows and this window hides.
     void lengthCalcCommand();
+    // "To &Network": the design's exact network in the network calculator, calculated first
+    // when the outputs do not describe the design.
+    void toNetworkCommand();
     // A double-click on `Kfactor`: the head-by-head worksheet opens as a K factor calculator.
     void openKFactorWorksheet();
 
@@ -93,11 +97,14 @@ class GridCalc : public ToolWindow {
                        double fieldWidth);
 
     QLineEdit* lineEdit(std::string_view name) const;
-    void setText(std::string_view name, const std::string& text);
+    QLineEdit* lineEdit(grid::GridField field) const;
+    void setText(grid::GridField field, const std::string& text);
+    // Enables the design pair the selected design mode takes as input.
+    void enableDesignPair();
     void checkSingleField(const QString& name);
     void checkFeedColumn(const QString& base);
     bool checkBox(QLineEdit* field);
-    void reformatOutput(const QString& name);
+    void reformatOutput(grid::GridField output);
     // Shows the messages of a command, writes its texts and focuses its field.
     void applyCommand(const grid::GridCommandResult& result);
     void showMessages(const std::vector<std::string>& messages);

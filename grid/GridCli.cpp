@@ -36,38 +36,6 @@ std::string_view statusName(GridDemandStatus status) {
     return "";
 }
 
-// The window's controls in the order a reader meets them.
-std::vector<std::string> controlOrder(const GridFieldTexts& fields) {
-    std::vector<std::string> order;
-    const auto add = [&](std::string_view name) {
-        if (fields.count(std::string(name)) != 0) {
-            order.emplace_back(name);
-        }
-    };
-    for (std::string_view name : kDesignModes) {
-        add(name);
-    }
-    for (const std::string& name : gridDesignEntryNames()) {
-        add(name);
-    }
-    for (const char* name : {"Location", "Cfactor", "Outrigger", "SlopeDirection"}) {
-        add(name);
-    }
-    for (std::string_view name : kShapeOptions) {
-        add(name);
-    }
-    for (const std::string& name : gridOutputNames()) {
-        add(name);
-    }
-    for (const char* name : {"Iterations", "Factor", "IITER", "FITER", "Table"}) {
-        add(name);
-    }
-    for (std::string_view name : kDebugOptions) {
-        add(name);
-    }
-    return order;
-}
-
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
                        const GridFieldTexts& fields, GridDemandStatus status, int exitStatus,
                        const std::vector<std::string>& messages,
@@ -84,10 +52,12 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
         out << (i == 0 ? "" : ", ") << jsonString(messages[i]);
     }
     out << "],\n  \"fields\": {";
-    const std::vector<std::string> order = controlOrder(fields);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(order[i]) << ": "
-            << jsonString(fields.at(order[i]));
+    // The window's controls in the order a reader meets them.
+    bool first = true;
+    for (const GridField field : allGridFields()) {
+        out << (first ? "\n" : ",\n") << "    " << jsonString(gridFieldName(field)) << ": "
+            << jsonString(fields[field]);
+        first = false;
     }
     out << "\n  },\n  \"table\": [";
     static constexpr std::array<const char*, 6> keys = {"label", "flow",     "velocity",
@@ -117,8 +87,8 @@ std::string tableOutput(const std::filesystem::path& path, UnitSystem units,
                         const std::string& balance) {
     std::ostringstream out;
     out << "Grid Calculator: " << path.string() << " (" << unitSystemName(units) << ")\n";
-    for (const std::string& name : controlOrder(fields)) {
-        out << padLeft(name, 16) << "  " << fields.at(name) << "\n";
+    for (const GridField field : allGridFields()) {
+        out << padLeft(gridFieldName(field), 16) << "  " << fields[field] << "\n";
     }
     if (table.size() > 1) {
         out << "\n";
@@ -143,9 +113,9 @@ std::string messagesText(const std::vector<std::string>& messages) {
     return text;
 }
 
-void apply(GridFieldTexts& fields, const GridFieldTexts& changed, UnitSystem units) {
-    for (const auto& [name, text] : changed) {
-        fields[name] = isGridOutput(name) ? gridOutputText(name, text, units) : text;
+void apply(GridFieldTexts& fields, const GridFieldChanges& changed, UnitSystem units) {
+    for (const auto& [field, text] : changed) {
+        fields[field] = isGridOutput(field) ? gridOutputText(field, text, units) : text;
     }
 }
 
@@ -176,14 +146,11 @@ GridCalcStart openWith(const ReadFile& read, const std::string& fileName,
         return start;
     }
     start.units = file.fileUnits;
-    start.fields = designGridFields();
-    for (const auto& [name, text] : file.fields) {
-        start.fields[name] = text;
-    }
+    start.fields = file.fields;
     if (iterations) {
-        start.fields["Iterations"] = std::to_string(*iterations);
+        start.fields[GridField::Iterations] = std::to_string(*iterations);
     }
-    if (fieldNumber(start.fields, "HL") == 0) {
+    if (start.fields.number(GridField::HL) == 0) {
         const GridCommandResult area = calcArea(start.units, start.fields);
         apply(start.fields, area.changed, start.units);
         start.messages = area.messages;

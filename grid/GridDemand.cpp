@@ -185,7 +185,7 @@ class PressureWalk {
 
 // The nine demand outputs, written as displayed texts and read back as later steps read them.
 struct DemandOutputs {
-    GridFieldTexts texts;
+    GridFieldChanges texts;
     bool finite = true;
 };
 
@@ -193,7 +193,7 @@ DemandOutputs writeOutputs(const GridModel& m, const GridColumns& c, float Pf, f
     const GridDesign& d = m.design;
     const UnitSystem units = m.units;
     DemandOutputs out;
-    const auto put = [&out](const char* field, double value, const char* pattern) {
+    const auto put = [&out](GridField field, double value, const char* pattern) {
         out.finite = out.finite && std::isfinite(value);
         const std::string text = formatNumber(value, pattern);
         out.texts[field] = text;
@@ -204,28 +204,28 @@ DemandOutputs writeOutputs(const GridModel& m, const GridColumns& c, float Pf, f
     for (int n = 1; n <= m.N; ++n) {
         Ftot = Ftot + c.headFlow[n];
     }
-    const double flow = put("Flow", Ftot, kFlowPattern);
-    const double ePres = put("EPres", m.pe * d.Elev, pp);
+    const double flow = put(GridField::Flow, Ftot, kFlowPattern);
+    const double ePres = put(GridField::EPres, m.pe * d.Elev, pp);
     const double cPower = std::pow(d.Cfactor, kHazenWilliamsFlowExponent);
     const double flowPower = std::pow(static_cast<double>(Ftot), kHazenWilliamsFlowExponent);
     const double tee =
         m.k * m.Xf * flowPower / (cPower * std::pow(d.NMDia, kHazenWilliamsDiameterExponent));
-    double feedPres = put("FeedPres", 0, pp);
+    double feedPres = put(GridField::FeedPres, 0, pp);
     for (int i = 0; i < 5; ++i) {
         if (d.feedDia[i] != 0 && std::nearbyint(d.feedLength[i]) != 0) {
             const double loss = m.k * d.feedLength[i] * flowPower /
                                 (cPower * std::pow(d.feedDia[i], kHazenWilliamsDiameterExponent));
-            feedPres = put("FeedPres", tee + loss + feedPres, pp);
+            feedPres = put(GridField::FeedPres, tee + loss + feedPres, pp);
         }
     }
-    const double hPres = put("HPres", d.MEHP, pp);
-    const double lPres = put("LPres", static_cast<double>(std::max(Pf, Pn)) - hPres, pp);
+    const double hPres = put(GridField::HPres, d.MEHP, pp);
+    const double lPres = put(GridField::LPres, static_cast<double>(std::max(Pf, Pn)) - hPres, pp);
     const double pLocation = c.pressure[m.location];
-    put("GPres", pLocation - hPres - lPres, pp);
-    const double pres = put("Pres", pLocation + ePres + feedPres, pp);
-    const double aFlow = put("AFlow", d.Den * d.Area, kFlowPattern);
+    put(GridField::GPres, pLocation - hPres - lPres, pp);
+    const double pres = put(GridField::Pres, pLocation + ePres + feedPres, pp);
+    const double aFlow = put(GridField::AFlow, d.Den * d.Area, kFlowPattern);
     const double kSystem = flow / std::pow(pres - ePres, 0.54);
-    put("APres", ePres + std::pow(aFlow / kSystem, kHazenWilliamsFlowExponent), pp);
+    put(GridField::APres, ePres + std::pow(aFlow / kSystem, kHazenWilliamsFlowExponent), pp);
     return out;
 }
 
@@ -400,7 +400,7 @@ class PassRunner {
     std::vector<double> lossDivisors_;
 };
 
-GridDemandResult refused(std::string message, std::string focus, GridFieldTexts changed) {
+GridDemandResult refused(std::string message, std::string focus, GridFieldChanges changed) {
     GridDemandResult result;
     result.status = GridDemandStatus::Refused;
     result.messages.push_back(std::move(message));
@@ -413,9 +413,9 @@ GridDemandResult refused(std::string message, std::string focus, GridFieldTexts 
 
 GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields,
                                const GridDemandOptions& options) {
-    GridFieldTexts changed;
+    GridFieldChanges changed;
     double tuning = kStartingTuning;
-    changed["Factor"] = fieldText(tuning);
+    changed[GridField::Factor] = fieldText(tuning);
     const GridDesignReading reading = readGridDesign(fields);
     if (!reading.design) {
         return refused(reading.message, reading.focusField, changed);
@@ -451,7 +451,7 @@ GridDemandResult runGridDemand(UnitSystem units, const GridFieldTexts& fields,
             case PassEnd::NegativePressure:
                 if (tuning > 1) {
                     tuning -= 1;
-                    changed["Factor"] = fieldText(tuning);
+                    changed[GridField::Factor] = fieldText(tuning);
                     continue;
                 }
                 [[fallthrough]];

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/BalanceCheck.h"
 #include "core/Units.h"
+#include "grid/GridFieldTexts.h"
 
 // The grid calculator's demand calculation ("Calc&Dem"): the checks, the network model, the
 // fixed-pass linear-theory solution, the pressure walk from the remote head and the nine demand
@@ -14,12 +14,6 @@
 // new field texts, messages, the per-segment results and the matrix come out. No Qt.
 
 namespace floquist::grid {
-
-// Field texts of the grid calculator window by control name: entries ("Den", "BL",
-// "txtFeedDia(0)", "Iterations", "Factor", "IITER", "FITER"), and option buttons and check boxes
-// as "1" (selected/checked) or "0" ("DenArea", "HeadsMEHP", "SquareArea", "Outrigger",
-// "SlopeDirection", "Table", "Option1", "DataIn", "DataOut", ...).
-using GridFieldTexts = std::map<std::string, std::string>;
 
 // One row of `GridResults` (single precision, as the solution stores it) with its label from
 // `GridLabels`: segment flow (gpm | lpm), velocity (ft/s | m/s), friction loss and node pressure
@@ -53,8 +47,8 @@ struct GridDemandResult {
     // The field to give the focus after a refused check, empty if none.
     std::string focusField;
     // Fields whose text the calculation sets (the nine outputs, `Factor` after tuning restarts,
-    // fields a check resets), by control name, as the window shows them.
-    GridFieldTexts changed;
+    // fields a check resets), as the window shows them.
+    GridFieldChanges changed;
     // Rows 1..N of `GridResults` with `GridLabels` (index 0 is segment 1). Filled after a
     // completed calculation and after a Data Input or Data Output stop.
     std::vector<GridSegmentResult> segments;

@@ -1,7 +1,9 @@
 #include "grid/GridFields.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/NumberFormat.h"
@@ -68,8 +70,16 @@ constexpr std::array<FieldRule, 15> kInternationalRules = {{
     kFactorRule,
 }};
 
-const std::vector<std::string> kOutputNames = {"Flow",  "Pres",  "AFlow",    "APres", "HPres",
-                                               "LPres", "GPres", "FeedPres", "EPres"};
+using enum GridField;
+
+constexpr GridField kOutputs[] = {Flow, Pres, AFlow, APres, HPres, LPres, GPres, FeedPres, EPres};
+
+constexpr GridField kDesignEntries[] = {
+    Den,      Area,     Heads,    MEHP,        Kfactor,     BL,          HBL,         HdSp,
+    LineSp,   BLDia,    NMDia,    FMDia,       NipDia,      NipLength,   FeedDia0,    FeedDia1,
+    FeedDia2, FeedDia3, FeedDia4, FeedLength0, FeedLength1, FeedLength2, FeedLength3, FeedLength4,
+    Elev,     FL,       HL,       OH,          Skew,        Slope,       Thresh,
+};
 
 // A control array's name without its index: "txtFeedDia(3)" gives "txtFeedDia".
 std::string_view arrayBase(std::string_view name) {
@@ -77,134 +87,68 @@ std::string_view arrayBase(std::string_view name) {
     return paren == std::string_view::npos ? name : name.substr(0, paren);
 }
 
-std::string_view debugFieldCaption(std::string_view name) {
-    if (name == "Skew") {
-        return "Skew Calculation";
+std::string_view debugFieldCaption(GridField field) {
+    switch (field) {
+        case Skew:
+            return "Skew Calculation";
+        case IITER:
+            return "K (ITER)";
+        case FITER:
+            return "HF (ITER)";
+        default:
+            return gridFieldName(field);
     }
-    if (name == "IITER") {
-        return "K (ITER)";
-    }
-    if (name == "FITER") {
-        return "HF (ITER)";
-    }
-    return name;
 }
 
 }  // namespace
 
-std::string feedDiaName(int row) {
-    return "txtFeedDia(" + std::to_string(row) + ")";
+std::span<const GridField> gridDesignEntries() {
+    return kDesignEntries;
 }
 
-std::string feedLengthName(int row) {
-    return "txtFeedLength(" + std::to_string(row) + ")";
+std::span<const GridField> gridOutputs() {
+    return kOutputs;
 }
 
-const std::vector<std::string>& gridDesignEntryNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list = {"Den",   "Area",  "Heads",  "MEHP",     "Kfactor",
-                                         "BL",    "HBL",   "HdSp",   "LineSp",   "BLDia",
-                                         "NMDia", "FMDia", "NipDia", "NipLength"};
-        for (int row = 0; row < kFeedRows; ++row) {
-            list.push_back(feedDiaName(row));
-        }
-        for (int row = 0; row < kFeedRows; ++row) {
-            list.push_back(feedLengthName(row));
-        }
-        for (const char* name : {"Elev", "FL", "HL", "OH", "Skew", "Slope", "Thresh"}) {
-            list.emplace_back(name);
-        }
-        return list;
-    }();
-    return names;
+bool isGridOutput(GridField field) {
+    return std::find(std::begin(kOutputs), std::end(kOutputs), field) != std::end(kOutputs);
 }
 
-const std::vector<std::string>& gridOutputNames() {
-    return kOutputNames;
-}
-
-bool isGridOutput(std::string_view name) {
-    for (const std::string& output : kOutputNames) {
-        if (output == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string_view gridOutputPattern(std::string_view name, UnitSystem units) {
-    if (name == "Flow" || name == "AFlow") {
+std::string_view gridOutputPattern(GridField output, UnitSystem units) {
+    if (output == Flow || output == AFlow) {
         return "###0.0";
     }
     return units == UnitSystem::English ? "###0.00" : "###0.000";
 }
 
-std::string gridOutputText(std::string_view name, std::string_view text, UnitSystem units) {
+std::string gridOutputText(GridField output, std::string_view text, UnitSystem units) {
     const std::optional<double> value = parseDisplayedNumber(text);
     if (!value) {
         return std::string(text);
     }
-    return formatNumber(*value, gridOutputPattern(name, units));
+    return formatNumber(*value, gridOutputPattern(output, units));
 }
 
 GridFieldTexts designGridFields() {
-    GridFieldTexts fields;
-    for (const std::string& name : gridDesignEntryNames()) {
-        fields[name] = "0";
-    }
-    for (const std::string& name : kOutputNames) {
-        fields[name] = "0";
-    }
-    fields["Location"] = "1";
-    fields["Cfactor"] = "120";
-    fields["Iterations"] = "15";
-    fields["Factor"] = "20";
-    fields["IITER"] = "3";
-    fields["FITER"] = "4";
-    for (std::string_view name : kDesignModes) {
-        fields[std::string(name)] = std::string(name == "DenArea" ? kChecked : kUnchecked);
-    }
-    for (std::string_view name : kShapeOptions) {
-        fields[std::string(name)] = std::string(name == "SquareArea" ? kChecked : kUnchecked);
-    }
-    for (std::string_view name : kDebugOptions) {
-        fields[std::string(name)] = std::string(name == "Option1" ? kChecked : kUnchecked);
-    }
-    fields["Outrigger"] = std::string(kChecked);
-    fields["SlopeDirection"] = std::string(kUnchecked);
-    fields["Table"] = std::string(kUnchecked);
-    return fields;
+    return GridFieldTexts();
 }
 
 GridFieldTexts clearedGridFields(const GridFieldTexts& fields) {
     GridFieldTexts cleared = fields;
     const GridFieldTexts design = designGridFields();
-    for (const std::string& name : gridDesignEntryNames()) {
-        cleared[name] = "0";
+    for (const GridField field : kDesignEntries) {
+        cleared[field] = "0";
     }
-    for (const std::string& name : kOutputNames) {
-        cleared[name] = "0";
+    for (const GridField field : kOutputs) {
+        cleared[field] = "0";
     }
-    for (const char* name : {"Location", "Cfactor", "Outrigger", "SlopeDirection"}) {
-        cleared[name] = design.at(name);
+    for (const GridField field : {Location, Cfactor, Outrigger, SlopeDirection}) {
+        cleared[field] = design[field];
     }
-    for (std::string_view name : kShapeOptions) {
-        cleared[std::string(name)] = design.at(std::string(name));
+    for (const GridField field : kShapeOptions) {
+        cleared[field] = design[field];
     }
     return cleared;
-}
-
-std::string textOf(const GridFieldTexts& fields, std::string_view name) {
-    const auto found = fields.find(std::string(name));
-    return found == fields.end() ? std::string() : found->second;
-}
-
-bool isChecked(const GridFieldTexts& fields, std::string_view name) {
-    return textOf(fields, name) == kChecked;
-}
-
-double fieldNumber(const GridFieldTexts& fields, std::string_view name) {
-    return parseNumber(textOf(fields, name)).value_or(0.0);
 }
 
 const FieldRule* gridFieldRule(std::string_view name, UnitSystem units) {
@@ -245,13 +189,13 @@ GridFieldCheck checkGridField(std::string_view name, std::string_view text, Unit
 }
 
 std::optional<UnreadableField> firstUnreadableField(const GridFieldTexts& fields,
-                                                    const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        const std::string text = textOf(fields, name);
+                                                    std::initializer_list<GridField> checked) {
+    for (const GridField field : checked) {
+        const std::string& text = fields[field];
         if (!parseNumber(text)) {
-            return UnreadableField{name, "\"" + text + "\" in " +
-                                             std::string(debugFieldCaption(name)) +
-                                             " is not a number. Enter a number and try again."};
+            return UnreadableField{std::string(gridFieldName(field)),
+                                   "\"" + text + "\" in " + std::string(debugFieldCaption(field)) +
+                                       " is not a number. Enter a number and try again."};
         }
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "core/CheckedFileRead.h"
 #include "core/RecordFile.h"
 #include "grid/GridFields.h"
 
@@ -22,96 +23,96 @@ using Quantity = calcfile::Quantity;
 // (none: a count, an angle or the C factor) and its format after opening in an English and in
 // an International window.
 struct GridRecord {
-    std::string_view field;
+    GridField field;
     RecordKind kind;
     std::optional<Quantity> quantity;
     std::string_view englishPattern;
     std::string_view internationalPattern;
 };
 
-constexpr GridRecord logical(std::string_view field) {
+constexpr GridRecord logical(GridField field) {
     return {field, RecordKind::Logical, std::nullopt, "", ""};
 }
-constexpr GridRecord state(std::string_view field) {
+constexpr GridRecord state(GridField field) {
     return {field, RecordKind::State, std::nullopt, "", ""};
 }
-constexpr GridRecord number(std::string_view field, std::optional<Quantity> quantity,
+constexpr GridRecord number(GridField field, std::optional<Quantity> quantity,
                             std::string_view english, std::string_view international) {
     return {field, RecordKind::Number, quantity, english, international};
 }
-constexpr GridRecord count(std::string_view field) {
+constexpr GridRecord count(GridField field) {
     return number(field, std::nullopt, "###0", "###0");
 }
-constexpr GridRecord diameter(std::string_view field) {
+constexpr GridRecord diameter(GridField field) {
     return number(field, Quantity::Diameter, "###0.000", "###0.00");
 }
-constexpr GridRecord length(std::string_view field) {
+constexpr GridRecord length(GridField field) {
     return number(field, Quantity::Length, "###0.00", "###0.000");
 }
-constexpr GridRecord pressure(std::string_view field) {
+constexpr GridRecord pressure(GridField field) {
     return number(field, Quantity::Pressure, "###0.00", "###0.000");
 }
-constexpr GridRecord flow(std::string_view field) {
+constexpr GridRecord flow(GridField field) {
     return number(field, Quantity::Flow, "###0.0", "###0.0");
 }
 
 constexpr std::array<GridRecord, kGridFileRecords - 1> kRecords = {{
-    logical("DenArea"),
-    logical("HeadsMEHP"),
-    number("Den", Quantity::Density, "###0.00", "###0.0"),
-    number("Area", Quantity::Area, "###0", "###0.0"),
-    count("Heads"),
-    pressure("MEHP"),
-    number("Kfactor", Quantity::KFactor, "###0.0", "###0"),
-    count("BL"),
-    count("HBL"),
-    length("HdSp"),
-    length("LineSp"),
-    diameter("BLDia"),
-    diameter("NMDia"),
-    diameter("FMDia"),
-    diameter("NipDia"),
-    length("NipLength"),
-    count("Location"),
-    length("Elev"),
-    state("Outrigger"),
-    diameter("txtFeedDia(0)"),
-    diameter("txtFeedDia(1)"),
-    diameter("txtFeedDia(2)"),
-    diameter("txtFeedDia(3)"),
-    diameter("txtFeedDia(4)"),
-    length("txtFeedLength(0)"),
-    length("txtFeedLength(1)"),
-    length("txtFeedLength(2)"),
-    length("txtFeedLength(3)"),
-    length("txtFeedLength(4)"),
-    count("Cfactor"),
-    number("Thresh", Quantity::Diameter, "###0.0", "###0.0"),
-    logical("SquareArea"),
-    logical("MediumArea"),
-    logical("LongArea"),
-    count("FL"),
-    count("HL"),
-    count("OH"),
-    count("Skew"),
-    flow("Flow"),
-    pressure("Pres"),
-    flow("AFlow"),
-    pressure("APres"),
-    pressure("HPres"),
-    pressure("LPres"),
-    pressure("GPres"),
-    pressure("FeedPres"),
-    pressure("EPres"),
-    logical("LongestArea"),
-    number("Slope", std::nullopt, "###0.0", "###0.0"),
-    state("SlopeDirection"),
+    logical(GridField::DenArea),
+    logical(GridField::HeadsMEHP),
+    number(GridField::Den, Quantity::Density, "###0.00", "###0.0"),
+    number(GridField::Area, Quantity::Area, "###0", "###0.0"),
+    count(GridField::Heads),
+    pressure(GridField::MEHP),
+    number(GridField::Kfactor, Quantity::KFactor, "###0.0", "###0"),
+    count(GridField::BL),
+    count(GridField::HBL),
+    length(GridField::HdSp),
+    length(GridField::LineSp),
+    diameter(GridField::BLDia),
+    diameter(GridField::NMDia),
+    diameter(GridField::FMDia),
+    diameter(GridField::NipDia),
+    length(GridField::NipLength),
+    count(GridField::Location),
+    length(GridField::Elev),
+    state(GridField::Outrigger),
+    diameter(GridField::FeedDia0),
+    diameter(GridField::FeedDia1),
+    diameter(GridField::FeedDia2),
+    diameter(GridField::FeedDia3),
+    diameter(GridField::FeedDia4),
+    length(GridField::FeedLength0),
+    length(GridField::FeedLength1),
+    length(GridField::FeedLength2),
+    length(GridField::FeedLength3),
+    length(GridField::FeedLength4),
+    count(GridField::Cfactor),
+    number(GridField::Thresh, Quantity::Diameter, "###0.0", "###0.0"),
+    logical(GridField::SquareArea),
+    logical(GridField::MediumArea),
+    logical(GridField::LongArea),
+    count(GridField::FL),
+    count(GridField::HL),
+    count(GridField::OH),
+    count(GridField::Skew),
+    flow(GridField::Flow),
+    pressure(GridField::Pres),
+    flow(GridField::AFlow),
+    pressure(GridField::APres),
+    pressure(GridField::HPres),
+    pressure(GridField::LPres),
+    pressure(GridField::GPres),
+    pressure(GridField::FeedPres),
+    pressure(GridField::EPres),
+    logical(GridField::LongestArea),
+    number(GridField::Slope, std::nullopt, "###0.0", "###0.0"),
+    state(GridField::SlopeDirection),
 }};
 
 // A field that reads as 0 after opening shows the plain "0" (feed rows, threshold).
-void plainZero(GridFieldTexts& fields, const std::string& name) {
-    if (parseNumber(fields[name]).value_or(0.0) == 0) {
-        fields[name] = "0";
+void plainZero(GridFieldTexts& fields, GridField field) {
+    if (fields.number(field) == 0) {
+        fields[field] = "0";
     }
 }
 
@@ -127,18 +128,17 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
         }
     }
     for (const GridRecord& record : kRecords) {
-        const std::string name(record.field);
+        std::string& text = result.fields[record.field];
         switch (record.kind) {
             case RecordKind::Logical:
-                result.fields[name] =
-                    std::string(reader.logical().value_or(false) ? kChecked : kUnchecked);
+                text = std::string(reader.logical().value_or(false) ? kChecked : kUnchecked);
                 break;
             case RecordKind::State: {
                 const double value = reader.number().value_or(0.0);
                 if (reader.ok() && value != 0 && value != 1) {
                     reader.fail("a check box state of 0 or 1 was expected.");
                 }
-                result.fields[name] = std::string(value == 1 ? kChecked : kUnchecked);
+                text = std::string(value == 1 ? kChecked : kUnchecked);
                 break;
             }
             case RecordKind::Number: {
@@ -147,37 +147,35 @@ GridFileReadResult decode(RecordReader& reader, UnitSystem window) {
                 const std::string_view pattern = window == UnitSystem::English
                                                      ? record.englishPattern
                                                      : record.internationalPattern;
-                result.fields[name] = formatNumber(value, pattern);
-                if (isGridOutput(name)) {
-                    result.fields[name] = gridOutputText(name, result.fields[name], window);
+                text = formatNumber(value, pattern);
+                if (isGridOutput(record.field)) {
+                    text = gridOutputText(record.field, text, window);
                 }
                 break;
             }
         }
     }
     for (int row = 0; row < kFeedRows; ++row) {
-        plainZero(result.fields, feedDiaName(row));
-        plainZero(result.fields, feedLengthName(row));
+        plainZero(result.fields, feedDia(row));
+        plainZero(result.fields, feedLength(row));
     }
-    plainZero(result.fields, "Thresh");
+    plainZero(result.fields, GridField::Thresh);
     result.error = reader.error();
     result.encoding = reader.encoding();
     if (result.error) {
-        result.fields.clear();
+        result.fields = GridFieldTexts();
     }
     return result;
 }
 
 // Reads the fields converted into the window's unit system, and judges them as the file
 // states them.
-GridFileReadResult decodeAndCheck(const RecordParseResult& parsed, UnitSystem window) {
-    RecordReader reader(parsed);
-    GridFileReadResult result = decode(reader, window);
-    if (result.ok()) {
-        RecordReader again(parsed);
-        result.problems = gridFileProblems(decode(again, result.fileUnits).fields, result.fileUnits);
-    }
-    return result;
+GridFileReadResult decodeChecked(const RecordParseResult& parsed, UnitSystem window) {
+    return decodeAndCheck(
+        parsed, [&](RecordReader& reader) { return decode(reader, window); },
+        [](RecordReader& reader, const GridFileReadResult& shown) {
+            return gridFileProblems(decode(reader, shown.fileUnits).fields, shown.fileUnits);
+        });
 }
 
 }  // namespace
@@ -188,7 +186,7 @@ GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields
     writer.setEncoding(encoding);
     writer.text(unitSystemName(units));
     for (const GridRecord& record : kRecords) {
-        const std::string text = textOf(fields, record.field);
+        const std::string& text = fields[record.field];
         if (record.kind == RecordKind::Logical) {
             writer.logical(text == kChecked);
             continue;
@@ -199,11 +197,12 @@ GridFileContents gridFileContents(UnitSystem units, const GridFieldTexts& fields
         }
         const std::optional<double> value = parseDisplayedNumber(text);
         if (!value) {
+            const std::string name(gridFieldName(record.field));
             return {"",
-                    "\"" + text + "\" in " + std::string(record.field) +
+                    "\"" + text + "\" in " + name +
                         " is not a number, so the file cannot be saved. Enter a number and "
                         "save again.",
-                    std::string(record.field)};
+                    name};
         }
         writer.number(*value);
     }
@@ -220,33 +219,39 @@ std::optional<std::string> writeGridFile(const std::filesystem::path& path, Unit
 }
 
 GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem window) {
-    GridFileReadResult result = decodeAndCheck(RecordReader::readFile(path), window);
-    const std::string quotedPath = "\"" + path.string() + "\"";
-    if (result.error && result.error->find(quotedPath) == std::string::npos) {
-        result.error = "Grid file " + quotedPath + ": " + *result.error;
-    }
+    GridFileReadResult result = decodeChecked(RecordReader::readFile(path), window);
+    nameFileInError(result.error, "Grid file", path);
     return result;
 }
 
 GridFileReadResult readGridFileBytes(std::string_view bytes, UnitSystem window) {
-    return decodeAndCheck(RecordReader::parse(bytes), window);
+    return decodeChecked(RecordReader::parse(bytes), window);
+}
+
+GridFieldTexts openedGridFields(const GridFieldTexts& shown, const GridFieldTexts& file) {
+    GridFieldTexts opened = shown;
+    for (const GridRecord& record : kRecords) {
+        opened[record.field] = file[record.field];
+    }
+    return opened;
 }
 
 std::vector<FileFieldProblem> gridFileProblems(const GridFieldTexts& fields, UnitSystem units) {
     // The pair Convert, Calc&Area and Calc&Dem derive in the design mode: disabled fields.
-    const bool headsMode = isChecked(fields, "HeadsMEHP");
-    const std::array<std::string_view, 2> derived =
-        headsMode ? std::array<std::string_view, 2>{"Den", "Area"}
-                  : std::array<std::string_view, 2>{"Heads", "MEHP"};
-    std::vector<std::string> names = gridDesignEntryNames();
-    names.insert(names.end(), {"Location", "Cfactor"});
+    const bool headsMode = fields.checked(GridField::HeadsMEHP);
+    const std::array<GridField, 2> derived = headsMode
+                                                 ? std::array{GridField::Den, GridField::Area}
+                                                 : std::array{GridField::Heads, GridField::MEHP};
+    std::vector<GridField> judged(gridDesignEntries().begin(), gridDesignEntries().end());
+    judged.insert(judged.end(), {GridField::Location, GridField::Cfactor});
     std::vector<FileFieldProblem> problems;
-    for (const std::string& name : names) {
-        if (std::find(derived.begin(), derived.end(), name) != derived.end()) {
+    for (const GridField field : judged) {
+        if (std::find(derived.begin(), derived.end(), field) != derived.end()) {
             continue;
         }
+        const std::string name(gridFieldName(field));
         if (const FieldRule* rule = gridFieldRule(name, units)) {
-            checkFileField(problems, kGridErrorTitle, *rule, name, textOf(fields, name));
+            checkFileField(problems, kGridErrorTitle, *rule, name, fields[field]);
         }
     }
     return problems;

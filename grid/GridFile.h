@@ -9,7 +9,7 @@
 #include "core/PathDeclaration.h"
 #include "core/RecordFile.h"
 #include "core/Units.h"
-#include "grid/GridDemand.h"
+#include "grid/GridFieldTexts.h"
 
 // The grid file (*.grd): 51 records, one per line, CR LF line ends.
 //   1        unit system, "English" or "International"
@@ -70,6 +70,10 @@ struct GridFileReadResult {
 GridFileReadResult readGridFile(const std::filesystem::path& path, UnitSystem window);
 // The same for a file's bytes (the error names the line only).
 GridFileReadResult readGridFileBytes(std::string_view bytes, UnitSystem window);
+
+// The window's fields after opening a file: the fields the file stores from `file`, the others
+// (the passes, tuning and debug options) as `shown`.
+GridFieldTexts openedGridFields(const GridFieldTexts& shown, const GridFieldTexts& file);
 
 // Every value of `fields` (in `units`) that the window's field checks would refuse, in the
 // window's order. Only the fields the user can type in the design mode are judged: the other

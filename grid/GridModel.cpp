@@ -20,54 +20,56 @@ constexpr double kGridFittingLargestInches = 11;  // the bands of 3/4 in. to 10 
 // ---- Reading the fields ----------------------------------------------------------------
 
 struct NumberField {
-    const char* name;
-    const char* defaultText;
+    GridField field;
     double GridDesign::*member;
 };
 
 const NumberField kNumberFields[] = {
-    {"Den", "0", &GridDesign::Den},
-    {"Area", "0", &GridDesign::Area},
-    {"Heads", "0", &GridDesign::Heads},
-    {"MEHP", "0", &GridDesign::MEHP},
-    {"Kfactor", "0", &GridDesign::Kfactor},
-    {"BL", "0", &GridDesign::BL},
-    {"HBL", "0", &GridDesign::HBL},
-    {"HdSp", "0", &GridDesign::HdSp},
-    {"LineSp", "0", &GridDesign::LineSp},
-    {"BLDia", "0", &GridDesign::BLDia},
-    {"NMDia", "0", &GridDesign::NMDia},
-    {"FMDia", "0", &GridDesign::FMDia},
-    {"NipDia", "0", &GridDesign::NipDia},
-    {"NipLength", "0", &GridDesign::NipLength},
-    {"Location", "1", &GridDesign::Location},
-    {"Elev", "0", &GridDesign::Elev},
-    {"Slope", "0", &GridDesign::Slope},
-    {"Cfactor", "120", &GridDesign::Cfactor},
-    {"FL", "0", &GridDesign::FL},
-    {"HL", "0", &GridDesign::HL},
-    {"OH", "0", &GridDesign::OH},
-    {"Skew", "0", &GridDesign::Skew},
-    {"Iterations", "15", &GridDesign::Iterations},
+    {GridField::Den, &GridDesign::Den},
+    {GridField::Area, &GridDesign::Area},
+    {GridField::Heads, &GridDesign::Heads},
+    {GridField::MEHP, &GridDesign::MEHP},
+    {GridField::Kfactor, &GridDesign::Kfactor},
+    {GridField::BL, &GridDesign::BL},
+    {GridField::HBL, &GridDesign::HBL},
+    {GridField::HdSp, &GridDesign::HdSp},
+    {GridField::LineSp, &GridDesign::LineSp},
+    {GridField::BLDia, &GridDesign::BLDia},
+    {GridField::NMDia, &GridDesign::NMDia},
+    {GridField::FMDia, &GridDesign::FMDia},
+    {GridField::NipDia, &GridDesign::NipDia},
+    {GridField::NipLength, &GridDesign::NipLength},
+    {GridField::Location, &GridDesign::Location},
+    {GridField::Elev, &GridDesign::Elev},
+    {GridField::Slope, &GridDesign::Slope},
+    {GridField::Cfactor, &GridDesign::Cfactor},
+    {GridField::FL, &GridDesign::FL},
+    {GridField::HL, &GridDesign::HL},
+    {GridField::OH, &GridDesign::OH},
+    {GridField::Skew, &GridDesign::Skew},
+    {GridField::Iterations, &GridDesign::Iterations},
 };
 
-std::string textOf(const GridFieldTexts& fields, const std::string& name, const char* fallback) {
-    const auto it = fields.find(name);
-    return it == fields.end() ? std::string(fallback) : it->second;
+// A check box or option as a calculation reads it: a number other than 0, or "true".
+bool flagOf(const GridFieldTexts& fields, GridField field) {
+    const std::string& text = fields[field];
+    const std::optional<double> value = parseNumber(text);
+    return value ? *value != 0 : text == "true" || text == "True";
 }
 
-bool flagOf(const GridFieldTexts& fields, const std::string& name, bool fallback) {
-    const auto it = fields.find(name);
-    if (it == fields.end()) {
-        return fallback;
+// Reads one number into `value`, or says why it cannot.
+bool readNumber(const GridFieldTexts& fields, GridField field, double& value,
+                GridDesignReading& reading) {
+    const std::string& text = fields[field];
+    const std::optional<double> number = parseNumber(text);
+    if (!number) {
+        reading.focusField = std::string(gridFieldName(field));
+        reading.message = "The field " + reading.focusField + " holds \"" + text +
+                          "\", which is not a number. Enter a number and calculate again.";
+        return false;
     }
-    const std::optional<double> value = parseNumber(it->second);
-    return value ? *value != 0 : it->second == "true" || it->second == "True";
-}
-
-std::string notANumberMessage(const std::string& field, const std::string& text) {
-    return "The field " + field + " holds \"" + text +
-           "\", which is not a number. Enter a number and calculate again.";
+    value = *number;
+    return true;
 }
 
 // ---- Checks ----------------------------------------------------------------------------
@@ -255,22 +257,22 @@ std::string pressurePattern(UnitSystem units) {
 }
 
 // Completes the design pair of the design mode as Calc&Area does, and writes it back.
-void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldTexts& changed) {
+void completeDesignPair(UnitSystem units, GridDesign& d, GridFieldChanges& changed) {
     if (d.densityArea) {
         const HeadsAndPressure pair = designByDensity(d.Den, d.Area, d.HdSp, d.LineSp, d.Kfactor);
         d.Heads = pair.heads;
         const std::string mehp = formatNumber(pair.endHeadPressure, pressurePattern(units));
         d.MEHP = parseDisplayedNumber(mehp).value_or(0);
-        changed["Heads"] = fieldText(d.Heads);
-        changed["MEHP"] = mehp;
+        changed[GridField::Heads] = fieldText(d.Heads);
+        changed[GridField::MEHP] = mehp;
     } else {
         const DensityAndArea pair = designByHeads(d.Heads, d.MEHP, d.HdSp, d.LineSp, d.Kfactor);
         const std::string den = formatNumber(pair.density, english(units) ? "###0.00" : "###0.0");
         const std::string area = formatNumber(pair.area, english(units) ? "###0" : "###0.0");
         d.Den = parseDisplayedNumber(den).value_or(0);
         d.Area = parseDisplayedNumber(area).value_or(0);
-        changed["Den"] = den;
-        changed["Area"] = area;
+        changed[GridField::Den] = den;
+        changed[GridField::Area] = area;
     }
 }
 
@@ -280,46 +282,26 @@ GridDesignReading readGridDesign(const GridFieldTexts& fields) {
     GridDesignReading reading;
     GridDesign design;
     for (const NumberField& field : kNumberFields) {
-        const std::string text = textOf(fields, field.name, field.defaultText);
-        const std::optional<double> value = parseNumber(text);
-        if (!value) {
-            reading.message = notANumberMessage(field.name, text);
-            reading.focusField = field.name;
+        if (!readNumber(fields, field.field, design.*field.member, reading)) {
             return reading;
         }
-        design.*field.member = *value;
     }
-    for (int i = 0; i < 5; ++i) {
-        for (const auto& [stem, column] : {std::pair{"txtFeedDia", design.feedDia},
-                                           std::pair{"txtFeedLength", design.feedLength}}) {
-            const std::string name = std::string(stem) + "(" + std::to_string(i) + ")";
-            const std::string text = textOf(fields, name, "0");
-            const std::optional<double> value = parseNumber(text);
-            if (!value) {
-                reading.message = notANumberMessage(name, text);
-                reading.focusField = name;
-                return reading;
-            }
-            column[i] = *value;
+    for (int row = 0; row < kFeedRows; ++row) {
+        if (!readNumber(fields, feedDia(row), design.feedDia[row], reading) ||
+            !readNumber(fields, feedLength(row), design.feedLength[row], reading)) {
+            return reading;
         }
     }
-    design.densityArea = !flagOf(fields, "HeadsMEHP", false);
-    design.slopeDirection = flagOf(fields, "SlopeDirection", false);
-    design.outrigger = flagOf(fields, "Outrigger", true);
-    design.table = flagOf(fields, "Table", false);
-    design.dataIn = flagOf(fields, "DataIn", false);
-    design.dataOut = flagOf(fields, "DataOut", false);
+    design.densityArea = !flagOf(fields, GridField::HeadsMEHP);
+    design.slopeDirection = flagOf(fields, GridField::SlopeDirection);
+    design.outrigger = flagOf(fields, GridField::Outrigger);
+    design.table = flagOf(fields, GridField::Table);
+    design.dataIn = flagOf(fields, GridField::DataIn);
+    design.dataOut = flagOf(fields, GridField::DataOut);
     if (design.table && (design.dataIn || design.dataOut)) {
-        for (const auto& [name, member] :
-             {std::pair{"IITER", &GridDesign::IITER}, std::pair{"FITER", &GridDesign::FITER}}) {
-            const std::string text = textOf(fields, name, name[0] == 'I' ? "3" : "4");
-            const std::optional<double> value = parseNumber(text);
-            if (!value) {
-                reading.message = notANumberMessage(name, text);
-                reading.focusField = name;
-                return reading;
-            }
-            design.*member = *value;
+        if (!readNumber(fields, GridField::IITER, design.IITER, reading) ||
+            !readNumber(fields, GridField::FITER, design.FITER, reading)) {
+            return reading;
         }
     }
     reading.design = design;
@@ -339,14 +321,14 @@ GridCheckOutcome checkGridDesign(UnitSystem units, GridDesign& design) {
         return fail(message);
     }
     design.Location = std::floor(design.Location);
-    outcome.changed["Location"] = fieldText(design.Location);
+    outcome.changed[GridField::Location] = fieldText(design.Location);
     if (design.Location < 0.99 || design.Location > design.BL) {
         return fail("Feed Location must be an Integer between 1 and the number of Branch Lines");
     }
     if (const char* message = firstFailure(finalChecks(), design, units)) {
         return fail(message);
     }
-    GridFieldTexts completed;
+    GridFieldChanges completed;
     completeDesignPair(units, design, completed);
     // The numbering of segments counts `Heads`: a design area that no longer holds that many
     // heads cannot be numbered.

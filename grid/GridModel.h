@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Units.h"
-#include "grid/GridDemand.h"
+#include "grid/GridFieldTexts.h"
 
 // The network model of the grid calculator: the design read from the window's fields, the
 // checks made before a demand calculation, and the segments, equations and resistances of the
@@ -38,8 +38,8 @@ struct GridDesign {
     double IITER = 3, FITER = 4;
 };
 
-// Reads the design from the field texts. A field missing from the record takes the window's
-// default; a text that is not a number is refused with a message naming the field.
+// Reads the design from the field texts; a text that is not a number is refused with a message
+// naming the field.
 struct GridDesignReading {
     std::optional<GridDesign> design;
     std::string message;     // when refused
@@ -52,7 +52,7 @@ struct GridCheckOutcome {
     bool passed = false;
     std::string message;     // the first failed check
     std::string focusField;  // the field the failed check names, if one
-    GridFieldTexts changed;  // `Location` rewritten as its whole part; the completed pair
+    GridFieldChanges changed;  // `Location` rewritten as its whole part; the completed pair
 };
 // Runs the checks in order on `design` and, when they pass, completes the design pair of the
 // design mode (`Heads` and `MEHP`, or `Den` and `Area`) as the displayed texts give them back;

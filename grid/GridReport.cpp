@@ -22,8 +22,8 @@ bool english(UnitSystem units) {
     return units == UnitSystem::English;
 }
 
-std::string fmt(const GridFieldTexts& fields, std::string_view name, std::string_view pattern) {
-    return formatNumber(fieldNumber(fields, name), pattern);
+std::string fmt(const GridFieldTexts& fields, GridField field, std::string_view pattern) {
+    return formatNumber(fields.number(field), pattern);
 }
 
 // The zones of the report's columns (first zone 0): labels, the values beside them, and the
@@ -55,47 +55,49 @@ void designSection(ReportDocument& report, const GridReportInput& in) {
     const bool en = english(in.units);
     const GridFieldTexts& f = in.fields;
     section(report, "Design Data");
-    if (isChecked(f, "HeadsMEHP")) {
-        labelled(report, "# of Heads", fmt(f, "Heads", "#,##0"));
+    if (f.checked(GridField::HeadsMEHP)) {
+        labelled(report, "# of Heads", fmt(f, GridField::Heads, "#,##0"));
         labelled(report, en ? "Design Pressure (psi)" : "Design Pressure (bar)",
-                 fmt(f, "MEHP", "#,##0.000"));
+                 fmt(f, GridField::MEHP, "#,##0.000"));
     } else {
         labelled(report, en ? "Density (gpm/sq. ft.)" : "Density (mm/sq. m)",
-                 fmt(f, "Den", "#,##0.00"));
-        labelled(report, en ? "Area (sq. ft.)" : "Area (sq. m)", fmt(f, "Area", "#,##0.0"));
+                 fmt(f, GridField::Den, "#,##0.00"));
+        labelled(report, en ? "Area (sq. ft.)" : "Area (sq. m)",
+                 fmt(f, GridField::Area, "#,##0.0"));
     }
     labelled(report, en ? "K factor (gpm/psi^.5)" : "K factor (lpm/bar^.5)",
-             fmt(f, "Kfactor", "#,##0.0"));
+             fmt(f, GridField::Kfactor, "#,##0.0"));
 }
 
 void gridSection(ReportDocument& report, const GridReportInput& in) {
     const bool en = english(in.units);
     const GridFieldTexts& f = in.fields;
     section(report, "Grid Data");
-    labelled(report, "# of Branch Lines", textOf(f, "BL"));
-    labelled(report, "# of Heads per Line", textOf(f, "HBL"));
+    labelled(report, "# of Branch Lines", f[GridField::BL]);
+    labelled(report, "# of Heads per Line", f[GridField::HBL]);
     struct Row {
         const char* english;
         const char* international;
-        const char* field;
+        GridField field;
         const char* pattern;
     };
     constexpr std::array<Row, 8> rows = {{
-        {"Head Spacing (ft.)", "Head Spacing (m)", "HdSp", "#,##0.00"},
-        {"Line Spacing (ft.)", "Line Spacing (m)", "LineSp", "#,##0.00"},
-        {"Branch Line Diameter (in.)", "Branch Line Diameter (mm)", "BLDia", "#,##0.000"},
-        {"Near Main Diameter (in.)", "Near Main Diameter (mm)", "NMDia", "#,##0.000"},
-        {"Far Main Diameter (in.)", "Far Main Diameter (mm)", "FMDia", "#,##0.000"},
-        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", "NipDia", "#,##0.000"},
-        {"Riser Nipple Length (ft.)", "Riser Nipple Length (m)", "NipLength", "#,##0.00"},
-        {"Elevation (ft.)", "Elevation (m)", "Elev", "#,##0.00"},
+        {"Head Spacing (ft.)", "Head Spacing (m)", GridField::HdSp, "#,##0.00"},
+        {"Line Spacing (ft.)", "Line Spacing (m)", GridField::LineSp, "#,##0.00"},
+        {"Branch Line Diameter (in.)", "Branch Line Diameter (mm)", GridField::BLDia, "#,##0.000"},
+        {"Near Main Diameter (in.)", "Near Main Diameter (mm)", GridField::NMDia, "#,##0.000"},
+        {"Far Main Diameter (in.)", "Far Main Diameter (mm)", GridField::FMDia, "#,##0.000"},
+        {"Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)", GridField::NipDia,
+         "#,##0.000"},
+        {"Riser Nipple Length (ft.)", "Riser Nipple Length (m)", GridField::NipLength, "#,##0.00"},
+        {"Elevation (ft.)", "Elevation (m)", GridField::Elev, "#,##0.00"},
     }};
     for (const Row& row : rows) {
         labelled(report, en ? row.english : row.international, fmt(f, row.field, row.pattern));
     }
-    labelled(report, "Roof Slope (deg.)", fmt(f, "Slope", "#,##0.00"),
-             isChecked(f, "SlopeDirection") ? "Roof slope in direction of branch lines."
-                                            : "Roof slope opposes branch line direction.");
+    labelled(report, "Roof Slope (deg.)", fmt(f, GridField::Slope, "#,##0.00"),
+             f.checked(GridField::SlopeDirection) ? "Roof slope in direction of branch lines."
+                                                  : "Roof slope opposes branch line direction.");
 }
 
 void feedSection(ReportDocument& report, const GridReportInput& in) {
@@ -107,26 +109,26 @@ void feedSection(ReportDocument& report, const GridReportInput& in) {
                     {kFeedSecondZone, en ? "Length (ft.)" : "Length (m)"}});
     report.setUnderline(false);
     for (int row = 0; row < kFeedRows; ++row) {
-        if (fieldNumber(f, feedDiaName(row)) == 0) {
+        if (f.number(feedDia(row)) == 0) {
             continue;
         }
-        report.printAt({{kLabelZone, fmt(f, feedDiaName(row), "#,##0.000")},
-                        {kFeedSecondZone, fmt(f, feedLengthName(row), "#,##0.00")}});
+        report.printAt({{kLabelZone, fmt(f, feedDia(row), "#,##0.000")},
+                        {kFeedSecondZone, fmt(f, feedLength(row), "#,##0.00")}});
     }
     report.emptyLines(1);
-    labelled(report, "Feed Main Location", textOf(f, "Location"),
+    labelled(report, "Feed Main Location", f[GridField::Location],
              " ('1' - denotes remote brachline)");
 }
 
 void pipeAndAreaSections(ReportDocument& report, const GridReportInput& in) {
     const GridFieldTexts& f = in.fields;
     section(report, "Pipe Data");
-    labelled(report, "C factor", textOf(f, "Cfactor"));
+    labelled(report, "C factor", f[GridField::Cfactor]);
     section(report, "Demand Area");
-    labelled(report, "Full Lines Flowing", textOf(f, "FL"));
-    labelled(report, "Heads per Full Line", textOf(f, "HL"));
-    labelled(report, "Heads on Odd Line", textOf(f, "OH"));
-    labelled(report, "Skew", textOf(f, "Skew"));
+    labelled(report, "Full Lines Flowing", f[GridField::FL]);
+    labelled(report, "Heads per Full Line", f[GridField::HL]);
+    labelled(report, "Heads on Odd Line", f[GridField::OH]);
+    labelled(report, "Skew", f[GridField::Skew]);
 }
 
 void demandSections(ReportDocument& report, const GridReportInput& in) {
@@ -135,16 +137,16 @@ void demandSections(ReportDocument& report, const GridReportInput& in) {
     const std::string flowUnit = en ? "(gpm)" : "(lpm)";
     const std::string presUnit = en ? "(psi)" : "(bar)";
     section(report, "Demand");
-    labelled(report, "Min. Density Flow " + flowUnit, fmt(f, "Flow", "#,##0.0"));
-    labelled(report, "Min. Density Pres " + presUnit, fmt(f, "Pres", "#,##0.00"));
-    labelled(report, "Avg. Density Flow " + flowUnit, fmt(f, "AFlow", "#,##0.0"));
-    labelled(report, "Avg. Density Pres " + presUnit, fmt(f, "APres", "#,##0.00"));
+    labelled(report, "Min. Density Flow " + flowUnit, fmt(f, GridField::Flow, "#,##0.0"));
+    labelled(report, "Min. Density Pres " + presUnit, fmt(f, GridField::Pres, "#,##0.00"));
+    labelled(report, "Avg. Density Flow " + flowUnit, fmt(f, GridField::AFlow, "#,##0.0"));
+    labelled(report, "Avg. Density Pres " + presUnit, fmt(f, GridField::APres, "#,##0.00"));
     section(report, "Loss Detail");
-    labelled(report, "Head " + presUnit, fmt(f, "HPres", "#,##0.00"));
-    labelled(report, "Main " + presUnit, fmt(f, "GPres", "#,##0.00"));
-    labelled(report, "Line " + presUnit, fmt(f, "LPres", "#,##0.00"));
-    labelled(report, "Elevation " + presUnit, fmt(f, "EPres", "#,##0.00"));
-    labelled(report, "Feed " + presUnit, fmt(f, "FeedPres", "#,##0.00"));
+    labelled(report, "Head " + presUnit, fmt(f, GridField::HPres, "#,##0.00"));
+    labelled(report, "Main " + presUnit, fmt(f, GridField::GPres, "#,##0.00"));
+    labelled(report, "Line " + presUnit, fmt(f, GridField::LPres, "#,##0.00"));
+    labelled(report, "Elevation " + presUnit, fmt(f, GridField::EPres, "#,##0.00"));
+    labelled(report, "Feed " + presUnit, fmt(f, GridField::FeedPres, "#,##0.00"));
 }
 
 void analysisHeading(ReportDocument& report, UnitSystem units) {
@@ -202,8 +204,8 @@ std::string floatText(float value) {
 }  // namespace
 
 int gridSegmentCount(const GridFieldTexts& fields) {
-    const double bl = fieldNumber(fields, "BL");
-    const double heads = fieldNumber(fields, "Heads");
+    const double bl = fields.number(GridField::BL);
+    const double heads = fields.number(GridField::Heads);
     const double n = 2 * (bl - 1) + bl + heads;
     return static_cast<int>(std::clamp(n, 0.0, static_cast<double>(kMaxSegments)));
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/NumberFormat.h"
+#include "core/CheckedFileRead.h"
 #include "core/RecordFile.h"
 
 namespace floquist::head {
@@ -124,15 +125,13 @@ HeadFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 }
 
 // Reads the fields converted into `current`, and judges them as the file states them.
-HeadFileReadResult decodeAndCheck(const RecordParseResult& parsed,
-                                  std::optional<UnitSystem> current, std::string_view logic) {
-    RecordReader reader(parsed);
-    HeadFileReadResult result = decode(reader, current, logic);
-    if (result.ok()) {
-        RecordReader again(parsed);
-        result.problems = headFileProblems(decode(again, std::nullopt, logic).sheet);
-    }
-    return result;
+HeadFileReadResult decodeChecked(const RecordParseResult& parsed,
+                                 std::optional<UnitSystem> current, std::string_view logic) {
+    return decodeAndCheck(
+        parsed, [&](RecordReader& reader) { return decode(reader, current, logic); },
+        [&](RecordReader& reader, const HeadFileReadResult&) {
+            return headFileProblems(decode(reader, std::nullopt, logic).sheet);
+        });
 }
 
 }  // namespace
@@ -169,18 +168,14 @@ std::optional<std::string> writeHeadFile(const std::filesystem::path& path, cons
 
 HeadFileReadResult readHeadFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current, std::string_view logic) {
-    HeadFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current, logic);
-    // Name the file, unless the message already does ("The file "…" cannot be opened.").
-    const std::string quotedPath = "\"" + path.string() + "\"";
-    if (result.error && result.error->find(quotedPath) == std::string::npos) {
-        result.error = "Worksheet file " + quotedPath + ": " + *result.error;
-    }
+    HeadFileReadResult result = decodeChecked(RecordReader::readFile(path), current, logic);
+    nameFileInError(result.error, "Worksheet file", path);
     return result;
 }
 
 HeadFileReadResult readHeadFileBytes(std::string_view bytes, std::optional<UnitSystem> current,
                                      std::string_view logic) {
-    return decodeAndCheck(RecordReader::parse(bytes), current, logic);
+    return decodeChecked(RecordReader::parse(bytes), current, logic);
 }
 
 std::vector<FileFieldProblem> headFileProblems(const HeadSheet& sheet) {

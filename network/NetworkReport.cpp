@@ -27,12 +27,23 @@ void sectionTitle(ReportDocument& report, const std::string& title) {
     report.setColour(ReportColour::Black);
 }
 
-void headings(ReportDocument& report, const std::vector<std::string>& texts) {
+// A column's heading: its name over its unit, so that no heading is wider than its column.
+struct Heading {
+    std::string name;
+    std::string unit;  // empty for a column without one
+};
+
+void headings(ReportDocument& report, const std::vector<Heading>& heads) {
     report.setUnderline(true);
     report.setColour(ReportColour::Blue);
-    std::vector<std::string> line{""};
-    line.insert(line.end(), texts.begin(), texts.end());
-    report.printLine(line);
+    std::vector<std::string> names{""};
+    std::vector<std::string> units{""};
+    for (const Heading& h : heads) {
+        names.push_back(h.name);
+        units.push_back(h.unit.empty() ? "" : "(" + h.unit + ")");
+    }
+    report.printLine(names);
+    report.printLine(units);
     report.setUnderline(false);
     report.setColour(ReportColour::Black);
 }
@@ -45,7 +56,7 @@ void row(ReportDocument& report, std::vector<std::string> items) {
 // A table over as many pages as it needs, its title and headings at the top of each page.
 template <typename Rows>
 void table(ReportDocument& report, const std::string& title,
-           const std::vector<std::string>& heads, std::size_t count, Rows rowAt) {
+           const std::vector<Heading>& heads, std::size_t count, Rows rowAt) {
     report.newPage();
     report.emptyLines(5);
     sectionTitle(report, title);
@@ -61,6 +72,22 @@ void table(ReportDocument& report, const std::string& title,
     }
 }
 
+// The zone where the summary's values stand, beyond its longest label
+// ("Most demanding sprinkler:").
+constexpr int kSummaryValueZone = 3;
+
+// A line of the summary: its label, then its values from the value zone on, so that the values
+// of every line stand in one column.
+void field(ReportDocument& report, const std::string& label,
+           const std::vector<std::string>& values) {
+    std::vector<ReportDocument::ZonedItem> items{{1, label}};
+    int zone = kSummaryValueZone;
+    for (const std::string& value : values) {
+        items.push_back({zone++, value});
+    }
+    report.printAt(items);
+}
+
 std::string number(double value, std::string_view pattern) {
     return formatNumber(value, pattern);
 }
@@ -71,50 +98,52 @@ void summary(ReportDocument& report, const NetworkReportInput& in) {
     const std::string p = unit(UnitQuantity::Pressure, u);
     const std::string q = unit(UnitQuantity::Flow, u);
     sectionTitle(report, "Network");
-    row(report, {"Title:", n.title});
+    field(report, "Title:", {n.title});
     if (!in.fileName.empty()) {
-        row(report, {"File:", in.fileName});
+        field(report, "File:", {in.fileName});
     }
-    row(report, {"Units:", unitSystemDescription(u)});
-    row(report, {"Solve mode:", solveModeDescription(n.solve)});
-    row(report, {"Head loss:", headLossDescription(n.headLoss)});
-    row(report, {"Nodes:", std::to_string(n.nodes.size()), "Pipes:",
-                 std::to_string(n.pipes.size())});
+    field(report, "Units:", {unitSystemDescription(u)});
+    field(report, "Solve mode:", {solveModeDescription(n.solve)});
+    field(report, "Head loss:", {headLossDescription(n.headLoss)});
+    field(report, "Nodes:", {std::to_string(n.nodes.size())});
+    field(report, "Pipes:", {std::to_string(n.pipes.size())});
     if (n.solve == SolveMode::Pressure) {
-        row(report, {"Source pressure:", pressureText(n.sourcePressure, u) + " " + p});
+        field(report, "Source pressure:", {pressureText(n.sourcePressure, u) + " " + p});
     }
     if (n.solve == SolveMode::Supply) {
-        row(report, {"Supply:", "static " + pressureText(n.supply.staticPressure, u) + " " + p,
-                     "residual " + pressureText(n.supply.residualPressure, u) + " " + p + " at " +
-                         flowText(n.supply.flow) + " " + q});
+        field(report, "Supply:",
+              {"static " + pressureText(n.supply.staticPressure, u) + " " + p,
+               "residual " + pressureText(n.supply.residualPressure, u) + " " + p + " at " +
+                   flowText(n.supply.flow) + " " + q});
     }
 
     sectionTitle(report, "Results");
     if (in.result == nullptr || !in.result->solved()) {
-        row(report, {"Not calculated."});
+        field(report, "Not calculated.", {});
         return;
     }
     const NetworkResult& r = *in.result;
     const bool supply = r.mode == SolveMode::Supply;
-    row(report, {supply ? "Operating flow:" : "Source flow:", flowText(r.sourceFlow) + " " + q});
-    row(report, {supply ? "Operating pressure:" : "Source pressure:",
-                 pressureText(r.sourcePressure, u) + " " + p});
+    field(report, supply ? "Operating flow:" : "Source flow:", {flowText(r.sourceFlow) + " " + q});
+    field(report, supply ? "Operating pressure:" : "Source pressure:",
+          {pressureText(r.sourcePressure, u) + " " + p});
     if (r.mostDemanding >= 0 && r.mostDemanding < static_cast<int>(n.nodes.size())) {
         const Node& node = n.nodes[r.mostDemanding];
         const double pressure = r.nodes[r.mostDemanding].pressure;
-        row(report, {"Most demanding sprinkler:", node.name,
-                     pressureText(pressure, u) + " " + p + " (minimum " +
-                         pressureText(node.minPressure, u) + " " + p + ")"});
+        field(report, "Most demanding sprinkler:",
+              {node.name, pressureText(pressure, u) + " " + p + " (minimum " +
+                              pressureText(node.minPressure, u) + " " + p + ")"});
     }
     if (supply) {
-        row(report, {"Demand:", flowText(r.demandFlow) + " " + q + " at " +
-                                    pressureText(r.demandPressure, u) + " " + p});
-        row(report, {"Supply at demand:", pressureText(r.supplyPressureAtDemand, u) + " " + p});
-        row(report, {"Margin:", pressureText(r.margin, u) + " " + p});
+        field(report, "Demand:",
+              {flowText(r.demandFlow) + " " + q + " at " + pressureText(r.demandPressure, u) + " " +
+               p});
+        field(report, "Supply at demand:", {pressureText(r.supplyPressureAtDemand, u) + " " + p});
+        field(report, "Margin:", {pressureText(r.margin, u) + " " + p});
     }
-    row(report, {"Newton steps:", std::to_string(r.newtonSteps)});
-    row(report, {"Largest imbalance:", residualText(r.flowResidual) + " " + q,
-                 residualText(r.energyResidual) + " " + p});
+    field(report, "Newton steps:", {std::to_string(r.newtonSteps)});
+    field(report, "Largest imbalance:",
+          {residualText(r.flowResidual) + " " + q, residualText(r.energyResidual) + " " + p});
 }
 
 std::string kindText(const Node& node) {
@@ -266,23 +295,30 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     const std::string q = unit(UnitQuantity::Flow, u);
     const std::string len = unit(UnitQuantity::Length, u);
 
-    std::vector<std::string> nodeHeads = {"Node", "Kind", "Elev. (" + len + ")",
-                                          "K (" + unit(UnitQuantity::KFactor, u) + ")",
-                                          "Min. (" + p + ")"};
+    std::vector<Heading> nodeHeads = {{"Node", ""},
+                                      {"Kind", ""},
+                                      {"Elev.", len},
+                                      {"K", unit(UnitQuantity::KFactor, u)},
+                                      {"Min.", p}};
     if (r != nullptr) {
-        nodeHeads.push_back("Pressure (" + p + ")");
-        nodeHeads.push_back("Discharge (" + q + ")");
+        nodeHeads.push_back({"Pressure", p});
+        nodeHeads.push_back({"Discharge", q});
     }
     table(report, "Nodes", nodeHeads, n.nodes.size(),
           [&](std::size_t i) { return nodeRow(n, r, i); });
 
-    std::vector<std::string> pipeHeads = {
-        "Pipe", "From", "To", "Dia. (" + unit(UnitQuantity::Diameter, u) + ")",
-        "Length (" + len + ")", "Fittings", "Eq. L. (" + len + ")", "C"};
+    std::vector<Heading> pipeHeads = {{"Pipe", ""},
+                                      {"From", ""},
+                                      {"To", ""},
+                                      {"Dia.", unit(UnitQuantity::Diameter, u)},
+                                      {"Length", len},
+                                      {"Fittings", ""},
+                                      {"Eq. L.", len},
+                                      {"C", ""}};
     if (r != nullptr) {
-        pipeHeads.push_back("Flow (" + q + ")");
-        pipeHeads.push_back(english(u) ? "Vel. (ft/s)" : "Vel. (m/s)");
-        pipeHeads.push_back("Loss (" + p + ")");
+        pipeHeads.push_back({"Flow", q});
+        pipeHeads.push_back({"Vel.", english(u) ? "ft/s" : "m/s"});
+        pipeHeads.push_back({"Loss", p});
     }
     table(report, "Pipes", pipeHeads, n.pipes.size(),
           [&](std::size_t i) { return pipeRow(n, r, i); });

@@ -8,7 +8,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/NumberFormat.h"
 
@@ -46,6 +49,10 @@ constexpr double kFitRight = 130;
 constexpr double kFitTop = 30;
 constexpr double kFitBottom = 40;
 constexpr double kKeyZoom = 1.25;
+// Where the "most demanding" line starts from its sprinkler: below the ring, clear of the
+// sprinkler's own name and pressure beside it.
+const QPointF kMostDemandingText(12, 20);
+constexpr double kLegendSwatch = 22;  // pixels of each band's sample line and its gap
 constexpr double kKeyPanPixels = 60;
 
 double segmentDistance(QPointF p, QPointF a, QPointF b) {
@@ -60,6 +67,51 @@ double segmentDistance(QPointF p, QPointF a, QPointF b) {
 QString qs(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The box of lines of text written from `at` (the first line's baseline) `lineHeight` apart,
+// pixels.
+QRectF textBox(const QFontMetricsF& metrics, QPointF at, const QStringList& lines,
+               double lineHeight) {
+    double width = 0;
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return {at.x(), at.y() - metrics.ascent(), width,
+            metrics.height() + lineHeight * static_cast<double>(lines.size() - 1)};
+}
+
+// The places the drawing's labels have taken inside its area, so that no label covers another
+// or runs off the drawing.
+class LabelPlaces {
+  public:
+    explicit LabelPlaces(const QRectF& area) : area_(area) {}
+    bool take(const QRectF& box) {
+        if (!area_.contains(box)) {
+            return false;
+        }
+        for (const QRectF& taken : taken_) {
+            if (taken.intersects(box)) {
+                return false;
+            }
+        }
+        taken_.push_back(box);
+        return true;
+    }
+    // The first of `candidates` (baselines) where the lines fit; none when none does.
+    std::optional<QPointF> place(const QFontMetricsF& metrics, const QStringList& lines,
+                                 double lineHeight, std::initializer_list<QPointF> candidates) {
+        for (const QPointF& at : candidates) {
+            if (take(textBox(metrics, at, lines, lineHeight))) {
+                return at;
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    QRectF area_;
+    std::vector<QRectF> taken_;
+};
 
 }  // namespace
 
@@ -140,6 +192,10 @@ void NetworkView::setResults(Results results) {
     units_ = results_.units;
     hasResults_ = true;
     outOfDate_ = false;
+    // The legend grows to its colour bands: a fitted drawing makes room for it.
+    if (!userMoved_) {
+        fitToView();
+    }
     update();
 }
 
@@ -252,14 +308,26 @@ NetworkView::Transform NetworkView::transform() const {
     return {scale_, cx_, cy_, QRectF(rect())};
 }
 
-NetworkView::Transform NetworkView::fittedTransform(const QRectF& area) const {
-    // Room around the network for symbols and names, which are written to the right.
-    const QRectF inner = area.adjusted(kFitLeft, kFitTop, -kFitRight, -kFitBottom);
+NetworkView::Transform NetworkView::fittedTransform(const QRectF& area,
+                                                   const QFontMetricsF& legendMetrics) const {
+    // Room around the network for symbols and names, which are written to the right, and
+    // beside or below the legend in the top left corner, whichever leaves the larger drawing.
+    const QRectF legend = legendBox(legendMetrics, legendTexts(), area);
+    const QRectF around = area.adjusted(kFitLeft, kFitTop, -kFitRight, -kFitBottom);
+    const QRectF besideLegend = around.adjusted(
+        std::max(0.0, legend.right() + kFitLeft / 2 - around.left()), 0, 0, 0);
+    const QRectF belowLegend = around.adjusted(
+        0, std::max(0.0, legend.bottom() + kFitTop / 2 - around.top()), 0, 0);
     Transform t;
     t.area = area;
     const double w = std::max(maxX_ - minX_, 1e-9);
     const double h = std::max(maxY_ - minY_, 1e-9);
-    double s = std::min(inner.width() / w, inner.height() / h);
+    const auto scaleIn = [w, h](const QRectF& r) {
+        return std::min(r.width() / w, r.height() / h);
+    };
+    const QRectF inner = scaleIn(besideLegend) >= scaleIn(belowLegend) ? besideLegend
+                                                                         : belowLegend;
+    double s = scaleIn(inner);
     if (!std::isfinite(s) || s <= 0 || (maxX_ == minX_ && maxY_ == minY_)) {
         s = 1;
     }
@@ -272,7 +340,8 @@ NetworkView::Transform NetworkView::fittedTransform(const QRectF& area) const {
 
 void NetworkView::fitToView() {
     userMoved_ = false;
-    const Transform t = fittedTransform(QRectF(rect()));
+    const Transform t =
+        fittedTransform(QRectF(rect()), QFontMetricsF(legendFont(font()), this));
     scale_ = t.scale;
     cx_ = t.cx;
     cy_ = t.cy;
@@ -351,7 +420,9 @@ void NetworkView::renderFitted(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
-    paintNetwork(painter, fittedTransform(area), true);
+    paintNetwork(painter,
+                 fittedTransform(area, QFontMetricsF(legendFont(painter.font()), painter.device())),
+                 true);
     paintLegend(painter, area);
     painter.restore();
 }
@@ -460,7 +531,11 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         painter.setBrush(Qt::NoBrush);
     }
 
-    // The most demanding sprinkler, ringed whatever the zoom.
+    // The most demanding sprinkler, ringed and named whatever the zoom; its name goes to the
+    // left where the right has no room.
+    LabelPlaces places(t.area);
+    places.take(legendBox(QFontMetricsF(legendFont(painter.font()), painter.device()),
+                          legendTexts(), t.area));
     if (colours && results_.mostDemanding >= 0 &&
         results_.mostDemanding < static_cast<int>(picture_.nodes.size())) {
         const network::PictureNode& node = picture_.nodes[results_.mostDemanding];
@@ -473,40 +548,61 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(kMostDemanding);
-        painter.drawText(at + QPointF(12, 16), QStringLiteral("most demanding: ") + qs(node.name));
+        const QString text = QStringLiteral("most demanding: ") + qs(node.name);
+        const QFontMetricsF bold(font, painter.device());
+        const QPointF left(-kMostDemandingText.x() - bold.horizontalAdvance(text),
+                           kMostDemandingText.y());
+        const std::optional<QPointF> place =
+            places.place(bold, {text}, 0, {at + kMostDemandingText, at + left});
+        painter.drawText(place.value_or(at + kMostDemandingText), text);
     }
 
     if (!fewItems) {
         return;
     }
-    // Names, and after Calc the pressures at nodes and the flows in pipes.
+    // Names, and after Calc the pressures at nodes and the flows in pipes. A label that would
+    // cover one already written is tried at another side of its item, then left out: nodes
+    // first, then pipes (the tables and a closer zoom show the rest).
     QFont font = painter.font();
     font.setPointSizeF(7.5);
     font.setBold(false);
     painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    const double lineHeight = 11;
     const bool values = colours;
     const std::string_view pressureUnit = unitName(UnitQuantity::Pressure, units_);
     const std::string_view flowUnit = unitName(UnitQuantity::Flow, units_);
     const std::string pressurePattern = units_ == UnitSystem::English ? "0.00" : "0.000";
     for (int v : visibleNodes) {
         const network::PictureNode& node = picture_.nodes[v];
-        const QPointF at = t.map(node.x, node.y) + QPointF(6, -6);
-        painter.setPen(kLabelText);
-        painter.drawText(at, qs(node.name));
+        QStringList lines{qs(node.name)};
         if (values && v < static_cast<int>(results_.nodePressure.size()) &&
             std::isfinite(results_.nodePressure[v])) {
+            lines << qs(formatNumber(results_.nodePressure[v], pressurePattern) + " " +
+                        std::string(pressureUnit));
+        }
+        const QPointF centre = t.map(node.x, node.y);
+        const double width = textBox(metrics, {}, lines, lineHeight).width();
+        const std::optional<QPointF> at =
+            places.place(metrics, lines, lineHeight,
+                         {centre + QPointF(6, -6), centre + QPointF(-6 - width, -6),
+                          centre + QPointF(6, 6 + metrics.ascent()),
+                          centre + QPointF(-6 - width, 6 + metrics.ascent())});
+        if (!at) {
+            continue;
+        }
+        painter.setPen(kLabelText);
+        painter.drawText(*at, lines[0]);
+        if (lines.size() > 1) {
             painter.setPen(kValueText);
-            painter.drawText(at + QPointF(0, 11),
-                             qs(formatNumber(results_.nodePressure[v], pressurePattern) + " " +
-                                std::string(pressureUnit)));
+            painter.drawText(*at + QPointF(0, lineHeight), lines[1]);
         }
     }
+    painter.setPen(kLabelText);
     for (int k : visiblePipes) {
         const network::PicturePipe& pipe = picture_.pipes[k];
         const QPointF a = t.map(picture_.nodes[pipe.from].x, picture_.nodes[pipe.from].y);
         const QPointF b = t.map(picture_.nodes[pipe.to].x, picture_.nodes[pipe.to].y);
-        const QPointF mid = (a + b) / 2 + QPointF(3, 12);
-        painter.setPen(kLabelText);
         QString text = qs(pipe.name);
         if (values && k < static_cast<int>(results_.pipeFlow.size()) &&
             std::isfinite(results_.pipeFlow[k])) {
@@ -514,19 +610,26 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
                     qs(formatNumber(std::fabs(results_.pipeFlow[k]), "0.0") + " " +
                        std::string(flowUnit));
         }
-        painter.drawText(mid, text);
+        const QPointF mid = (a + b) / 2;
+        const double width = metrics.horizontalAdvance(text);
+        const std::optional<QPointF> at =
+            places.place(metrics, {text}, lineHeight,
+                         {mid + QPointF(3, 12), mid + QPointF(3, -4), mid + QPointF(-3 - width, 12),
+                          mid + QPointF(-3 - width, -4), mid + QPointF(3, 23)});
+        if (at) {
+            painter.drawText(*at, text);
+        }
     }
 }
 
-void NetworkView::paintLegend(QPainter& painter, const QRectF& area) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QFont font = painter.font();
+QFont NetworkView::legendFont(const QFont& base) {
+    QFont font = base;
     font.setPointSizeF(8);
     font.setBold(false);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, painter.device());
-    const double line = metrics.lineSpacing() + 2;
+    return font;
+}
+
+QStringList NetworkView::legendTexts() const {
     const bool colours = hasResults_ && !outOfDate_;
     const QString unit = units_ == UnitSystem::English ? QStringLiteral("ft/s")
                                                        : QStringLiteral("m/s");
@@ -544,13 +647,29 @@ void NetworkView::paintLegend(QPainter& painter, const QRectF& area) const {
         texts << (hasResults_ ? QStringLiteral("Results out of date: Calc again")
                               : QStringLiteral("Not calculated"));
     }
+    return texts;
+}
+
+QRectF NetworkView::legendBox(const QFontMetricsF& metrics, const QStringList& texts,
+                              const QRectF& area) {
     double width = 0;
     for (const QString& t : texts) {
         width = std::max(width, metrics.horizontalAdvance(t));
     }
-    const double swatch = 22;
-    const QRectF box(area.left() + 8, area.top() + 8, width + swatch + 18,
-                     line * static_cast<double>(texts.size()) + 8);
+    return {area.left() + 8, area.top() + 8, width + kLegendSwatch + 18,
+            (metrics.lineSpacing() + 2) * static_cast<double>(texts.size()) + 8};
+}
+
+void NetworkView::paintLegend(QPainter& painter, const QRectF& area) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFont font = legendFont(painter.font());
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    const double line = metrics.lineSpacing() + 2;
+    const QStringList texts = legendTexts();
+    const double swatch = kLegendSwatch;
+    const QRectF box = legendBox(metrics, texts, area);
     painter.setPen(QPen(QColor(160, 160, 160), 1));
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(box);

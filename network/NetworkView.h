@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <vector>
 
 #include "network/NetworkLayout.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace floquist {
@@ -100,9 +103,14 @@ class NetworkView : public QWidget {
         }
     };
     Transform transform() const;
-    Transform fittedTransform(const QRectF& area) const;
+    Transform fittedTransform(const QRectF& area, const QFontMetricsF& legendMetrics) const;
     void paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const;
     void paintLegend(QPainter& painter, const QRectF& area) const;
+    // The legend's lines, its face and its box at the top left of `area`: labels keep clear.
+    QStringList legendTexts() const;
+    static QFont legendFont(const QFont& base);
+    static QRectF legendBox(const QFontMetricsF& metrics, const QStringList& texts,
+                            const QRectF& area);
     void select(Hit hit, bool announce);
     void bringIntoSight(Hit hit);
 

@@ -21,8 +21,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "core/NumberFormat.h"
 #include "ui/Platform.h"
@@ -465,6 +467,23 @@ void Network::setNetwork(const network::Network& network) {
     problems_->clear();
     refreshDrawing();
     view_->fitToView();
+    fitNameColumns();
+}
+
+void Network::fitNameColumns() {
+    const auto fit = [](QTableView* view, std::initializer_list<int> columns) {
+        // Wide enough for the names (as Qt samples them), but never a whole view wide.
+        const int widest = 3 * view->horizontalHeader()->defaultSectionSize();
+        for (int c : columns) {
+            const int shown = view->horizontalHeader()->sectionSize(c);
+            view->resizeColumnToContents(c);
+            const int fitted = view->horizontalHeader()->sectionSize(c);
+            view->horizontalHeader()->resizeSection(
+                c, std::clamp(fitted, shown, std::max(shown, widest)));
+        }
+    };
+    fit(nodesView_, {NodeCol::Name, NodeCol::Kind});
+    fit(pipesView_, {PipeCol::Name, PipeCol::From, PipeCol::To});
 }
 
 const network::NetworkResult* Network::currentResult() const {
@@ -862,17 +881,23 @@ void Network::printCommand() {
     input.network = result ? &solved_ : &read.network;
     input.result = result;
     input.fileName = filePath_.toStdString();
-    // The drawing at the size and proportions of its place on the landscape page.
-    const double pixelsPerTwip = 200.0 / 1440.0;
+    // The drawing at the size and proportions of its place on the landscape page, at 200 dots
+    // per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
+    // proportions they have on the screen.
+    constexpr double kPrintDpi = 200;
+    constexpr double kScreenDpi = 96;
+    const double pixelsPerTwip = kPrintDpi / 1440.0;
     QImage drawing(QSize(static_cast<int>(network::kDrawingWidth * pixelsPerTwip),
                          static_cast<int>(network::kDrawingHeight * pixelsPerTwip)),
                    QImage::Format_RGB32);
-    drawing.setDotsPerMeterX(static_cast<int>(200 / 0.0254));
-    drawing.setDotsPerMeterY(static_cast<int>(200 / 0.0254));
+    drawing.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254));
+    drawing.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254));
     drawing.fill(Qt::white);
     {
         QPainter painter(&drawing);
-        view_->renderFitted(painter, QRectF(drawing.rect()));
+        const double scale = kPrintDpi / kScreenDpi;
+        painter.scale(scale, scale);
+        view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
     }
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
                                            {qs(network::kDrawingPictureName), drawing}};
@@ -892,17 +917,22 @@ void Network::pasteCommand() {
     if (!demand) {
         return;
     }
-    double elevation = 0;
+    // The Demand window's elevation is the demand's height above the supply: that of the
+    // most demanding sprinkler above the source (none below the source).
+    double sourceElevation = 0;
     for (const network::Node& node : solved_.nodes) {
         if (node.kind == network::NodeKind::Source) {
-            elevation = node.elevation;
+            sourceElevation = node.elevation;
         }
     }
+    const double demandElevation =
+        result->mostDemanding >= 0 && result->mostDemanding < static_cast<int>(solved_.nodes.size())
+            ? solved_.nodes[result->mostDemanding].elevation
+            : sourceElevation;
+    const double elevation = std::max(0.0, demandElevation - sourceElevation);
     const UnitSystem u = solved_.units;
+    // The calculator that opened this window (the tree or the grid) stays hidden.
     hide();
-    if (opener_ == Opener::Tree || opener_ == Opener::Grid) {
-        // The calculator that opened this window stays hidden; the demand goes to Demand.
-    }
     demand->showAndFocus();
     if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
         average->setChecked(false);

@@ -108,6 +108,8 @@ class Network : public ToolWindow {
     // Marks and lists the problems of a reading; `outcome` says what did not happen.
     void showProblems(const network::CellReading& read, const QString& outcome);
     void updateSolveFields();
+    // Widens the name, kind and end columns to the names a network brought.
+    void fitNameColumns();
     void setSettings(const network::SettingTexts& texts);
     void resetDesignState();
     void showOpener();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/NumberFormat.h"
+#include "core/CheckedFileRead.h"
 #include "core/RecordFile.h"
 #include "pump/PumpCalc.h"
 
@@ -104,15 +105,13 @@ PumpFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 }
 
 // Reads the fields converted into `current`, and judges them as the file states them.
-PumpFileReadResult decodeAndCheck(const RecordParseResult& parsed,
-                                  std::optional<UnitSystem> current) {
-    RecordReader reader(parsed);
-    PumpFileReadResult result = decode(reader, current);
-    if (result.ok()) {
-        RecordReader again(parsed);
-        result.problems = pumpFileProblems(decode(again, std::nullopt).data);
-    }
-    return result;
+PumpFileReadResult decodeChecked(const RecordParseResult& parsed,
+                                 std::optional<UnitSystem> current) {
+    return decodeAndCheck(
+        parsed, [&](RecordReader& reader) { return decode(reader, current); },
+        [](RecordReader& reader, const PumpFileReadResult&) {
+            return pumpFileProblems(decode(reader, std::nullopt).data);
+        });
 }
 
 }  // namespace
@@ -180,17 +179,13 @@ std::optional<std::string> writePumpFile(const std::filesystem::path& path,
 
 PumpFileReadResult readPumpFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current) {
-    PumpFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current);
-    // Name the file, unless the message already does ("The file "…" cannot be opened.").
-    const std::string quotedPath = "\"" + path.string() + "\"";
-    if (result.error && result.error->find(quotedPath) == std::string::npos) {
-        result.error = "Pump rating file " + quotedPath + ": " + *result.error;
-    }
+    PumpFileReadResult result = decodeChecked(RecordReader::readFile(path), current);
+    nameFileInError(result.error, "Pump rating file", path);
     return result;
 }
 
 PumpFileReadResult readPumpFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
-    return decodeAndCheck(RecordReader::parse(bytes), current);
+    return decodeChecked(RecordReader::parse(bytes), current);
 }
 
 }  // namespace floquist::pump

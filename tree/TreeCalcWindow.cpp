@@ -22,9 +22,11 @@
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
+#include "network/NetworkWindow.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
+#include "tree/TreeNetwork.h"
 #include "tree/TreeReport.h"
 
 namespace floquist {
@@ -46,6 +48,7 @@ constexpr double kDesignWidth = 13200;
 constexpr double kBalanceTop = 6960;
 constexpr double kBalanceHeight = 2100;
 constexpr double kControlsTop = kBalanceTop + kBalanceHeight + 60;
+constexpr double kToNetworkWidth = 1440;
 constexpr double kDesignHeight = kControlsTop + 840;
 
 QString qs(std::string_view text) {
@@ -282,8 +285,13 @@ void TreeCalc::createOutputFrames() {
             addOutput(qs(f.rows[i].field), QString(), 11880, top, 1080, 300)
                 ->setText(QStringLiteral("0"));
         }
-    }    balance_ = addLabel(QStringLiteral("Balance"), QString(), 120, kBalanceTop, 12960,
-                        kBalanceHeight);
+    }
+    // The balance line leaves room at its right for the way to the exact network.
+    balance_ = addLabel(QStringLiteral("Balance"), QString(), 120, kBalanceTop,
+                        12960 - kToNetworkWidth - 120, kBalanceHeight);
+    connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
+                      13080 - kToNetworkWidth, kBalanceTop, kToNetworkWidth, 375),
+            &QPushButton::clicked, this, &TreeCalc::toNetworkCommand);
     balance_->setWordWrap(true);
     balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -655,6 +663,26 @@ void TreeCalc::lengthCalcCommand() {
     }
     friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(), lineEdit("Cfactor")->text(),
                                lineEdit("Flow")->text());
+}
+
+void TreeCalc::toNetworkCommand() {
+    if (!outputsCurrent()) {
+        calcDemandCommand();
+        if (!outputsCurrent()) {
+            return;
+        }
+    }
+    auto* window = program().windowAs<Network>(WindowId::Network);
+    if (!window) {
+        return;
+    }
+    const QString caption = fileTitle_.isEmpty() ? QStringLiteral("tree design")
+                                                 : QStringLiteral("tree design %1").arg(fileTitle_);
+    const network::Network design = tree::treeDesignNetwork(
+        fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    if (window->openNetwork(design, Network::Opener::Tree, caption)) {
+        hide();
+    }
 }
 
 // The worksheet does the rest of the hand-off and shows this window again on Paste or Exit.

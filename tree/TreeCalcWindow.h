@@ -40,6 +40,9 @@ class TreeCalc : public ToolWindow {
     void clearCommand() override;
     void exitCommand() override;
     void lengthCalcCommand();
+    // "To &Network": the design's exact network in the network calculator, calculated first
+    // when the outputs do not describe the design.
+    void toNetworkCommand();
     // A double-click on `Kfactor`: the worksheet computes an equivalent K factor.
     void openKFactorWorksheet();
     // The mode options `DenArea` and `HeadsMEHP`.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "core/CheckedFileRead.h"
 #include "core/RecordFile.h"
 
 namespace floquist::tree {
@@ -160,15 +161,13 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
 }
 
 // Reads the fields converted into `current`, and judges them as the file states them.
-TreeFileReadResult decodeAndCheck(const RecordParseResult& parsed,
-                                  std::optional<UnitSystem> current) {
-    RecordReader reader(parsed);
-    TreeFileReadResult result = decode(reader, current);
-    if (result.ok()) {
-        RecordReader again(parsed);
-        result.problems = treeFileProblems(decode(again, std::nullopt).fields);
-    }
-    return result;
+TreeFileReadResult decodeChecked(const RecordParseResult& parsed,
+                                 std::optional<UnitSystem> current) {
+    return decodeAndCheck(
+        parsed, [&](RecordReader& reader) { return decode(reader, current); },
+        [](RecordReader& reader, const TreeFileReadResult&) {
+            return treeFileProblems(decode(reader, std::nullopt).fields);
+        });
 }
 
 RecordWriter treeFileWriter(const TreeFields& fields, TextEncoding encoding) {
@@ -205,16 +204,13 @@ std::optional<std::string> writeTreeFile(const std::filesystem::path& path,
 
 TreeFileReadResult readTreeFile(const std::filesystem::path& path,
                                 std::optional<UnitSystem> current) {
-    TreeFileReadResult result = decodeAndCheck(RecordReader::readFile(path), current);
-    const std::string quotedPath = "\"" + path.string() + "\"";
-    if (result.error && result.error->find(quotedPath) == std::string::npos) {
-        result.error = "Tree file " + quotedPath + ": " + *result.error;
-    }
+    TreeFileReadResult result = decodeChecked(RecordReader::readFile(path), current);
+    nameFileInError(result.error, "Tree file", path);
     return result;
 }
 
 TreeFileReadResult readTreeFileBytes(std::string_view bytes, std::optional<UnitSystem> current) {
-    return decodeAndCheck(RecordReader::parse(bytes), current);
+    return decodeChecked(RecordReader::parse(bytes), current);
 }
 
 std::vector<FileFieldProblem> treeFileProblems(const TreeFields& fields) {

@@ -1,6 +1,7 @@
 #include "tree/TreeNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,14 +12,30 @@ namespace floquist::tree {
 
 namespace {
 
+// A place in the plan of the design, ft | m.
+struct Place {
+    double x = 0;
+    double y = 0;
+};
+// The spacing a plan falls back on, ft | m.
+constexpr double kPlanStep = 10;
+// The riser nipple's step aside, as a share of the smaller spacing.
+constexpr double kNippleStep = 0.25;
+
 class NetworkBuilder {
   public:
     NetworkBuilder(const TreeDesign& d, TreeNetwork& out) : d_(d), out_(out) {}
 
-    // A node by its name; a junction unless `open` makes it an open head.
-    int node(std::string name, bool open = false) {
+    // The line spacing of the plan, ft | m; a design without one is drawn at a step of its own.
+    double lineStep() const { return d_.lineSpacing > 0 ? d_.lineSpacing : kPlanStep; }
+
+    // A node by its name at its place in the plan; a junction unless `open` makes it an open
+    // head.
+    int node(std::string name, Place at, bool open = false) {
         network::Node n;
         n.name = std::move(name);
+        n.x = at.x;
+        n.y = at.y;
         if (open) {
             n.kind = network::NodeKind::Sprinkler;
             n.k = d_.K;
@@ -43,12 +60,15 @@ class NetworkBuilder {
 
     // The feed main from the source to the end of the cross main: the sections with a length
     // (one without adds no loss) in series.
+    // It runs on across the plan, each section one line spacing long.
     void feedMain(int crossEnd, const std::vector<std::size_t>& sections) {
         int downstream = crossEnd;
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const std::size_t k = sections[i];
+            const Place at = placeOf(downstream);
             const int upstream =
-                node(i + 1 == sections.size() ? "source" : "feed " + std::to_string(k + 1));
+                node(i + 1 == sections.size() ? "source" : "feed " + std::to_string(k + 1),
+                     {at.x + lineStep(), at.y});
             pipe(upstream, downstream, d_.feedLength[k], d_.feedDia[k]);
             downstream = upstream;
         }
@@ -57,10 +77,14 @@ class NetworkBuilder {
 
     // A branch line with `flowing` open heads joined to the cross main at `cross`; returns the
     // node of its far-end open head.
+    // The line stands across the cross main, its long side above and its short side below;
+    // a riser nipple is drawn as a short step aside, the line beside the cross main's node.
     int line(int cross, int flowing, const std::string& name) {
         int connection = cross;
         if (d_.nippleDia > 0 && d_.nippleLength > 0) {
-            connection = node(name + " nipple");
+            const Place at = placeOf(cross);
+            const double step = kNippleStep * std::min(lineStep(), headStep());
+            connection = node(name + " nipple", {at.x + step, at.y + step});
             pipe(cross, connection, d_.nippleFitting() + d_.nippleLength, d_.nippleDia);
         }
         const int nL = static_cast<int>(d_.nL());
@@ -69,11 +93,11 @@ class NetworkBuilder {
         const int first = stretch - std::min(flowing, nL);
         const bool elbow = d_.hasNipple() && d_.nS() == 0;
         const int farHead =
-            side(connection, d_.longDia, first, stretch - 1, !elbow, name + " long");
+            side(connection, d_.longDia, first, stretch - 1, !elbow, name + " long", 1);
         if (flowing > nL) {
             const int nS = static_cast<int>(d_.nS());
             const int open = flowing - nL;  // the short side's heads nearest the cross main
-            side(connection, d_.shortDia, nS - open, nS - 1, true, name + " short");
+            side(connection, d_.shortDia, nS - open, nS - 1, true, name + " short", -1);
         }
         return farHead;
     }
@@ -82,13 +106,17 @@ class NetworkBuilder {
     // One side of a line: heads `first` to the side's last (nearest the cross main), those up
     // to `lastOpen` open, the closed ones only junctions; pipe k runs from head k + 1 to head
     // k, the joining pipe from the connection to the last head with half a head spacing and
-    // its fitting. Returns the outermost head.
+    // its fitting. The side is drawn from the connection in `direction` (1 up, -1 down), each
+    // head at its place along the line. Returns the outermost head.
     int side(int connection, const std::vector<double>& dia, int first, int lastOpen, bool tee,
-             const std::string& name) {
+             const std::string& name, int direction) {
         const int heads = static_cast<int>(dia.size());
         const double spacing = d_.sb * d_.headSpacing;
+        const Place at = placeOf(connection);
         const auto head = [&](int k) {
-            return node(name + " " + std::to_string(k + 1), k <= lastOpen);
+            const double along = headStep() * (0.5 + (heads - 1 - k));
+            return node(name + " " + std::to_string(k + 1), {at.x, at.y + direction * along},
+                        k <= lastOpen);
         };
         int inner = head(heads - 1);
         const double joining = dia[heads - 1];
@@ -101,6 +129,12 @@ class NetworkBuilder {
         }
         return inner;
     }
+
+    Place placeOf(int node) const {
+        const network::Node& n = out_.network.nodes[node];
+        return {n.x.value_or(0), n.y.value_or(0)};
+    }
+    double headStep() const { return d_.headSpacing > 0 ? d_.headSpacing : kPlanStep; }
 
     const TreeDesign& d_;
     TreeNetwork& out_;
@@ -126,9 +160,11 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields) {
         }
     }
     const int segments = static_cast<int>(d.crossSegments.size());
+    // The cross main runs across the plan from the most remote line, one line spacing a
+    // segment.
     for (int v = 0; v <= segments; ++v) {
         const bool source = v == segments && feed.empty();
-        build.node(source ? "source" : "cross " + std::to_string(v + 1));
+        build.node(source ? "source" : "cross " + std::to_string(v + 1), {v * build.lineStep(), 0});
     }
     for (int v = 0; v < segments; ++v) {
         build.pipe(v + 1, v, d.sm * d.lineSpacing, d.crossSegments[static_cast<std::size_t>(v)]);
@@ -148,6 +184,26 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields) {
         build.line(fullLines, static_cast<int>(d.OH), "line " + std::to_string(fullLines + 1));
     }
     return out;
+}
+
+network::Network treeDesignNetwork(const TreeFields& fields, const std::string& title) {
+    TreeNetwork built = buildTreeNetwork(fields);
+    network::Network& net = built.network;
+    net.title = title;
+    // The heads stand `Elev` above the source, so that the source pressure counts `EPres`; a
+    // unit system whose calculator constant differs from the network's takes the height that
+    // gives the same elevation pressure, to a tenth of a millimetre.
+    const double waterColumn =
+        network::waterColumnPressure(net.units, network::HeadLossForm::Program);
+    const double elevation = fields.value("Elev");
+    const double height = std::abs(elevation * waterColumn - built.elevationPressure) <
+                                  1e-9 * std::max(1.0, built.elevationPressure)
+                              ? elevation
+                              : std::round(built.elevationPressure / waterColumn * 1e4) / 1e4;
+    for (network::Node& node : net.nodes) {
+        node.elevation = node.kind == network::NodeKind::Source ? 0 : height;
+    }
+    return std::move(built.network);
 }
 
 }  // namespace floquist::tree

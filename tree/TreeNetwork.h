@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "network/Network.h"
 #include "tree/TreeData.h"
 
@@ -17,6 +19,8 @@ namespace floquist::tree {
 // (the walk adds the elevation pressure at the source), every open head a sprinkler of the
 // design's K factor with the end-head pressure as its minimum, every pipe of the design's C
 // factor with its fitting counted in its length, and the source at the start of the feed main.
+// Each node has its place in the plan (ft | m): the cross main and the feed main across, the
+// branch lines standing side by side, long side up and short side down.
 // Node names tell where a node lies ("cross 2", "line 1 long 3": the third head from the far
 // end of the most remote line's long side); a pipe is named after the node at its far end.
 struct TreeNetwork {
@@ -29,5 +33,10 @@ struct TreeNetwork {
 // The network of a design whose Calc&Dem has completed (`fields` as they then stand: the
 // design pair, `HPres` and `EPres` written).
 TreeNetwork buildTreeNetwork(const TreeFields& fields);
+
+// The same network as the network calculator opens it, to be changed and solved again: the
+// heads and the pipes up to the source stand `Elev` above the source, so that the source
+// pressure counts the elevation pressure as `Pres` does, and the network bears `title`.
+network::Network treeDesignNetwork(const TreeFields& fields, const std::string& title);
 
 }  // namespace floquist::tree

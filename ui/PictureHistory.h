@@ -38,8 +38,10 @@ class PictureHistory {
     PictureHistory& operator=(const PictureHistory&) = delete;
 
     static constexpr int kSlots = 101;
-    // Primitives drawn between two kept pictures: about 3 ms of drawing again.
-    static constexpr std::size_t kKeyframeSpacing = 1000;
+    // Primitives drawn between two kept pictures: about 1.5 ms of drawing again, so that an
+    // Undo anywhere, which draws at most this and the primitives of one more snapshot, stays
+    // well within a frame.
+    static constexpr std::size_t kKeyframeSpacing = 500;
     // Memory the kept pictures may hold: about 30 packed screen-sized graphs.
     static constexpr std::size_t kKeyframeBytes = 16u << 20;
 

@@ -117,7 +117,7 @@ TEST_F(CalculatorResultsTest, GridKFactorFromTheWorksheetMakesTheResultsOutOfDat
     EXPECT_EQ(text("GridCalc.Pres").toDouble(), 0);
     EXPECT_EQ(text("GridCalc.Balance"), "");
     EXPECT_TRUE(calculator.reportInput().segments.empty());
-    EXPECT_EQ(calculator.keptFields().at("Pres"), "0");
+    EXPECT_EQ(calculator.keptFields()[grid::GridField::Pres], "0");
 
     steps({clickStep("GridCalc.Paste")});
     EXPECT_NE(text("Demand.Pres"), before);

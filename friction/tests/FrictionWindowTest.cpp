@@ -194,6 +194,17 @@ TEST_F(FrictionWindowTest, SupplyCalcPastesTheLossIntoTheFirstEmptySupplyLoss) {
     EXPECT_FALSE(windowVisible("Friction"));
 }
 
+// A length changed after Calc: Paste hands the supply the loss of the pipe as it now stands.
+TEST_F(FrictionWindowTest, SupplyPasteCalculatesTheLossFirst) {
+    run(R"js([{"menu":"mnuSupply"},{"click":"Supply.Calc"},
+            {"set":"Friction.Dia(0)","text":"6.065"},{"set":"Friction.Length(0)","text":"100"},
+            {"click":"Friction.Calc"}])js");
+    const QString shortPipe = text("Friction.TotalLoss");
+    run(R"js([{"set":"Friction.Length(0)","text":"200"},{"click":"Friction.Paste"}])js");
+    EXPECT_NE(text("Supply.Loss(0)"), shortPipe);
+    EXPECT_NEAR(text("Supply.Loss(0)").toDouble(), 2 * shortPipe.toDouble(), 0.011);
+}
+
 TEST_F(FrictionWindowTest, OpenFromSupplyTakesTheSupplysUnitsAndExitShowsItAgain) {
     run(R"js([{"menu":"mnuUK"},{"menu":"mnuSupply"}])js");
     friction().openFromSupply();

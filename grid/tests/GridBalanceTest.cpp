@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/Hydraulics.h"
@@ -207,11 +208,11 @@ struct BalanceCase {
 
 std::vector<BalanceCase> balanceCases() {
     GridFieldTexts nipples = test_support::smallDesign();
-    nipples["NipDia"] = "1";
-    nipples["NipLength"] = "1";
-    nipples["Outrigger"] = "0";
-    nipples["Slope"] = "20";
-    nipples["Location"] = "5";
+    nipples[GridField::NipDia] = "1";
+    nipples[GridField::NipLength] = "1";
+    nipples[GridField::Outrigger] = "0";
+    nipples[GridField::Slope] = "20";
+    nipples[GridField::Location] = "5";
     test_support::GeneratedDesign metric = test_support::generateDesign(7);
     const GridCalcStart narrow =
         openGridCalc(std::filesystem::path(GRID_TEST_DATA) / "narrow-lines.grd", 15);
@@ -284,6 +285,38 @@ TEST_P(ExactBalance, AsANetworkFileGivesTheSameBalance) {
     for (int n = 1; n <= m.N; ++n) {
         EXPECT_NEAR(r.pipes[n - 1].flow, exact.segmentFlow[n], 0.01) << m.segments[n].label;
     }
+}
+
+// The design's network with its feed main and elevation, as the network calculator opens it:
+// its source flow and pressure are the balance check's exact flow and the basis of `Pres`, and
+// its drawing puts every node at a place of its own.
+TEST_P(ExactBalance, WithItsFeedMainGivesTheBalanceChecksPressure) {
+    const BalanceCase& c = GetParam();
+    const GridModel m = modelOf(c.units, c.fields);
+    const GridExactSolution exact = solveGridExactly(m, {});
+    ASSERT_TRUE(exact.solved);
+    const network::Network net = gridDesignNetwork(m, "design");
+    EXPECT_EQ(net.title, "design");
+    network::SolveOptions beyondTheCalculatorsLimit;
+    beyondTheCalculatorsLimit.pressureLimit = 1e9;
+    const network::NetworkResult r = network::solveNetwork(net, beyondTheCalculatorsLimit);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_NEAR(r.sourceFlow, exact.flow, 0.01);
+    EXPECT_NEAR(r.sourcePressure, exact.supplyPressure, 0.001);
+
+    std::set<std::pair<double, double>> places;
+    int sources = 0;
+    for (const network::Node& node : net.nodes) {
+        ASSERT_TRUE(node.x && node.y) << node.name;
+        EXPECT_TRUE(places.insert({*node.x, *node.y}).second) << node.name << " shares a place";
+        if (node.kind == network::NodeKind::Source) {
+            ++sources;
+            EXPECT_EQ(node.elevation, 0);
+        } else {
+            EXPECT_EQ(node.elevation, m.design.Elev) << node.name;
+        }
+    }
+    EXPECT_EQ(sources, 1);
 }
 
 TEST(GridBalanceCheck, AnExtremeDesignStillFindsItsBalance) {

@@ -1,18 +1,21 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QTableView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
 #include <QString>
+#include <QTableView>
 #include <vector>
 
 #include "grid/CTableWindow.h"
 #include "grid/GridCalcWindow.h"
+#include "grid/GridFields.h"
 #include "grid/GridReport.h"
 #include "app/tests/ProgramFixture.h"
 
@@ -61,6 +64,44 @@ class GridCalcWindowTest : public ProgramFixture {
         }
     }
 };
+
+// The record's names are the window's controls, and every entry, option and check box of the
+// window is in the record: a rename on either side fails here rather than reading a default.
+TEST_F(GridCalcWindowTest, TheFieldRecordNamesEveryControlOfTheWindow) {
+    openGrid();
+    auto* window = program().windowAs<GridCalc>(WindowId::Grid);
+    ASSERT_TRUE(window);
+    QSet<QString> named;
+    for (const grid::GridField field : grid::allGridFields()) {
+        const QString name = QString::fromStdString(std::string(grid::gridFieldName(field)));
+        named.insert(name);
+        QWidget* control = window->findChild<QWidget*>(name);
+        ASSERT_TRUE(control) << name.toStdString();
+        if (grid::isGridOption(field)) {
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            EXPECT_TRUE(button && button->isCheckable()) << name.toStdString();
+        } else {
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(control)) << name.toStdString();
+        }
+    }
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(edit->objectName().isEmpty() || named.contains(edit->objectName()))
+            << edit->objectName().toStdString();
+    }
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        EXPECT_TRUE(!button->isCheckable() || named.contains(button->objectName()))
+            << button->objectName().toStdString();
+    }
+    // A record set into the window comes back as it went in.
+    grid::GridFieldTexts record = grid::designGridFields();
+    record[grid::GridField::Den] = "0.25";
+    record[grid::GridField::FeedLength3] = "42";
+    record.setChecked(grid::GridField::HeadsMEHP, true);
+    record.setChecked(grid::GridField::DenArea, false);
+    record.setChecked(grid::GridField::Outrigger, false);
+    window->setFields(record);
+    EXPECT_EQ(window->fields(), record);
+}
 
 // The reference grid, opened through the window as a user does.
 TEST_F(GridCalcWindowTest, OpenShowsTheStoredGridDigitForDigit) {
@@ -264,7 +305,9 @@ struct FixedCalculation {
 grid::GridDemandResult completedResult() {
     grid::GridDemandResult r;
     r.status = grid::GridDemandStatus::Completed;
-    r.changed = {{"Flow", "1800.04"}, {"Pres", "90.456"}, {"Factor", "19"}};
+    r.changed = {{grid::GridField::Flow, "1800.04"},
+                 {grid::GridField::Pres, "90.456"},
+                 {grid::GridField::Factor, "19"}};
     r.segments = {{"1N", -28.94f, -0.294f, 0.0012f, 56.46f, 0.0f},
                   {"40F20", 183.2f, 16.09f, 29.25f, 14.82f, 21.6f}};
     r.matrix = {{1.0f, 0.0f}, {0.25f, 1.0f}};
@@ -286,10 +329,10 @@ TEST_F(GridCalcWindowTest, CalcDemWritesTheResultAndFillsTheTables) {
     // Table unchecked: the tables are filled but not shown.
     click(QStringLiteral("GridCalc.Calc"));
     ASSERT_EQ(calculation.seen.size(), 1u);
-    EXPECT_EQ(calculation.seen[0].at("Den"), "0.16");
-    EXPECT_EQ(calculation.seen[0].at("Option1"), "1");
-    EXPECT_EQ(calculation.seen[0].at("Table"), "0");
-    EXPECT_EQ(calculation.seen[0].at("txtFeedDia(1)"), "6.357");
+    EXPECT_EQ(calculation.seen[0][grid::GridField::Den], "0.16");
+    EXPECT_EQ(calculation.seen[0][grid::GridField::Option1], "1");
+    EXPECT_EQ(calculation.seen[0][grid::GridField::Table], "0");
+    EXPECT_EQ(calculation.seen[0][grid::GridField::FeedDia1], "6.357");
     expectFields({{"Flow", "1800.0"}, {"Pres", "90.46"}, {"Factor", "19"}, {"AFlow", "1600.0"}});
     EXPECT_TRUE(visible(QStringLiteral("GridCalc")));
     EXPECT_FALSE(visible(QStringLiteral("CTable")));

@@ -17,21 +17,21 @@ namespace floquist::grid {
 namespace {
 
 // The worked example grid, saved without a demand area.
-std::filesystem::path writeExample(const std::string& name, const GridFieldTexts& overrides) {
+std::filesystem::path writeExample(const std::string& name, const GridFieldChanges& overrides) {
     GridFieldTexts fields = designGridFields();
-    for (const auto& [field, text] : GridFieldTexts{{"Den", "0.2"},
-                                                    {"Area", "1500"},
-                                                    {"HdSp", "12"},
-                                                    {"LineSp", "10"},
-                                                    {"Kfactor", "5.6"},
-                                                    {"BL", "12"},
-                                                    {"HBL", "10"},
-                                                    {"BLDia", "1.25"},
-                                                    {"NMDia", "4"},
-                                                    {"FMDia", "2.5"},
-                                                    {"Location", "1"},
-                                                    {"MediumArea", "1"},
-                                                    {"SquareArea", "0"}}) {
+    for (const auto& [field, text] : GridFieldChanges{{GridField::Den, "0.2"},
+                                                      {GridField::Area, "1500"},
+                                                      {GridField::HdSp, "12"},
+                                                      {GridField::LineSp, "10"},
+                                                      {GridField::Kfactor, "5.6"},
+                                                      {GridField::BL, "12"},
+                                                      {GridField::HBL, "10"},
+                                                      {GridField::BLDia, "1.25"},
+                                                      {GridField::NMDia, "4"},
+                                                      {GridField::FMDia, "2.5"},
+                                                      {GridField::Location, "1"},
+                                                      {GridField::MediumArea, "1"},
+                                                      {GridField::SquareArea, "0"}}) {
         fields[field] = text;
     }
     for (const auto& [field, text] : overrides) {
@@ -65,7 +65,8 @@ TEST(GridCli, JsonNamesAnyFileInValidUtf8) {
 }
 
 TEST(GridCli, AnAreaRefusalEndsTheRunWithItsMessage) {
-    const std::filesystem::path path = writeExample("grid-cli-refused.grd", {{"BLDia", "0.5"}});
+    const std::filesystem::path path =
+        writeExample("grid-cli-refused.grd", {{GridField::BLDia, "0.5"}});
     const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
     EXPECT_EQ(out.exitStatus, kGridCommandCalcMessage);
     EXPECT_EQ(out.error,
@@ -92,7 +93,8 @@ TEST(GridCli, TheBalanceCheckIsAnObjectBesideItsText) {
 }
 
 TEST(GridCli, WithoutACalculationTheBalanceIsNull) {
-    const std::filesystem::path path = writeExample("grid-cli-null.grd", {{"BLDia", "0.5"}});
+    const std::filesystem::path path =
+        writeExample("grid-cli-null.grd", {{GridField::BLDia, "0.5"}});
     const GridCommandOutput out = runGridCalcCommand(path, std::nullopt, GridOutputFormat::Json);
     EXPECT_NE(out.output.find("  \"balance_text\": \"\",\n  \"balance\": null\n}\n"),
               std::string::npos)
@@ -160,7 +162,8 @@ bool isResult(const std::string& key) {
             return true;
         }
     }
-    return isGridOutput(key);
+    const std::optional<GridField> field = gridFieldNamed(key);
+    return field && isGridOutput(*field);
 }
 
 // Every number of the largest grid replaced in turn by a hostile value: the command refuses

@@ -89,43 +89,56 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Every field has its own control name, and the name leads back to the field.
+TEST(GridFieldTexts, NamesAndFieldsCorrespondOneToOne) {
+    for (const GridField field : allGridFields()) {
+        EXPECT_EQ(gridFieldNamed(gridFieldName(field)), field) << gridFieldName(field);
+    }
+    EXPECT_EQ(gridFieldName(feedDia(3)), "txtFeedDia(3)");
+    EXPECT_EQ(gridFieldName(feedLength(0)), "txtFeedLength(0)");
+    EXPECT_FALSE(gridFieldNamed("Dens"));
+    EXPECT_FALSE(gridFieldNamed("txtFeedDia(5)"));
+}
+
 TEST(GridFields, ClearKeepsModeTableAndDebugOptions) {
     GridFieldTexts fields = designGridFields();
-    fields["DenArea"] = "0";
-    fields["HeadsMEHP"] = "1";
-    fields["Table"] = "1";
-    fields["Iterations"] = "30";
-    fields["Den"] = "0.2";
-    fields["Flow"] = "1000.0";
-    fields["Cfactor"] = "100";
-    fields["Outrigger"] = "0";
-    fields["LongArea"] = "1";
-    fields["SquareArea"] = "0";
+    fields[GridField::DenArea] = "0";
+    fields[GridField::HeadsMEHP] = "1";
+    fields[GridField::Table] = "1";
+    fields[GridField::Iterations] = "30";
+    fields[GridField::Den] = "0.2";
+    fields[GridField::Flow] = "1000.0";
+    fields[GridField::Cfactor] = "100";
+    fields[GridField::Outrigger] = "0";
+    fields[GridField::LongArea] = "1";
+    fields[GridField::SquareArea] = "0";
     const GridFieldTexts cleared = clearedGridFields(fields);
-    EXPECT_EQ(cleared.at("HeadsMEHP"), "1");
-    EXPECT_EQ(cleared.at("Table"), "1");
-    EXPECT_EQ(cleared.at("Iterations"), "30");
-    EXPECT_EQ(cleared.at("Den"), "0");
-    EXPECT_EQ(cleared.at("Flow"), "0");
-    EXPECT_EQ(cleared.at("Cfactor"), "120");
-    EXPECT_EQ(cleared.at("Outrigger"), "1");
-    EXPECT_EQ(cleared.at("SquareArea"), "1");
-    EXPECT_EQ(cleared.at("LongArea"), "0");
+    EXPECT_EQ(cleared[GridField::HeadsMEHP], "1");
+    EXPECT_EQ(cleared[GridField::Table], "1");
+    EXPECT_EQ(cleared[GridField::Iterations], "30");
+    EXPECT_EQ(cleared[GridField::Den], "0");
+    EXPECT_EQ(cleared[GridField::Flow], "0");
+    EXPECT_EQ(cleared[GridField::Cfactor], "120");
+    EXPECT_EQ(cleared[GridField::Outrigger], "1");
+    EXPECT_EQ(cleared[GridField::SquareArea], "1");
+    EXPECT_EQ(cleared[GridField::LongArea], "0");
 }
 
 TEST(GridFields, OutputsShowTheirPatternByUnitSystem) {
-    EXPECT_EQ(gridOutputText("Flow", "1763.46", E), "1763.5");
-    EXPECT_EQ(gridOutputText("Pres", "85.4249", E), "85.42");
-    EXPECT_EQ(gridOutputText("Pres", "5.88", I), "5.880");
-    EXPECT_EQ(gridOutputText("EPres", "0", E), "0.00");
-    EXPECT_EQ(gridOutputText("Flow", "n/a", E), "n/a");
+    EXPECT_EQ(gridOutputText(GridField::Flow, "1763.46", E), "1763.5");
+    EXPECT_EQ(gridOutputText(GridField::Pres, "85.4249", E), "85.42");
+    EXPECT_EQ(gridOutputText(GridField::Pres, "5.88", I), "5.880");
+    EXPECT_EQ(gridOutputText(GridField::EPres, "0", E), "0.00");
+    EXPECT_EQ(gridOutputText(GridField::Flow, "n/a", E), "n/a");
 }
 
 TEST(GridFields, UnreadableDebugFieldIsNamed) {
     GridFieldTexts fields = designGridFields();
-    EXPECT_FALSE(firstUnreadableField(fields, {"Skew", "IITER", "FITER"}));
-    fields["IITER"] = "three";
-    const auto found = firstUnreadableField(fields, {"Skew", "IITER", "FITER"});
+    EXPECT_FALSE(
+        firstUnreadableField(fields, {GridField::Skew, GridField::IITER, GridField::FITER}));
+    fields[GridField::IITER] = "three";
+    const auto found =
+        firstUnreadableField(fields, {GridField::Skew, GridField::IITER, GridField::FITER});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "IITER");
     EXPECT_NE(found->message.find("\"three\""), std::string::npos);

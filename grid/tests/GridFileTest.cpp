@@ -18,20 +18,20 @@ using ::floquist::test_support::joinLines;
 
 GridFieldTexts exampleFields() {
     GridFieldTexts fields = designGridFields();
-    for (const auto& [name, text] : GridFieldTexts{{"Den", "0.20"},
-                                                   {"Area", "1500"},
-                                                   {"Kfactor", "5.6"},
-                                                   {"BL", "12"},
-                                                   {"HBL", "10"},
-                                                   {"HdSp", "12"},
-                                                   {"LineSp", "10"},
-                                                   {"BLDia", "1.25"},
-                                                   {"txtFeedDia(0)", "4.026"},
-                                                   {"txtFeedLength(0)", "120"},
-                                                   {"Flow", "412.6"},
-                                                   {"Pres", "43.17"},
-                                                   {"Skew", "1"},
-                                                   {"SlopeDirection", "1"}}) {
+    for (const auto& [name, text] : GridFieldChanges{{GridField::Den, "0.20"},
+                                                     {GridField::Area, "1500"},
+                                                     {GridField::Kfactor, "5.6"},
+                                                     {GridField::BL, "12"},
+                                                     {GridField::HBL, "10"},
+                                                     {GridField::HdSp, "12"},
+                                                     {GridField::LineSp, "10"},
+                                                     {GridField::BLDia, "1.25"},
+                                                     {GridField::FeedDia0, "4.026"},
+                                                     {GridField::FeedLength0, "120"},
+                                                     {GridField::Flow, "412.6"},
+                                                     {GridField::Pres, "43.17"},
+                                                     {GridField::Skew, "1"},
+                                                     {GridField::SlopeDirection, "1"}}) {
         fields[name] = text;
     }
     return fields;
@@ -79,14 +79,20 @@ TEST(GridFile, RoundTripInTheSameUnitSystem) {
     const GridFileReadResult read = readGridFileBytes(
         gridFileContents(UnitSystem::English, saved).contents, UnitSystem::English);
     ASSERT_TRUE(read.ok()) << *read.error;
-    EXPECT_EQ(read.fields.at("Den"), "0.20");
-    EXPECT_EQ(read.fields.at("BLDia"), "1.250");
-    EXPECT_EQ(read.fields.at("txtFeedLength(0)"), "120.00");
-    EXPECT_EQ(read.fields.at("txtFeedLength(1)"), "0");
-    EXPECT_EQ(read.fields.at("Pres"), "43.17");
-    EXPECT_EQ(read.fields.at("SlopeDirection"), "1");
-    EXPECT_EQ(read.fields.count("Iterations"), 0u) << "debug options are not stored";
-    EXPECT_EQ(read.fields.count("Table"), 0u);
+    EXPECT_EQ(read.fields[GridField::Den], "0.20");
+    EXPECT_EQ(read.fields[GridField::BLDia], "1.250");
+    EXPECT_EQ(read.fields[GridField::FeedLength0], "120.00");
+    EXPECT_EQ(read.fields[GridField::FeedLength1], "0");
+    EXPECT_EQ(read.fields[GridField::Pres], "43.17");
+    EXPECT_EQ(read.fields[GridField::SlopeDirection], "1");
+    // The passes and the debug options are not stored: opening keeps the window's.
+    GridFieldTexts shown = designGridFields();
+    shown[GridField::Iterations] = "30";
+    shown.setChecked(GridField::Table, true);
+    const GridFieldTexts opened = openedGridFields(shown, read.fields);
+    EXPECT_EQ(opened[GridField::Iterations], "30");
+    EXPECT_TRUE(opened.checked(GridField::Table));
+    EXPECT_EQ(opened[GridField::Den], "0.20");
 }
 
 TEST(GridFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
@@ -109,74 +115,75 @@ TEST(GridFile, OpensInTheOtherUnitSystemConverted) {
         gridFileContents(UnitSystem::English, exampleFields()).contents, UnitSystem::International);
     ASSERT_TRUE(metric.ok()) << *metric.error;
     EXPECT_EQ(metric.fileUnits, UnitSystem::English);
-    const GridFieldTexts expected = {
-        {"Den", "8.1"},    {"Area", "139.4"},  {"BLDia", "31.75"},         {"Kfactor", "81"},
-        {"HdSp", "3.658"}, {"BL", "12"},       {"Flow", "1561.9"},         {"Pres", "2.976"},
-        {"Skew", "1"},     {"Cfactor", "120"}, {"txtFeedDia(0)", "102.26"}};
+    const GridFieldChanges expected = {
+        {GridField::Den, "8.1"},     {GridField::Area, "139.4"},     {GridField::BLDia, "31.75"},
+        {GridField::Kfactor, "81"},  {GridField::HdSp, "3.658"},     {GridField::BL, "12"},
+        {GridField::Flow, "1561.9"}, {GridField::Pres, "2.976"},     {GridField::Skew, "1"},
+        {GridField::Cfactor, "120"}, {GridField::FeedDia0, "102.26"}};
     for (const auto& [name, text] : expected) {
-        EXPECT_EQ(metric.fields.at(name), text) << name;
+        EXPECT_EQ(metric.fields[name], text) << gridFieldName(name);
     }
 
     GridFieldTexts fields = designGridFields();
-    fields["BLDia"] = "50";
+    fields[GridField::BLDia] = "50";
     const GridFileReadResult english = readGridFileBytes(
         gridFileContents(UnitSystem::International, fields).contents, UnitSystem::English);
     ASSERT_TRUE(english.ok()) << *english.error;
-    EXPECT_EQ(english.fields.at("BLDia"), "1.969");
+    EXPECT_EQ(english.fields[GridField::BLDia], "1.969");
 }
 
 TEST(GridFile, ReferenceGridOpensAsTheWindowShowsIt) {
     const GridFileReadResult read =
         readGridFile(std::filesystem::path(GRID_TEST_DATA) / "largest.grd", UnitSystem::English);
     ASSERT_TRUE(read.ok()) << *read.error;
-    const GridFieldTexts expected = {
-        {"Den", "0.16"},
-        {"Area", "10000"},
-        {"Heads", "100"},
-        {"MEHP", "8.16"},
-        {"Kfactor", "5.6"},
-        {"BL", "40"},
-        {"HBL", "40"},
-        {"HdSp", "10.00"},
-        {"LineSp", "10.00"},
-        {"BLDia", "2.157"},
-        {"NMDia", "6.357"},
-        {"FMDia", "4.260"},
-        {"NipDia", "0.000"},
-        {"NipLength", "0.00"},
-        {"Location", "8"},
-        {"Elev", "15.00"},
-        {"Slope", "0.0"},
-        {"Cfactor", "120"},
-        {"Thresh", "0"},
-        {"FL", "5"},
-        {"HL", "20"},
-        {"OH", "0"},
-        {"Skew", "1"},
-        {"Flow", "1763.5"},
-        {"Pres", "85.42"},
-        {"AFlow", "1600.0"},
-        {"APres", "72.13"},
-        {"HPres", "8.16"},
-        {"LPres", "35.91"},
-        {"GPres", "12.43"},
-        {"FeedPres", "22.42"},
-        {"EPres", "6.50"},
-        {"txtFeedDia(0)", "8.249"},
-        {"txtFeedDia(1)", "6.357"},
-        {"txtFeedDia(2)", "0"},
-        {"txtFeedLength(0)", "500.00"},
-        {"txtFeedLength(1)", "80.00"},
-        {"txtFeedLength(4)", "0"},
-        {"DenArea", "1"},
-        {"HeadsMEHP", "0"},
-        {"Outrigger", "1"},
-        {"SlopeDirection", "0"},
-        {"SquareArea", "0"},
-        {"LongestArea", "1"},
+    const GridFieldChanges expected = {
+        {GridField::Den, "0.16"},
+        {GridField::Area, "10000"},
+        {GridField::Heads, "100"},
+        {GridField::MEHP, "8.16"},
+        {GridField::Kfactor, "5.6"},
+        {GridField::BL, "40"},
+        {GridField::HBL, "40"},
+        {GridField::HdSp, "10.00"},
+        {GridField::LineSp, "10.00"},
+        {GridField::BLDia, "2.157"},
+        {GridField::NMDia, "6.357"},
+        {GridField::FMDia, "4.260"},
+        {GridField::NipDia, "0.000"},
+        {GridField::NipLength, "0.00"},
+        {GridField::Location, "8"},
+        {GridField::Elev, "15.00"},
+        {GridField::Slope, "0.0"},
+        {GridField::Cfactor, "120"},
+        {GridField::Thresh, "0"},
+        {GridField::FL, "5"},
+        {GridField::HL, "20"},
+        {GridField::OH, "0"},
+        {GridField::Skew, "1"},
+        {GridField::Flow, "1763.5"},
+        {GridField::Pres, "85.42"},
+        {GridField::AFlow, "1600.0"},
+        {GridField::APres, "72.13"},
+        {GridField::HPres, "8.16"},
+        {GridField::LPres, "35.91"},
+        {GridField::GPres, "12.43"},
+        {GridField::FeedPres, "22.42"},
+        {GridField::EPres, "6.50"},
+        {GridField::FeedDia0, "8.249"},
+        {GridField::FeedDia1, "6.357"},
+        {GridField::FeedDia2, "0"},
+        {GridField::FeedLength0, "500.00"},
+        {GridField::FeedLength1, "80.00"},
+        {GridField::FeedLength4, "0"},
+        {GridField::DenArea, "1"},
+        {GridField::HeadsMEHP, "0"},
+        {GridField::Outrigger, "1"},
+        {GridField::SlopeDirection, "0"},
+        {GridField::SquareArea, "0"},
+        {GridField::LongestArea, "1"},
     };
     for (const auto& [name, text] : expected) {
-        EXPECT_EQ(read.fields.at(name), text) << name;
+        EXPECT_EQ(read.fields[name], text) << gridFieldName(name);
     }
 }
 
@@ -210,7 +217,7 @@ TEST(GridFile, RefusedFilesNameTheLineAndGiveNoFields) {
                                                                    : UnitSystem::English);
         ASSERT_FALSE(read.ok()) << c.name;
         EXPECT_NE(read.error->find(c.expected), std::string::npos) << c.name << ": " << *read.error;
-        EXPECT_TRUE(read.fields.empty()) << c.name;
+        EXPECT_TRUE(read.fields == designGridFields()) << c.name;
     }
 }
 
@@ -219,7 +226,7 @@ TEST(GridFile, ASkewThatIsNotANumberWritesNothing) {
         std::filesystem::temp_directory_path() / "grid-file-test-skew.grd";
     std::ofstream(path, std::ios::binary) << "old contents";
     GridFieldTexts fields = exampleFields();
-    fields["Skew"] = "one";
+    fields[GridField::Skew] = "one";
     const std::optional<std::string> error = writeGridFile(path, UnitSystem::English, fields);
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("\"one\" in Skew"), std::string::npos) << *error;

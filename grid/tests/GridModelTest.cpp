@@ -78,10 +78,10 @@ TEST(GridModel, AssemblesNodeLoopAndHeadEquationsWithTheStartingDemands) {
 
 TEST(GridModel, RiserNipplesWithoutOutriggersUseTheElbowAndTheNippleTee) {
     GridFieldTexts fields = test_support::smallDesign();
-    fields["BLDia"] = "1.25";
-    fields["NipDia"] = "1";
-    fields["NipLength"] = "1";
-    fields["Outrigger"] = "0";
+    fields[GridField::BLDia] = "1.25";
+    fields[GridField::NipDia] = "1";
+    fields[GridField::NipLength] = "1";
+    fields[GridField::Outrigger] = "0";
     const GridModel m = modelOf(UnitSystem::English, fields);
     EXPECT_DOUBLE_EQ(m.X, 3);
     EXPECT_DOUBLE_EQ(m.Xn, 5);
@@ -93,7 +93,7 @@ TEST(GridModel, RiserNipplesWithoutOutriggersUseTheElbowAndTheNippleTee) {
     EXPECT_DOUBLE_EQ(m.Ln, (m.Lw - m.Lf) - 2 * 12);
     EXPECT_DOUBLE_EQ(m.Lo, (m.Lw - m.Lf) - 1 * 12);
 
-    fields["NipLength"] = "0";  // no riser nipple: the tee at the line ends
+    fields[GridField::NipLength] = "0";  // no riser nipple: the tee at the line ends
     const GridModel plain = modelOf(UnitSystem::English, fields);
     EXPECT_DOUBLE_EQ(plain.X, 6);
     EXPECT_DOUBLE_EQ(plain.Ne, 0);
@@ -101,14 +101,14 @@ TEST(GridModel, RiserNipplesWithoutOutriggersUseTheElbowAndTheNippleTee) {
 
 TEST(GridModel, SlopeStretchesTheLinesOrTheMains) {
     GridFieldTexts fields = test_support::smallDesign();
-    fields["Slope"] = "30";
-    fields["SlopeDirection"] = "1";
+    fields[GridField::Slope] = "30";
+    fields[GridField::SlopeDirection] = "1";
     const GridModel along = modelOf(UnitSystem::English, fields);
     const double fb = 1 / std::cos(2 * 3.14159 * 30 / 360);
     EXPECT_NEAR(fb, 1.1547, 1e-4);
     EXPECT_DOUBLE_EQ(along.Lh, fb * 12);
     EXPECT_DOUBLE_EQ(along.Lm, 10);
-    fields["SlopeDirection"] = "0";
+    fields[GridField::SlopeDirection] = "0";
     const GridModel across = modelOf(UnitSystem::English, fields);
     EXPECT_DOUBLE_EQ(across.Lh, 12);
     EXPECT_DOUBLE_EQ(across.Lm, fb * 10);
@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct CheckCase {
     const char* name;
     UnitSystem units;
-    std::map<std::string, std::string> edits;
+    GridFieldChanges edits;
     const char* message;  // nullptr: the checks pass
 };
 
-GridFieldTexts edited(const std::map<std::string, std::string>& edits) {
+GridFieldTexts edited(const GridFieldChanges& edits) {
     GridFieldTexts fields = test_support::smallDesign();
     for (const auto& [field, text] : edits) {
         fields[field] = text;
@@ -186,138 +186,146 @@ TEST_P(GridChecks, StopAtTheFirstFailureWithItsMessage) {
     EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
     EXPECT_TRUE(result.segments.empty());
     EXPECT_FALSE(result.balance);
-    for (const char* output : {"Flow", "Pres", "AFlow", "APres", "HPres", "LPres", "GPres",
-                               "FeedPres", "EPres", "Heads", "MEHP"}) {
-        EXPECT_EQ(result.changed.count(output), 0u) << output;
+    for (const GridField output :
+         {GridField::Flow, GridField::Pres, GridField::AFlow, GridField::APres, GridField::HPres,
+          GridField::LPres, GridField::GPres, GridField::FeedPres, GridField::EPres,
+          GridField::Heads, GridField::MEHP}) {
+        EXPECT_EQ(result.changed.count(output), 0u) << gridFieldName(output);
     }
-    EXPECT_EQ(result.changed.at("Factor"), "20");
+    EXPECT_EQ(result.changed.at(GridField::Factor), "20");
 }
 
-using Map = std::map<std::string, std::string>;
+using Map = GridFieldChanges;
 constexpr UnitSystem kEnglish = UnitSystem::English;
 constexpr UnitSystem kMetric = UnitSystem::International;
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, GridChecks,
     testing::Values(
-        CheckCase{"HeadSpacing", kEnglish, Map{{"HdSp", "0"}},
+        CheckCase{"HeadSpacing", kEnglish, Map{{GridField::HdSp, "0"}},
                   "Head spacing should be a positive number"},
-        CheckCase{"LineSpacing", kEnglish, Map{{"LineSp", "-1"}},
+        CheckCase{"LineSpacing", kEnglish, Map{{GridField::LineSp, "-1"}},
                   "Line spacing should be a positive number"},
-        CheckCase{"OddLineAsLongAsAFullLine", kEnglish, Map{{"OH", "3"}},
+        CheckCase{"OddLineAsLongAsAFullLine", kEnglish, Map{{GridField::OH, "3"}},
                   "Number of heads on odd line must be less than number of heads on full line"},
-        CheckCase{"FeedAtTheFirstFlowingLine", kEnglish, Map{{"Location", "10"}},
+        CheckCase{"FeedAtTheFirstFlowingLine", kEnglish, Map{{GridField::Location, "10"}},
                   "Feed Main location should be outside the demand area"},
-        CheckCase{"FeedJustOutside", kEnglish, Map{{"Location", "9"}}, nullptr},
-        CheckCase{"NoFullLines", kEnglish, Map{{"FL", "0"}},
+        CheckCase{"FeedJustOutside", kEnglish, Map{{GridField::Location, "9"}}, nullptr},
+        CheckCase{"NoFullLines", kEnglish, Map{{GridField::FL, "0"}},
                   "No Demand Area Calculated.  Calculate with Calc1."},
-        CheckCase{"SkewTooFar", kEnglish, Map{{"Skew", "4"}},
+        CheckCase{"SkewTooFar", kEnglish, Map{{GridField::Skew, "4"}},
                   "Inappropriate Skew value entered.  Reenter or calculate Demand Area with "
                   "CalcArea."},
-        CheckCase{"SkewBackwards", kEnglish, Map{{"Skew", "-3"}}, nullptr},
-        CheckCase{"HeadsDoNotAddUp", kEnglish, Map{{"Heads", "9"}},
+        CheckCase{"SkewBackwards", kEnglish, Map{{GridField::Skew, "-3"}}, nullptr},
+        CheckCase{"HeadsDoNotAddUp", kEnglish, Map{{GridField::Heads, "9"}},
                   "Insufficient number of heads flowing. Check demand area numbers."},
         CheckCase{"MoreThanAHundredHeads", kEnglish,
-                  Map{{"BL", "40"},
-                      {"HBL", "40"},
-                      {"FL", "25"},
-                      {"HL", "4"},
-                      {"OH", "1"},
-                      {"Heads", "101"}},
+                  Map{{GridField::BL, "40"},
+                      {GridField::HBL, "40"},
+                      {GridField::FL, "25"},
+                      {GridField::HL, "4"},
+                      {GridField::OH, "1"},
+                      {GridField::Heads, "101"}},
                   "Heads must be a positive number less than 100, and must be less than the "
                   "number of heads in the system"},
         CheckCase{"NoLineLeftForTheFeed", kEnglish,
-                  Map{{"BL", "3"}, {"Location", "0"}, {"HBL", "10"}},
+                  Map{{GridField::BL, "3"}, {GridField::Location, "0"}, {GridField::HBL, "10"}},
                   "Insufficient number of Branchlines in system"},
-        CheckCase{"Slope", kEnglish, Map{{"Slope", "46"}},
+        CheckCase{"Slope", kEnglish, Map{{GridField::Slope, "46"}},
                   "Roof slope should be a number between 0 and 45 degrees"},
-        CheckCase{"Density", kEnglish, Map{{"Den", "4.02"}},
+        CheckCase{"Density", kEnglish, Map{{GridField::Den, "4.02"}},
                   "Density must be a positive number less than 4.0 gpm/sq. ft."},
-        CheckCase{"DensityInternational", kMetric, Map{{"Den", "160.02"}},
+        CheckCase{"DensityInternational", kMetric, Map{{GridField::Den, "160.02"}},
                   "Density must be a positive number less than 160 lpm/sq. m"},
-        CheckCase{"Area", kEnglish, Map{{"Area", "0.5"}},
+        CheckCase{"Area", kEnglish, Map{{GridField::Area, "0.5"}},
                   "Area must be a positive number less than 10,000 sq. ft."},
-        CheckCase{"KFactor", kEnglish, Map{{"Kfactor", "31"}},
+        CheckCase{"KFactor", kEnglish, Map{{GridField::Kfactor, "31"}},
                   "Kfactor must be a positive number less than 30 gpm/psi^.5"},
-        CheckCase{"BranchLines", kEnglish, Map{{"BL", "41"}},
+        CheckCase{"BranchLines", kEnglish, Map{{GridField::BL, "41"}},
                   "# of Branch Lines must be between 2 and 40"},
-        CheckCase{"HeadsPerLine", kEnglish, Map{{"HBL", "41"}},
+        CheckCase{"HeadsPerLine", kEnglish, Map{{GridField::HBL, "41"}},
                   "# of Heads per Line must be between 2 and 40"},
-        CheckCase{"BranchLineDiameter", kEnglish, Map{{"BLDia", "0.69"}},
+        CheckCase{"BranchLineDiameter", kEnglish, Map{{GridField::BLDia, "0.69"}},
                   "Branch Line Diameter must be between 0.7 and 10.0 in."},
-        CheckCase{"BranchLineDiameterInternational", kMetric, Map{{"BLDia", "16"}, {"Area", "90"}},
+        CheckCase{"BranchLineDiameterInternational", kMetric,
+                  Map{{GridField::BLDia, "16"}, {GridField::Area, "90"}},
                   "Branch Line Diameter must be between 17 and 254 mm"},
-        CheckCase{"NearMainDiameter", kEnglish, Map{{"NMDia", "11"}},
+        CheckCase{"NearMainDiameter", kEnglish, Map{{GridField::NMDia, "11"}},
                   "Near Main Diameter must be between 0.7 and 10.0 in."},
-        CheckCase{"FarMainDiameter", kEnglish, Map{{"FMDia", "0.5"}},
+        CheckCase{"FarMainDiameter", kEnglish, Map{{GridField::FMDia, "0.5"}},
                   "Far Main Diameter must be between 0.7 and 10.0 in."},
-        CheckCase{"NippleDiameter", kEnglish, Map{{"NipDia", "10.5"}},
+        CheckCase{"NippleDiameter", kEnglish, Map{{GridField::NipDia, "10.5"}},
                   "Riser Nipple Diameter must be between 0.0 and 10.0 in.  Zero denotes no "
                   "Riser Nipple"},
-        CheckCase{"FeedDiameter", kEnglish, Map{{"txtFeedDia(3)", "19"}},
+        CheckCase{"FeedDiameter", kEnglish, Map{{GridField::FeedDia3, "19"}},
                   "Feed Main Diameters must be between 0 and 18.0 in."},
-        CheckCase{"NippleLength", kEnglish, Map{{"NipLength", "-1"}},
+        CheckCase{"NippleLength", kEnglish, Map{{GridField::NipLength, "-1"}},
                   "Riser Nipple Length must be a positive number"},
-        CheckCase{"FeedLength", kEnglish, Map{{"txtFeedLength(2)", "-5"}},
+        CheckCase{"FeedLength", kEnglish, Map{{GridField::FeedLength2, "-5"}},
                   "Feed Main Length must be a positive number"},
-        CheckCase{"FeedLocationBelowOne", kEnglish, Map{{"Location", "0.5"}},
+        CheckCase{"FeedLocationBelowOne", kEnglish, Map{{GridField::Location, "0.5"}},
                   "Feed Location must be an Integer between 1 and the number of Branch Lines"},
-        CheckCase{"Elevation", kEnglish, Map{{"Elev", "1501"}},
+        CheckCase{"Elevation", kEnglish, Map{{GridField::Elev, "1501"}},
                   "Elevation must be a positive number less than 1 500 ft."},
-        CheckCase{"CFactor", kEnglish, Map{{"Cfactor", "30"}},
+        CheckCase{"CFactor", kEnglish, Map{{GridField::Cfactor, "30"}},
                   "C factor must be a positive number between 35 and 200"},
-        CheckCase{"DesignPressure", kEnglish, Map{{"MEHP", "0"}},
+        CheckCase{"DesignPressure", kEnglish, Map{{GridField::MEHP, "0"}},
                   "Enter Positive value for Design Pressure between 1 and 350 psi or calculate "
                   "Demand Area with Initial Calc."},
         CheckCase{"DesignPressureInternational", kMetric,
-                  Map{{"MEHP", "0.06"},
-                      {"Area", "90"},
-                      {"BLDia", "35"},
-                      {"NMDia", "78"},
-                      {"FMDia", "63"},
-                      {"txtFeedDia(0)", "102"}},
+                  Map{{GridField::MEHP, "0.06"},
+                      {GridField::Area, "90"},
+                      {GridField::BLDia, "35"},
+                      {GridField::NMDia, "78"},
+                      {GridField::FMDia, "63"},
+                      {GridField::FeedDia0, "102"}},
                   "Enter Positive value for Design Pressure between .06 and 24.1 bar or "
                   "calculate Demand Area with Initial Calc."},
         CheckCase{"FractionalFullLines", kEnglish,
-                  Map{{"FL", "2.5"}, {"HL", "2"}, {"OH", "1"}, {"Heads", "6"}},
+                  Map{{GridField::FL, "2.5"},
+                      {GridField::HL, "2"},
+                      {GridField::OH, "1"},
+                      {GridField::Heads, "6"}},
                   "# of Branch Lines, # of Heads per Line, # of Heads, Full Lines Flowing, "
                   "Heads per Full Line and Heads on Odd Line must be whole numbers"},
-        CheckCase{"NoIterations", kEnglish, Map{{"Iterations", "0"}},
+        CheckCase{"NoIterations", kEnglish, Map{{GridField::Iterations, "0"}},
                   "# of Iterations must be between 1 and 100, Default is 10"},
-        CheckCase{"TooManyIterations", kEnglish, Map{{"Iterations", "101"}},
+        CheckCase{"TooManyIterations", kEnglish, Map{{GridField::Iterations, "101"}},
                   "# of Iterations must be between 1 and 100, Default is 10"},
-        CheckCase{"FractionalIterations", kEnglish, Map{{"Iterations", "2.5"}},
+        CheckCase{"FractionalIterations", kEnglish, Map{{GridField::Iterations, "2.5"}},
                   "# of Iterations must be between 1 and 100, Default is 10"},
-        CheckCase{"IterationsBelowOne", kEnglish, Map{{"Iterations", "0.5"}},
+        CheckCase{"IterationsBelowOne", kEnglish, Map{{GridField::Iterations, "0.5"}},
                   "# of Iterations must be between 1 and 100, Default is 10"},
-        CheckCase{"NoDemandAreaYet", kEnglish, Map{{"FL", "0"}, {"HL", "0"}, {"OH", "0"}},
+        CheckCase{"NoDemandAreaYet", kEnglish,
+                  Map{{GridField::FL, "0"}, {GridField::HL, "0"}, {GridField::OH, "0"}},
                   "No demand area calculated: press Calc&Area first. It works out Full Lines "
                   "Flowing, Heads per Full Line and Heads on Odd Line."},
-        CheckCase{"AreaChangedAfterSizing", kEnglish, Map{{"Area", "1200"}},
+        CheckCase{"AreaChangedAfterSizing", kEnglish, Map{{GridField::Area, "1200"}},
                   "Insufficient number of heads flowing. Check demand area numbers."}),
     [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
 TEST(GridChecks, TheFeedLocationIsRewrittenAsItsWholePart) {
     const GridDemandResult result =
-        runGridDemand(UnitSystem::English, edited({{"Location", "2.7"}}));
+        runGridDemand(UnitSystem::English, edited({{GridField::Location, "2.7"}}));
     EXPECT_EQ(result.status, GridDemandStatus::Completed);
-    EXPECT_EQ(result.changed.at("Location"), "2");
+    EXPECT_EQ(result.changed.at(GridField::Location), "2");
 }
 
 TEST(GridChecks, TheDesignPairIsCompletedAsCalcAreaDoes) {
     const GridDemandResult densityArea = runGridDemand(UnitSystem::English, edited({}));
-    EXPECT_EQ(densityArea.changed.at("Heads"), "8");
-    EXPECT_EQ(densityArea.changed.at("MEHP"), "18.37");  // (0.2 × 120 / 5.6)²
+    EXPECT_EQ(densityArea.changed.at(GridField::Heads), "8");
+    EXPECT_EQ(densityArea.changed.at(GridField::MEHP), "18.37");  // (0.2 × 120 / 5.6)²
     const GridDemandResult headsPressure = runGridDemand(
-        UnitSystem::English, edited({{"DenArea", "0"}, {"HeadsMEHP", "1"}, {"MEHP", "7"}}));
-    EXPECT_EQ(headsPressure.changed.at("Den"), "0.12");  // 5.6 × √7 / 120 = 0.1235
-    EXPECT_EQ(headsPressure.changed.at("Area"), "960");
-    EXPECT_EQ(headsPressure.changed.at("HPres"), "7.00");
+        UnitSystem::English,
+        edited({{GridField::DenArea, "0"}, {GridField::HeadsMEHP, "1"}, {GridField::MEHP, "7"}}));
+    EXPECT_EQ(headsPressure.changed.at(GridField::Den), "0.12");  // 5.6 × √7 / 120 = 0.1235
+    EXPECT_EQ(headsPressure.changed.at(GridField::Area), "960");
+    EXPECT_EQ(headsPressure.changed.at(GridField::HPres), "7.00");
 }
 
 struct BadTextCase {
     const char* field;
-    std::map<std::string, std::string> edits;
+    GridFieldChanges edits;
 };
 
 class GridBadTexts : public testing::TestWithParam<BadTextCase> {};
@@ -335,9 +343,12 @@ TEST_P(GridBadTexts, AreRefusedNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, GridBadTexts,
-    testing::Values(BadTextCase{"Den", {{"Den", "x1"}}}, BadTextCase{"Skew", {{"Skew", "x1"}}},
-                    BadTextCase{"txtFeedLength(4)", {{"txtFeedLength(4)", "x1"}}},
-                    BadTextCase{"IITER", {{"Table", "1"}, {"DataIn", "1"}, {"IITER", "x1"}}}),
+    testing::Values(
+        BadTextCase{"Den", {{GridField::Den, "x1"}}},
+        BadTextCase{"Skew", {{GridField::Skew, "x1"}}},
+        BadTextCase{"txtFeedLength(4)", {{GridField::FeedLength4, "x1"}}},
+        BadTextCase{"IITER",
+                    {{GridField::Table, "1"}, {GridField::DataIn, "1"}, {GridField::IITER, "x1"}}}),
     [](const testing::TestParamInfo<BadTextCase>& param) {
         std::string name = param.param.field;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -345,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GridBadTexts, UnusedStopFieldsAreNotRead) {
-    const GridDemandResult result =
-        runGridDemand(UnitSystem::English, edited({{"IITER", "x1"}, {"FITER", ""}}));
+    const GridDemandResult result = runGridDemand(
+        UnitSystem::English, edited({{GridField::IITER, "x1"}, {GridField::FITER, ""}}));
     EXPECT_EQ(result.status, GridDemandStatus::Completed);
 }
 

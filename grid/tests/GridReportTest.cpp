@@ -33,8 +33,8 @@ GridReportInput input(UnitSystem units, int lines, int heads) {
     GridReportInput in;
     in.units = units;
     in.fields = designGridFields();
-    in.fields["BL"] = std::to_string(lines);
-    in.fields["Heads"] = std::to_string(heads);
+    in.fields[GridField::BL] = std::to_string(lines);
+    in.fields[GridField::Heads] = std::to_string(heads);
     for (int n = 1; n <= 3 * lines - 2 + heads; ++n) {
         GridSegmentResult s;
         s.label = "S" + std::to_string(n);
@@ -66,10 +66,10 @@ TEST(GridReport, SegmentCountComesFromLinesAndHeads) {
 
 TEST(GridReport, SectionsInBothUnitSystems) {
     GridReportInput in = input(UnitSystem::International, 12, 8);
-    in.fields["Den"] = "8.1";
-    in.fields["BLDia"] = "31.75";
-    in.fields["txtFeedDia(0)"] = "102.26";
-    in.fields["txtFeedLength(0)"] = "36.576";
+    in.fields[GridField::Den] = "8.1";
+    in.fields[GridField::BLDia] = "31.75";
+    in.fields[GridField::FeedDia0] = "102.26";
+    in.fields[GridField::FeedLength0] = "36.576";
     in.fileTitle = "";
     const ReportDocument report = buildGridReport(in);
     const std::vector<std::string> page = pageText(report, 0);
@@ -103,8 +103,8 @@ TEST(GridReport, SectionsInBothUnitSystems) {
               analysis.end());
 
     in.units = UnitSystem::English;
-    in.fields["HeadsMEHP"] = "1";
-    in.fields["DenArea"] = "0";
+    in.fields[GridField::HeadsMEHP] = "1";
+    in.fields[GridField::DenArea] = "0";
     in.fileTitle = "warehouse.grd";
     in.balanceLine = "Balance check: exact flow 412.7 gpm";
     const ReportDocument english = buildGridReport(in);

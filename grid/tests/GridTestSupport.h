@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "grid/GridDemand.h"
 #include "grid/GridDemandEngine.h"
+#include "grid/GridFields.h"
 #include "grid/GridSolver.h"
 
 namespace floquist::grid::test_support {
@@ -61,27 +64,44 @@ inline GridDemandOptions referenceOptions(bool balance = false) {
     return options;
 }
 
+// A record with the given texts, the other fields at their design texts.
+inline GridFieldTexts withTexts(std::initializer_list<std::pair<GridField, std::string>> texts,
+                                GridFieldTexts fields = designGridFields()) {
+    for (const auto& [field, text] : texts) {
+        fields[field] = text;
+    }
+    return fields;
+}
+
 // The largest grid the checks allow (218 segments), as an English window shows it after
 // opening the reference grid file: 40 lines of 40 heads, 10,000 sq. ft. at 0.16, K 5.6.
 inline GridFieldTexts largestDesign(int iterations) {
-    GridFieldTexts f = {
-        {"DenArea", "1"},   {"HeadsMEHP", "0"}, {"Den", "0.16"},     {"Area", "10000"},
-        {"Heads", "100"},   {"MEHP", "8.16"},   {"Kfactor", "5.6"},  {"BL", "40"},
-        {"HBL", "40"},      {"HdSp", "10.00"},  {"LineSp", "10.00"}, {"BLDia", "2.157"},
-        {"NMDia", "6.357"}, {"FMDia", "4.260"}, {"NipDia", "0.000"}, {"NipLength", "0.00"},
-        {"Location", "8"},  {"Elev", "15.00"},  {"Slope", "0.0"},    {"SlopeDirection", "0"},
-        {"Outrigger", "1"}, {"Cfactor", "120"}, {"Thresh", "0"},     {"FL", "5"},
-        {"HL", "20"},       {"OH", "0"},        {"Skew", "1"},       {"Table", "0"},
-        {"Option1", "1"},   {"DataIn", "0"},    {"DataOut", "0"},    {"Factor", "20"},
-        {"IITER", "3"},     {"FITER", "4"},
-    };
+    GridFieldTexts f = withTexts({
+        {GridField::DenArea, "1"},    {GridField::HeadsMEHP, "0"},
+        {GridField::Den, "0.16"},     {GridField::Area, "10000"},
+        {GridField::Heads, "100"},    {GridField::MEHP, "8.16"},
+        {GridField::Kfactor, "5.6"},  {GridField::BL, "40"},
+        {GridField::HBL, "40"},       {GridField::HdSp, "10.00"},
+        {GridField::LineSp, "10.00"}, {GridField::BLDia, "2.157"},
+        {GridField::NMDia, "6.357"},  {GridField::FMDia, "4.260"},
+        {GridField::NipDia, "0.000"}, {GridField::NipLength, "0.00"},
+        {GridField::Location, "8"},   {GridField::Elev, "15.00"},
+        {GridField::Slope, "0.0"},    {GridField::SlopeDirection, "0"},
+        {GridField::Outrigger, "1"},  {GridField::Cfactor, "120"},
+        {GridField::Thresh, "0"},     {GridField::FL, "5"},
+        {GridField::HL, "20"},        {GridField::OH, "0"},
+        {GridField::Skew, "1"},       {GridField::Table, "0"},
+        {GridField::Option1, "1"},    {GridField::DataIn, "0"},
+        {GridField::DataOut, "0"},    {GridField::Factor, "20"},
+        {GridField::IITER, "3"},      {GridField::FITER, "4"},
+    });
     const char* dia[5] = {"8.249", "6.357", "0", "0", "0"};
     const char* length[5] = {"500.00", "80.00", "0", "0", "0"};
     for (int i = 0; i < 5; ++i) {
-        f["txtFeedDia(" + std::to_string(i) + ")"] = dia[i];
-        f["txtFeedLength(" + std::to_string(i) + ")"] = length[i];
+        f[feedDia(i)] = dia[i];
+        f[feedLength(i)] = length[i];
     }
-    f["Iterations"] = std::to_string(iterations);
+    f[GridField::Iterations] = std::to_string(iterations);
     return f;
 }
 
@@ -89,26 +109,26 @@ inline GridFieldTexts largestDesign(int iterations) {
 // line of 2), fed at line 2.
 inline GridFieldTexts smallDesign() {
     GridFieldTexts f = largestDesign(15);
-    f["BL"] = "12";
-    f["HBL"] = "10";
-    f["Den"] = "0.2";
-    f["Area"] = "960";
-    f["Heads"] = "8";
-    f["MEHP"] = "14.69";
-    f["HdSp"] = "12";
-    f["LineSp"] = "10";
-    f["BLDia"] = "1.38";
-    f["NMDia"] = "3.068";
-    f["FMDia"] = "2.469";
-    f["Location"] = "2";
-    f["FL"] = "2";
-    f["HL"] = "3";
-    f["OH"] = "2";
-    f["Skew"] = "1";
-    f["txtFeedDia(0)"] = "4.026";
-    f["txtFeedLength(0)"] = "100";
-    f["txtFeedDia(1)"] = "0";
-    f["txtFeedLength(1)"] = "0";
+    f[GridField::BL] = "12";
+    f[GridField::HBL] = "10";
+    f[GridField::Den] = "0.2";
+    f[GridField::Area] = "960";
+    f[GridField::Heads] = "8";
+    f[GridField::MEHP] = "14.69";
+    f[GridField::HdSp] = "12";
+    f[GridField::LineSp] = "10";
+    f[GridField::BLDia] = "1.38";
+    f[GridField::NMDia] = "3.068";
+    f[GridField::FMDia] = "2.469";
+    f[GridField::Location] = "2";
+    f[GridField::FL] = "2";
+    f[GridField::HL] = "3";
+    f[GridField::OH] = "2";
+    f[GridField::Skew] = "1";
+    f[GridField::FeedDia0] = "4.026";
+    f[GridField::FeedLength0] = "100";
+    f[GridField::FeedDia1] = "0";
+    f[GridField::FeedLength1] = "0";
     return f;
 }
 
@@ -158,38 +178,38 @@ inline GeneratedDesign generateDesign(std::uint32_t seed) {
     const double mehp = metric ? uniform(0.5, 3.5) : uniform(7, 50);
     const double den = k * std::sqrt(mehp) / (hdSp * lineSp);
     const auto text = [](double v) { return plain(v); };
-    f["HeadsMEHP"] = "1";
-    f["DenArea"] = "0";
-    f["Heads"] = std::to_string(heads);
-    f["MEHP"] = text(mehp);
-    f["Den"] = text(den);
-    f["Area"] = text(hdSp * lineSp * heads);
-    f["Kfactor"] = text(k);
-    f["BL"] = std::to_string(BL);
-    f["HBL"] = std::to_string(HBL);
-    f["HdSp"] = text(hdSp);
-    f["LineSp"] = text(lineSp);
+    f[GridField::HeadsMEHP] = "1";
+    f[GridField::DenArea] = "0";
+    f[GridField::Heads] = std::to_string(heads);
+    f[GridField::MEHP] = text(mehp);
+    f[GridField::Den] = text(den);
+    f[GridField::Area] = text(hdSp * lineSp * heads);
+    f[GridField::Kfactor] = text(k);
+    f[GridField::BL] = std::to_string(BL);
+    f[GridField::HBL] = std::to_string(HBL);
+    f[GridField::HdSp] = text(hdSp);
+    f[GridField::LineSp] = text(lineSp);
     const double scale = metric ? 25.4 : 1;
-    f["BLDia"] = text(scale * uniform(1.0, 2.6));
-    f["NMDia"] = text(scale * uniform(2.5, 8));
-    f["FMDia"] = text(scale * uniform(2, 6));
+    f[GridField::BLDia] = text(scale * uniform(1.0, 2.6));
+    f[GridField::NMDia] = text(scale * uniform(2.5, 8));
+    f[GridField::FMDia] = text(scale * uniform(2, 6));
     const bool nipple = pick(0, 2) == 0;
-    f["NipDia"] = nipple ? text(scale * uniform(0.75, 1.25)) : "0";
-    f["NipLength"] = nipple ? text(uniform(0.5, 2)) : "0";
-    f["Outrigger"] = pick(0, 1) == 1 ? "1" : "0";
-    f["Location"] = std::to_string(pick(1, BL - FL - w));
-    f["Elev"] = text(uniform(0, 30));
-    f["Slope"] = pick(0, 2) == 0 ? text(uniform(0, 30)) : "0";
-    f["SlopeDirection"] = pick(0, 1) == 1 ? "1" : "0";
-    f["Cfactor"] = std::to_string(pick(100, 150));
-    f["FL"] = std::to_string(FL);
-    f["HL"] = std::to_string(HL);
-    f["OH"] = std::to_string(OH);
-    f["Skew"] = std::to_string(pick(-spread, spread));
+    f[GridField::NipDia] = nipple ? text(scale * uniform(0.75, 1.25)) : "0";
+    f[GridField::NipLength] = nipple ? text(uniform(0.5, 2)) : "0";
+    f[GridField::Outrigger] = pick(0, 1) == 1 ? "1" : "0";
+    f[GridField::Location] = std::to_string(pick(1, BL - FL - w));
+    f[GridField::Elev] = text(uniform(0, 30));
+    f[GridField::Slope] = pick(0, 2) == 0 ? text(uniform(0, 30)) : "0";
+    f[GridField::SlopeDirection] = pick(0, 1) == 1 ? "1" : "0";
+    f[GridField::Cfactor] = std::to_string(pick(100, 150));
+    f[GridField::FL] = std::to_string(FL);
+    f[GridField::HL] = std::to_string(HL);
+    f[GridField::OH] = std::to_string(OH);
+    f[GridField::Skew] = std::to_string(pick(-spread, spread));
     for (int i = 0; i < 5; ++i) {
         const bool used = i < pick(0, 3);
-        f["txtFeedDia(" + std::to_string(i) + ")"] = used ? text(scale * uniform(4, 10)) : "0";
-        f["txtFeedLength(" + std::to_string(i) + ")"] = used ? text(uniform(10, 300)) : "0";
+        f[feedDia(i)] = used ? text(scale * uniform(4, 10)) : "0";
+        f[feedLength(i)] = used ? text(uniform(10, 300)) : "0";
     }
     g.fields = f;
     return g;

@@ -285,11 +285,12 @@ TEST(NetworkReport, LongTablesRepeatTheirHeadingsAndTheDrawingTakesALandscapePag
     EXPECT_TRUE(holds(pageTexts(report, 0), "Not calculated."));
     for (std::size_t page : {1u, 2u}) {
         EXPECT_TRUE(holds(pageTexts(report, page), "Node")) << "page " << page;
-        EXPECT_TRUE(holds(pageTexts(report, page), "Elev. (ft)")) << "page " << page;
+        EXPECT_TRUE(holds(pageTexts(report, page), "Elev.")) << "page " << page;
+        EXPECT_TRUE(holds(pageTexts(report, page), "(gpm/psi^.5)")) << "page " << page;
     }
     EXPECT_TRUE(holds(pageTexts(report, 2), "Nodes (continued)"));
     for (std::size_t page : {3u, 4u}) {
-        EXPECT_TRUE(holds(pageTexts(report, page), "Dia. (in)")) << "page " << page;
+        EXPECT_TRUE(holds(pageTexts(report, page), "Dia.")) << "page " << page;
     }
     const ReportPage& drawing = report.pages().back();
     ASSERT_TRUE(drawing.orientation.has_value());
@@ -317,10 +318,58 @@ TEST(NetworkReport, ResultsStandInTheirColumnsInEitherUnitSystem) {
     EXPECT_TRUE(holds(summary, "0.612 bar"));
     EXPECT_TRUE(holds(summary, "Most demanding sprinkler:"));
     EXPECT_TRUE(holds(summary, "International (lpm, bar, m, mm)"));
+    // Every value of the summary stands in one column, whatever the length of its label.
+    const auto valueColumn = [&summary](const std::string& label) {
+        for (const std::string& line : summary) {
+            if (const std::size_t at = line.find(label); at != std::string::npos) {
+                return line.find_first_not_of(' ', at + label.size());
+            }
+        }
+        return std::string::npos;
+    };
+    const std::size_t column = valueColumn("Units:");
+    ASSERT_NE(column, std::string::npos);
+    for (const char* label : {"Solve mode:", "Nodes:", "Source flow:", "Source pressure:",
+                              "Most demanding sprinkler:", "Newton steps:"}) {
+        EXPECT_EQ(valueColumn(label), column) << label;
+    }
     const std::vector<std::string> pipes = pageTexts(report, 2);
-    EXPECT_TRUE(holds(pipes, "Loss (bar)"));
+    EXPECT_TRUE(holds(pipes, "(bar)"));
     EXPECT_TRUE(holds(pipes, "0.1123"));
-    EXPECT_TRUE(holds(pipes, "Vel. (m/s)"));
+    EXPECT_TRUE(holds(pipes, "(m/s)"));
+
+    // Each column's name, its unit and its values start at one place: no heading pushes the
+    // headings after it away from their values.
+    const auto starts = [](const std::string& line) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            // An item starts after two blanks at least ("Eq. L." and "1T 2E" are one item).
+            if (line[i] != ' ' && (i < 2 || (line[i - 1] == ' ' && line[i - 2] == ' '))) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+    const auto standUnder = [&starts](const std::string& line, const std::string& heading) {
+        const std::vector<std::size_t> names = starts(heading);
+        for (const std::size_t at : starts(line)) {
+            if (std::find(names.begin(), names.end(), at) == names.end()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const std::size_t page : {1u, 2u}) {
+        const std::vector<std::string> lines = pageTexts(report, page);
+        const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Node ") != std::string::npos || l.find("Pipe ") != std::string::npos;
+        });
+        ASSERT_GE(std::distance(heading, lines.end()), 3) << "page " << page;
+        EXPECT_EQ(starts(*heading).size(), page == 1 ? 7u : 11u) << *heading;
+        EXPECT_TRUE(standUnder(*(heading + 1), *heading)) << *heading << "\n" << *(heading + 1);
+        EXPECT_TRUE(standUnder(lines.back(), *heading)) << *heading << "\n" << lines.back();
+        EXPECT_EQ(starts(lines.back()).size(), page == 1 ? 7u : 10u) << lines.back();
+    }
 }
 
 }  // namespace

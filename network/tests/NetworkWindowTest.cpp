@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/ProgramFixture.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
+#include "grid/GridBalance.h"
+#include "grid/GridCalcWindow.h"
+#include "tree/TreeBalance.h"
+#include "tree/TreeCalcWindow.h"
+#include "app/tests/ProgramFixture.h"
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
 #include "network/NetworkWindow.h"
@@ -171,7 +175,8 @@ TEST_F(NetworkWindowTest, SelectionPassesBetweenTheDrawingAndTheTables) {
     EXPECT_EQ(controlState("Network.Pipes").value("current").toArray().at(0).toInt(), 1);
 
     auto* nodes = window().findChild<QTableView*>("Nodes");
-    nodes->selectionModel()->setCurrentIndex(window().nodesModel().index(3, 0),
+    // A cell of the row that is not the current cell already (typing left it on the row).
+    nodes->selectionModel()->setCurrentIndex(window().nodesModel().index(3, 1),
                                              QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node H2");
 
@@ -195,7 +200,7 @@ TEST_F(NetworkWindowTest, PasteSendsTheSourceDemandToTheDemandWindowAndTheGraph)
     EXPECT_TRUE(visible("Demand"));
     EXPECT_EQ(text("Demand.Flow"), m.captured(1).remove(','));
     EXPECT_EQ(text("Demand.Pres"), m.captured(2).remove(','));
-    EXPECT_EQ(text("Demand.Elev"), "5");  // the source's elevation
+    EXPECT_EQ(text("Demand.Elev"), "10");  // the most demanding sprinkler above the source
     run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.psi(0)", "text": "80"},
             {"set": "Supply.gpm(1)", "text": "500"}, {"set": "Supply.psi(1)", "text": "60"},
             {"menu": "mnuGraphDemandSupply"}])js");
@@ -278,6 +283,154 @@ TEST_F(NetworkWindowTest, TheReportPrintsItsPagesWithTheDrawingLandscape) {
     EXPECT_LT(pages[0].first, pages[0].second);
     EXPECT_GT(pages[3].first, pages[3].second);
 }
+
+// ---- To Network from the tree and grid calculators -------------------------------------------
+
+// A design opened in its calculator and calculated; `exact` is its balance check worked out
+// here from the calculator's fields.
+struct DesignCase {
+    const char* name;
+    const char* window;  // "TreeCalc" or "GridCalc"
+    const char* file;
+    std::vector<std::pair<const char*, const char*>> typed;  // after opening
+    std::vector<const char*> calc;                           // buttons that calculate
+    const char* caption;
+    BalanceCheck (*exact)(Program& program);
+};
+
+BalanceCheck treeCheck(Program& program) {
+    return tree::checkTreeBalance(
+        program.windowAs<TreeCalc>(WindowId::Tree)->keptFields());
+}
+BalanceCheck gridCheck(Program& program) {
+    auto* grid = program.windowAs<GridCalc>(WindowId::Grid);
+    const grid::GridDemandResult result = grid::runGridDemand(grid->windowUnits(), grid->fields());
+    return result.balance.value_or(BalanceCheck{});
+}
+
+std::vector<DesignCase> designCases() {
+    return {
+        {"TreeWorkedExample",
+         "TreeCalc",
+         TREE_TEST_DATA "/example.tre",
+         {},
+         {"cmdCalcArea", "cmdCalc"},
+         "Network Calculator - tree design example.tre",
+         treeCheck},
+        {"TreeWorkedExampleTenFeetUp",
+         "TreeCalc",
+         TREE_TEST_DATA "/example.tre",
+         {{"Elev", "10"}},
+         {"cmdCalcArea", "cmdCalc"},
+         "Network Calculator - tree design example.tre",
+         treeCheck},
+        {"GridLargest",
+         "GridCalc",
+         GRID_TEST_DATA "/largest.grd",
+         {},
+         {"Calc"},
+         "Network Calculator - grid design largest.grd",
+         gridCheck},
+    };
+}
+
+class ToNetworkTest : public NetworkWindowTest, public testing::WithParamInterface<DesignCase> {
+  protected:
+    void openDesign(const DesignCase& c) {
+        const QString w = QString::fromUtf8(c.window);
+        run(R"([{"menu": "mnuDemand"}])");
+        step({{"click", w == "TreeCalc" ? "Demand.Tree" : "Demand.Grid"}});
+        step({{"answer", QString::fromUtf8(c.file)}});
+        step({{"click", w + ".cmdOpen"}});
+        for (const auto& [field, value] : c.typed) {
+            step({{"set", w + "." + field}, {"text", value}});
+        }
+    }
+    void calculate(const DesignCase& c) {
+        for (const char* button : c.calc) {
+            step({{"click", QString::fromUtf8(c.window) + "." + button}});
+        }
+    }
+};
+
+// The flow and pressure a line shows, as texts without thousands separators.
+std::pair<QString, QString> shownPoint(const QString& pattern, const QString& text) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    EXPECT_TRUE(m.hasMatch()) << text.toStdString();
+    return {m.captured(1).remove(','), m.captured(2).remove(',')};
+}
+
+// The network's Calc agrees with the balance check within the solver's tolerances: 0.01 gpm
+// of flow and 0.002 psi of pressure.
+void expectSameExactPoint(const network::NetworkResult& r, const BalanceCheck& check) {
+    EXPECT_NEAR(r.sourceFlow, check.flow, 0.01);
+    EXPECT_NEAR(r.sourcePressure, check.pressure, 0.002);
+}
+
+// To Network opens the design's exact network, drawn where the design puts its nodes; Calc
+// there gives the flow and pressure of the balance line, and Exit returns to the calculator.
+TEST_P(ToNetworkTest, CalcGivesTheBalanceLinesExactResult) {
+    const DesignCase& c = GetParam();
+    const QString w = QString::fromUtf8(c.window);
+    openDesign(c);
+    calculate(c);
+    const qsizetype dialogs = messages().size();  // the file dialog's
+    ASSERT_EQ(dialogs, 1) << QJsonDocument(messages()).toJson().toStdString();
+    const auto [balanceFlow, balancePressure] =
+        shownPoint(R"((?:Exact balance: |exact balance is )([\d,.]+) gpm at ([\d,.]+) psi)",
+                   text(w + ".Balance"));
+    EXPECT_EQ(text(w + ".ToNetwork"), "To &Network");
+
+    step({{"click", w + ".ToNetwork"}});
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_FALSE(visible(w));
+    EXPECT_EQ(windowState("Network").value("caption").toString(), QString::fromUtf8(c.caption));
+    // Every node drawn where the design puts it: the x and y cells are filled.
+    const QJsonArray nodes = cells("Nodes");
+    ASSERT_FALSE(nodes.isEmpty());
+    for (const QJsonValue& row : nodes) {
+        EXPECT_FALSE(row.toArray().at(2).toString().isEmpty())
+            << row.toArray().at(0).toString().toStdString();
+        EXPECT_FALSE(row.toArray().at(3).toString().isEmpty());
+    }
+
+    click("Calc");
+    ASSERT_EQ(messages().size(), dialogs) << QJsonDocument(messages()).toJson().toStdString();
+    const auto [flow, pressure] =
+        shownPoint(R"(^Source: ([\d,.]+) gpm at ([\d,.]+) psi)", text("Network.Summary"));
+    EXPECT_EQ(flow, balanceFlow);
+    EXPECT_EQ(pressure, balancePressure);
+    ASSERT_NE(window().currentResult(), nullptr);
+    expectSameExactPoint(*window().currentResult(), c.exact(program()));
+
+    // The network is work not yet saved: Exit asks, then the calculator shows again.
+    run(R"([{"answer": "No"}, {"click": "Network.Exit"}])");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_TRUE(visible(w));
+}
+
+// Outputs that no longer describe the design are calculated first; a design its calculator
+// refuses opens nothing.
+TEST_F(NetworkWindowTest, ToNetworkCalculatesAnEditedDesignFirstAndRefusesABadOne) {
+    run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Grid"}])");
+    step({{"answer", GRID_TEST_DATA "/largest.grd"}});
+    run(R"([{"click": "GridCalc.cmdOpen"}, {"set": "GridCalc.Cfactor", "text": "140"},
+            {"click": "GridCalc.ToNetwork"}])");
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_EQ(cell("Pipes", 0, 5), "140");
+    EXPECT_NE(text("GridCalc.Flow"), "1763.5");  // calculated again for C 140
+    run(R"([{"answer": "No"}, {"click": "Network.Exit"},
+            {"set": "GridCalc.BL", "text": "0"}, {"click": "GridCalc.ToNetwork"}])");
+    EXPECT_FALSE(visible("Network"));
+    EXPECT_TRUE(visible("GridCalc"));
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last().toObject()["title"].toString(), "Grid Calculator Error");
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()),
+                         [](const testing::TestParamInfo<DesignCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace floquist

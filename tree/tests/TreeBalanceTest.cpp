@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,22 @@ std::vector<TreeCase> treeCases() {
           {"HL", "4"},
           {"FL", "2"},
           {"OH", "1"}}},
+        // Its own water column of 0.0978 bar/m: the elevation the network takes differs.
+        {"InternationalTenMetresUp",
+         UnitSystem::International,
+         {{"Heads", "4"},
+          {"MEHP", "0.7"},
+          {"Kfactor", "80"},
+          {"HdSp", "3"},
+          {"LineSp", "3.5"},
+          {"txtLongBranchDia(0)", "26.64"},
+          {"txtLongBranchDia(1)", "26.64"},
+          {"txtCrossDia(0)", "52.5"},
+          {"txtCrossNo(0)", "3"},
+          {"Elev", "10"},
+          {"HL", "2"},
+          {"FL", "2"},
+          {"OH", "0"}}},
     };
 }
 
@@ -258,6 +275,33 @@ INSTANTIATE_TEST_SUITE_P(Designs, TreeExactBalance, testing::ValuesIn(treeCases(
                          [](const testing::TestParamInfo<TreeCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The design's network as the network calculator opens it: solved as that window solves it,
+// it gives the balance check's flow and pressure (the elevation pressure now inside the
+// network), and its drawing puts every node at a place of its own.
+TEST_P(TreeExactBalance, AsTheNetworkCalculatorOpensItGivesTheSameBalance) {
+    const TreeCase& c = GetParam();
+    TreeFields fields = fieldsOf(c.units, c.typed);
+    const TreeCommandResult result = calculateDemand(fields);
+    ASSERT_TRUE(result.ok()) << result.message->text;
+    applyWrites(result, fields);
+    ASSERT_TRUE(result.balance && result.balance->solved);
+
+    const network::Network net = treeDesignNetwork(fields, "design");
+    EXPECT_EQ(net.title, "design");
+    const network::NetworkResult r = network::solveNetwork(net);
+    ASSERT_TRUE(r.solved()) << r.message;
+    expectSame(r.sourceFlow, result.balance->flow, "flow");
+    expectSame(r.sourcePressure, result.balance->pressure, "pressure");
+
+    std::set<std::pair<double, double>> places;
+    for (const network::Node& node : net.nodes) {
+        ASSERT_TRUE(node.x && node.y) << node.name;
+        EXPECT_TRUE(places.insert({*node.x, *node.y}).second) << node.name << " shares a place";
+        const bool source = node.kind == network::NodeKind::Source;
+        EXPECT_EQ(node.elevation == 0, source || fields.value("Elev") == 0) << node.name;
+    }
+}
 
 // The walk against the exact network: the worked example, whose second line the walk balances
 // by the first line's K factor, settles; a short side of 3/4-in. pipe, which the walk rescales
