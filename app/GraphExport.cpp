@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <filesystem>
 
 #include "ui/Canvas.h"
 #include "app/GraphFileFields.h"

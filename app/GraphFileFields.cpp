@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <span>
 
 #include "app/MainWindow.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 
 #include "grid/GridCli.h"
 #include "grid/GridDemand.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/PathDeclaration.h"
 #include "core/Units.h"
 
 // The record encoding of the data files (graph, pump, worksheet, tree and grid files): one

@@ -1,6 +1,7 @@
 #include "graph/GraphFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/NumberFormat.h"

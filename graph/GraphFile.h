@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/PathDeclaration.h"
 #include "core/RecordFile.h"
 #include "core/Units.h"
 

@@ -1,6 +1,7 @@
 #include "grid/GridCli.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string_view>

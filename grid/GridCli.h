@@ -1,11 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/PathDeclaration.h"
 #include "core/Units.h"
 #include "grid/GridFields.h"
 

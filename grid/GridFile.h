@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/FieldRule.h"
+#include "core/PathDeclaration.h"
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "grid/GridFieldTexts.h"

@@ -1,5 +1,6 @@
 #include "headcalc/HeadCli.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <utility>

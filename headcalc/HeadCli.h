@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "core/PathDeclaration.h"
 
 // `floquist calc FILE.hbh [--json]`: opens a worksheet file in the unit system it was saved
 // in, runs CalcGrid then CalcK as the worksheet's buttons do, and gives every field as a text

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "core/NumberFormat.h"
 #include "core/CheckedFileRead.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
+#include "core/PathDeclaration.h"
 #include "network/NetworkFile.h"
 
 // EPANET input files (*.inp) read as networks: [JUNCTIONS] (a base demand makes an outflow

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "core/PathDeclaration.h"
 #include "network/Network.h"
 
 // `floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]`: reads a

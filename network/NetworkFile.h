@@ -1,11 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/PathDeclaration.h"
 #include "network/Network.h"
 
 // The network file (*.net, application/x-floquist-network): UTF-8 comma-separated text that a

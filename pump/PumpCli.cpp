@@ -1,5 +1,6 @@
 #include "pump/PumpCli.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "core/PathDeclaration.h"
 #include "core/Units.h"
 
 // `floquist calc FILE.pmp [--json]`: opens a pump rating file as the pump rating window does,

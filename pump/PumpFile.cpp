@@ -1,6 +1,7 @@
 #include "pump/PumpFile.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/NumberFormat.h"
 #include "core/CheckedFileRead.h"

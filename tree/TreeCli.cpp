@@ -1,5 +1,6 @@
 #include "tree/TreeCli.h"
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string_view>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/PathDeclaration.h"
 #include "core/Units.h"
 
 // `floquist calc FILE.tre [--json]`: opens a tree file as the tree calculator does, runs

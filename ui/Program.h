@@ -8,7 +8,14 @@
 #include <functional>
 
 #include "core/Units.h"
-#include "graph/GraphPlot.h"
+
+// What the plots read; only the windows that fill or read them need the whole types.
+namespace floquist::graph {
+struct DemandPlotInput;
+struct MDemandPlotInput;
+struct PumpPlotInput;
+struct SupplyPlotInput;
+}  // namespace floquist::graph
 
 namespace floquist {
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -275,12 +274,16 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
             }
         }
         double y = margin;
-        std::optional<ReportStyle> current;  // the painter's font and pen
+        // The style of the painter's font and pen; none is set at the top of a page. (A flag
+        // beside a plain style rather than a std::optional: g++ 12 takes the optional's
+        // comparison for a read of an unset value.)
+        ReportStyle current;
+        bool currentSet = false;
         for (const ReportLine& line : reportPage.lines) {
             if (y + lineHeight > bottom) {
                 printer.newPage();
                 y = margin;
-                current.reset();
+                currentSet = false;
             }
             const std::vector<double> positions = itemPositions(line, fonts);
             for (std::size_t i = 0; i < line.items.size(); ++i) {
@@ -288,10 +291,11 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                 if (item.text.empty()) {
                     continue;  // an empty item only moves to the next zone
                 }
-                if (current != item.style) {
+                if (!currentSet || current != item.style) {
                     painter.setFont(fonts.font(item.style));
                     painter.setPen(itemColour(item.style));
                     current = item.style;
+                    currentSet = true;
                 }
                 painter.drawText(QPointF(margin + positions[i], y + fonts.ascent(item.style)),
                                  QString::fromStdString(item.text));

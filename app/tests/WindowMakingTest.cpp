@@ -160,8 +160,8 @@ TEST_P(WindowMakingTest, EndsAsWhenEveryWindowWasMadeAtStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WindowMakingTest, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<Script>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Script>& script) {
+                             return std::string(script.param.name);
                          });
 
 // Start-up makes no tool window, in either unit system; a menu item makes the one it shows.

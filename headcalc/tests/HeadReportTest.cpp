@@ -79,7 +79,7 @@ TEST(HeadReport, LabelledValuesStandInOneColumn) {
     for (const UnitSystem units : {UnitSystem::English, UnitSystem::International}) {
         const std::vector<std::string> lines = pageText(buildHeadReport(designSheet(units), ""));
         const bool english = units == UnitSystem::English;
-        for (const std::string label :
+        for (const std::string& label :
              {std::string("C Factor"), std::string(english ? "Elevation (ft.)" : "Elevation (m)"),
               std::string(english ? "K equivalent (gpm/psi^.5)" : "K equivalent (lpm/bar^.5)"),
               std::string(english ? "Flow (gpm)" : "Flow (lpm)"),
