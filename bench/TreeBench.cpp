@@ -17,33 +17,35 @@ namespace floquist::tree {
 namespace {
 
 TreeFields example() {
-    return treeDesign(UnitSystem::English,
-                      {{"Heads", "6"}, {"MEHP", "7"}, {"Kfactor", "5.6"}, {"HdSp", "10"},
-                       {"LineSp", "12"}, {"txtLongBranchDia(0)", "1.049"},
-                       {"txtLongBranchDia(1)", "1.049"}, {"txtLongBranchDia(2)", "1.049"},
-                       {"txtCrossDia(0)", "2.067"}, {"txtCrossNo(0)", "4"},
-                       {"txtFeedDia(0)", "2.469"}, {"txtFeedLength(0)", "100"}, {"HL", "3"},
-                       {"FL", "2"}, {"OH", "0"}},
-                      true);
+    return treeDesign(UnitSystem::English, workedExampleTexts(), true);
 }
 
 TreeFields largest() {
     TreeFields f = treeDesign(UnitSystem::English,
-                              {{"Heads", "100"}, {"MEHP", "10"}, {"Kfactor", "5.6"},
-                               {"HdSp", "10"}, {"LineSp", "10"}, {"txtCrossDia(0)", "2.469"},
-                               {"txtCrossNo(0)", "4"}, {"txtCrossDia(1)", "3.068"},
-                               {"txtCrossNo(1)", "8"}, {"txtFeedDia(0)", "4.026"},
-                               {"txtFeedLength(0)", "300"}, {"txtFeedDia(1)", "6.065"},
-                               {"txtFeedLength(1)", "500"}, {"HL", "10"}, {"FL", "10"},
-                               {"OH", "0"}},
+                              {{TreeField::Heads, "100"},
+                               {TreeField::MEHP, "10"},
+                               {TreeField::Kfactor, "5.6"},
+                               {TreeField::HdSp, "10"},
+                               {TreeField::LineSp, "10"},
+                               {treeCell(TreeColumn::CrossDia, 0), "2.469"},
+                               {treeCell(TreeColumn::CrossNo, 0), "4"},
+                               {treeCell(TreeColumn::CrossDia, 1), "3.068"},
+                               {treeCell(TreeColumn::CrossNo, 1), "8"},
+                               {treeCell(TreeColumn::FeedDia, 0), "4.026"},
+                               {treeCell(TreeColumn::FeedLength, 0), "300"},
+                               {treeCell(TreeColumn::FeedDia, 1), "6.065"},
+                               {treeCell(TreeColumn::FeedLength, 1), "500"},
+                               {TreeField::HL, "10"},
+                               {TreeField::FL, "10"},
+                               {TreeField::OH, "0"}},
                               true);
     const char* longSide[] = {"1.049", "1.049", "1.049", "1.38", "1.38", "1.61"};
     const char* shortSide[] = {"1.049", "1.049", "1.38", "1.61"};
     for (std::size_t i = 0; i < 6; ++i) {
-        f.set(indexedName("txtLongBranchDia", i), longSide[i]);
+        f.set(treeCell(TreeColumn::LongBranchDia, i), longSide[i]);
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        f.set(indexedName("txtShortBranchDia", i), shortSide[i]);
+        f.set(treeCell(TreeColumn::ShortBranchDia, i), shortSide[i]);
     }
     return f;
 }

@@ -31,19 +31,19 @@ std::optional<std::string> checkRows(const TreeFields& fields) {
     const DiameterLimits limits = diameterLimits(fields.units);
     const auto outside = [](double v, double high) { return v < 0 || v > high; };
     for (std::size_t i = 0; i < kBranchRows; ++i) {
-        if (outside(fields.value("txtLongBranchDia", i), limits.branch)) {
+        if (outside(fields.value(TreeColumn::LongBranchDia, i), limits.branch)) {
             return english ? "Long Branch Diameter must be a positive number less than 10 in."
                            : "Long Branch Diameter must be a positive number less than 254 mm";
         }
-        if (outside(fields.value("txtShortBranchDia", i), limits.branch)) {
+        if (outside(fields.value(TreeColumn::ShortBranchDia, i), limits.branch)) {
             return english ? "Short Branch Diameter must be a positive number less than 10 in."
                            : "Short Branch Diameter must be a positive number less than 254 mm";
         }
-        if (outside(fields.value("txtCrossDia", i), limits.cross)) {
+        if (outside(fields.value(TreeColumn::CrossDia, i), limits.cross)) {
             return english ? "Long Branch Diameter must be a positive number less than 12 in."
                            : "Long Branch Diameter must be a positive number less than 305 mm";
         }
-        if (fields.value("txtCrossNo", i) < 0) {
+        if (fields.value(TreeColumn::CrossNo, i) < 0) {
             return "No. of Cross Main Segments must be a positive number";
         }
     }
@@ -52,12 +52,12 @@ std::optional<std::string> checkRows(const TreeFields& fields) {
 
 std::optional<std::string> checkDesign(const TreeFields& fields) {
     const bool english = fields.units == UnitSystem::English;
-    if (consecutiveRows(fields, "txtShortBranchDia", kBranchRows) >
-        consecutiveRows(fields, "txtLongBranchDia", kBranchRows)) {
+    if (consecutiveRows(fields, TreeColumn::ShortBranchDia, kBranchRows) >
+        consecutiveRows(fields, TreeColumn::LongBranchDia, kBranchRows)) {
         return "Short branch line must have equal or fewer heads than long branch line";
     }
-    const double headSpacing = fields.value("HdSp");
-    const double lineSpacing = fields.value("LineSp");
+    const double headSpacing = fields.value(TreeField::HdSp);
+    const double lineSpacing = fields.value(TreeField::LineSp);
     if (headSpacing < 0) {
         return "Head spacing should be a positive number";
     }
@@ -68,23 +68,23 @@ std::optional<std::string> checkDesign(const TreeFields& fields) {
     if (coverage < (english ? kMinCoverageEnglish : kMinCoverageInternational)) {
         return "Inadequate sprinkler head spacing";
     }
-    if (!fields.headsMode && fields.value("Area") < 0) {
+    if (!fields.headsMode && fields.value(TreeField::Area) < 0) {
         return "Enter positive value for Area.";
     }
     if (fields.headsMode) {
-        if (fields.value("Heads") < 1) {
+        if (fields.value(TreeField::Heads) < 1) {
             return "Enter positive numeric value for # of Heads.";
         }
-        if (fields.value("MEHP") < 0) {
+        if (fields.value(TreeField::MEHP) < 0) {
             return "Enter positive value for Design Pressure.";
         }
     }
-    const double K = fields.value("Kfactor");
+    const double K = fields.value(TreeField::Kfactor);
     if (K <= 0 || K > (english ? 30 : 430)) {
         return english ? "Kfactor must be positive number less than 30 gpm/psi^.5"
                        : "Kfactor must be positive number less than 430 lpm/bar^.5";
     }
-    if (!fields.headsMode && fields.value("Area") < coverage) {
+    if (!fields.headsMode && fields.value(TreeField::Area) < coverage) {
         return "Design Area too small";
     }
     return std::nullopt;
@@ -102,26 +102,27 @@ TreeCommandResult calculateArea(const TreeFields& fields) {
     }
     writeDesignPair(sheet);
 
-    const double areaLength = shapeFactor(fields.shape) * std::sqrt(sheet.value("Area"));
-    const std::size_t headsPerLine = consecutiveRows(fields, "txtLongBranchDia", kBranchRows) +
-                                     consecutiveRows(fields, "txtShortBranchDia", kBranchRows);
+    const double areaLength = shapeFactor(fields.shape) * std::sqrt(sheet.value(TreeField::Area));
+    const std::size_t headsPerLine =
+        consecutiveRows(fields, TreeColumn::LongBranchDia, kBranchRows) +
+        consecutiveRows(fields, TreeColumn::ShortBranchDia, kBranchRows);
     if (headsPerLine == 0) {
         const TreeCommandResult result = refuseOverflow(fields, sheet.done());
         return result.ok() ? sheet.fail("Enter Branch Line Data") : result;
     }
-    const double heads = sheet.value("Heads");
+    const double heads = sheet.value(TreeField::Heads);
     double HL = 1;
     double FL = 1;
     double OH = 0;
     if (heads > 1) {
-        HL = headsToCover(areaLength / fields.value("HdSp"));
+        HL = headsToCover(areaLength / fields.value(TreeField::HdSp));
         HL = std::min(HL, static_cast<double>(headsPerLine));
         FL = std::floor(heads / HL);
         OH = heads - FL * HL;
     }
-    sheet.write("HL", fieldText(HL));
-    sheet.write("FL", fieldText(FL));
-    sheet.write("OH", fieldText(OH));
+    sheet.write(TreeField::HL, fieldText(HL));
+    sheet.write(TreeField::FL, fieldText(FL));
+    sheet.write(TreeField::OH, fieldText(OH));
     return refuseOverflow(fields, sheet.done());
 }
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "tree/TreeData.h"
+
 namespace floquist::tree {
 
 namespace {
@@ -58,8 +60,8 @@ std::optional<ExactRequirement> treeExactRequirement(const TreeNetwork& net, dou
 BalanceCheck checkTreeBalance(const TreeFields& fields) {
     const TreeNetwork net = buildTreeNetwork(fields);
     const TreeExactSolution exact = solveTreeExactly(net);
-    const ShownDemand shown{fields.value("Flow"), fields.value("Pres"), fields.value("AFlow"),
-                            fields.value("APres")};
+    const ShownDemand shown{fields.value(TreeField::Flow), fields.value(TreeField::Pres),
+                            fields.value(TreeField::AFlow), fields.value(TreeField::APres)};
     return checkBalance(
         fields.units, shown, {exact.solved, exact.flow, exact.supplyPressure},
         [&net, &exact](double flow) { return treeExactRequirement(net, flow, exact.pipeFlow); },

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BalanceCheck.h"
-#include "tree/TreeData.h"
+#include "tree/TreeFieldTexts.h"
 #include "tree/TreeNetwork.h"
 
 // The exact balance check of the tree's Calc&Dem: the design's network (tree/TreeNetwork.h)

@@ -33,6 +33,8 @@ namespace floquist {
 
 namespace {
 
+using tree::TreeColumn;
+using tree::TreeField;
 using tree::TreeFields;
 
 const QString kPaleRed = QStringLiteral("background-color: rgb(255, 192, 192);");
@@ -64,11 +66,16 @@ QString rowCaption(std::size_t i) {
     return QString::number((i + 1) % 10);
 }
 
-// A labelled entry field of a frame: label name and caption, field name, design text.
+// The control name of a field.
+QString nameOf(TreeField field) {
+    return qs(tree::treeFieldName(field));
+}
+
+// A labelled entry field of a frame: label name and caption, field.
 struct LabelledField {
     const char* label;
     const char* caption;
-    const char* field;
+    TreeField field;
 };
 
 }  // namespace
@@ -79,8 +86,8 @@ TreeCalc::TreeCalc(Program& program, QWidget* owner)
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
     QSet<QString> outputs;
-    for (const std::string& name : tree::treeOutputNames()) {
-        outputs.insert(qs(name));
+    for (const TreeField field : tree::treeOutputFields()) {
+        outputs.insert(nameOf(field));
     }
     watchInputs(outputs);
     markOutputsCurrent();
@@ -104,25 +111,26 @@ void TreeCalc::createControls() {
 void TreeCalc::createDesignFrame() {
     QGroupBox* frame =
         addFrame(QStringLiteral("Frame1"), QStringLiteral("Design Data"), 120, 120, 3600, 2900);
-    addOption(QStringLiteral("DenArea"), QStringLiteral("Density-Area"), 120, 270, 1560, 255, frame)
+    addOption(qs(tree::kDensityModeName), QStringLiteral("Density-Area"), 120, 270, 1560, 255,
+              frame)
         ->setChecked(true);
-    addOption(QStringLiteral("HeadsMEHP"), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
+    addOption(qs(tree::kHeadsModeName), QStringLiteral("# Heads-Pres."), 1800, 270, 1680, 255,
               frame);
     const LabelledField rows[] = {
-        {"Label46", "Density (gpm/sq. ft.)", "Den"},
-        {"Label45", "Area (sq. ft.)", "Area"},
-        {"Label44", "# of Heads", "Heads"},
-        {"Label43", "MEHP Pres (psi)", "MEHP"},
-        {"Label42", "Kfactor (gpm/psi^.5)", "Kfactor"},
+        {"Label46", "Density (gpm/sq. ft.)", TreeField::Den},
+        {"Label45", "Area (sq. ft.)", TreeField::Area},
+        {"Label44", "# of Heads", TreeField::Heads},
+        {"Label43", "MEHP Pres (psi)", TreeField::MEHP},
+        {"Label42", "Kfactor (gpm/psi^.5)", TreeField::Kfactor},
     };
     double top = 720;
     for (const LabelledField& row : rows) {
         addLabel(qs(row.label), qs(row.caption), 240, top + 30, 2100);
-        addField(qs(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
+        addField(nameOf(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
         top += kRowPitch;
     }
-    lineEdit("Kfactor")->setStyleSheet(kPaleRed);
-    lineEdit("Kfactor")->installEventFilter(this);
+    lineEdit(TreeField::Kfactor)->setStyleSheet(kPaleRed);
+    lineEdit(TreeField::Kfactor)->installEventFilter(this);
     connect(addButton(QStringLiteral("Command1"), QStringLiteral("Con&vert"), 2400, top + 30, 1080,
                       345),
             &QPushButton::clicked, this, &TreeCalc::convertCommand);
@@ -131,17 +139,20 @@ void TreeCalc::createDesignFrame() {
 void TreeCalc::createTreeFrame() {
     addFrame(QStringLiteral("Frame2"), QStringLiteral("Tree Data"), 120, 3120, 3600, 3780);
     const LabelledField rows[] = {
-        {"Label5", "Head Spacing (ft.)", "HdSp"}, {"Label6", "Line Spacing (ft.)", "LineSp"},
-        {"Label40", "Riser Dia (in.)", "NipDia"}, {"Label41", "Riser Len (ft.)", "NipLength"},
-        {"Label16", "Elevation (ft.)", "Elev"},   {"Label160(1)", "Roof Slope (deg.)", "Slope"},
+        {"Label5", "Head Spacing (ft.)", TreeField::HdSp},
+        {"Label6", "Line Spacing (ft.)", TreeField::LineSp},
+        {"Label40", "Riser Dia (in.)", TreeField::NipDia},
+        {"Label41", "Riser Len (ft.)", TreeField::NipLength},
+        {"Label16", "Elevation (ft.)", TreeField::Elev},
+        {"Label160(1)", "Roof Slope (deg.)", TreeField::Slope},
     };
     double top = 3420;
     for (const LabelledField& row : rows) {
         addLabel(qs(row.label), qs(row.caption), 240, top + 30, 2100);
-        addField(qs(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
+        addField(nameOf(row.field), QStringLiteral("0"), 2400, top, 1080, kFieldHeight);
         top += kRowPitch;
     }
-    addCheck(QStringLiteral("SlopeDirection"), QStringLiteral("Slope along Branch Line"), 240,
+    addCheck(qs(tree::kSlopeDirectionName), QStringLiteral("Slope along Branch Line"), 240,
              top + 60, 3300);
 }
 
@@ -149,7 +160,7 @@ void TreeCalc::createBranchFrames() {
     struct Column {
         const char* label;
         const char* caption;
-        const char* base;
+        TreeColumn column;
         double left;
         double width;
     };
@@ -162,13 +173,13 @@ void TreeCalc::createBranchFrames() {
         {"Frame3",
          "Branch Data",
          3840,
-         {{"Label3", "Long   (in.)", "txtLongBranchDia", 4200, 1080},
-          {"Label34", "Short   (in.)", "txtShortBranchDia", 5400, 1080}}},
+         {{"Label3", "Long   (in.)", TreeColumn::LongBranchDia, 4200, 1080},
+          {"Label34", "Short   (in.)", TreeColumn::ShortBranchDia, 5400, 1080}}},
         {"Frame5",
          "Cross Data",
          6720,
-         {{"Label25", "Dia    (in.)", "txtCrossDia", 7080, 1080},
-          {"Label35", "#", "txtCrossNo", 8280, 780}}},
+         {{"Label25", "Dia    (in.)", TreeColumn::CrossDia, 7080, 1080},
+          {"Label35", "#", TreeColumn::CrossNo, 8280, 780}}},
     };
     for (const auto& f : frames) {
         addFrame(qs(f.frame), qs(f.caption), f.left, 120, 2760, 4080);
@@ -179,7 +190,7 @@ void TreeCalc::createBranchFrames() {
         for (const Column& c : f.columns) {
             addLabel(qs(c.label), qs(c.caption), c.left, 360, c.width);
             for (std::size_t i = 0; i < tree::kBranchRows; ++i) {
-                addField(qs(tree::indexedName(c.base, i)), QStringLiteral("0"), c.left,
+                addField(nameOf(tree::treeCell(c.column, i)), QStringLiteral("0"), c.left,
                          660 + static_cast<double>(i) * kColumnPitch, c.width, 300);
             }
         }
@@ -194,9 +205,10 @@ void TreeCalc::createFeedFrame() {
         const double top = 4800 + static_cast<double>(i) * kColumnPitch;
         addLabel(QStringLiteral("Frame8Row(%1)").arg(i), QString::number(i + 1), 3960, top + 30,
                  240);
-        addField(qs(tree::indexedName("txtFeedDia", i)), QStringLiteral("0"), 4200, top, 1080, 300);
-        addField(qs(tree::indexedName("txtFeedLength", i)), QStringLiteral("0"), 5400, top, 1080,
-                 300);
+        addField(nameOf(tree::treeCell(TreeColumn::FeedDia, i)), QStringLiteral("0"), 4200, top,
+                 1080, 300);
+        addField(nameOf(tree::treeCell(TreeColumn::FeedLength, i)), QStringLiteral("0"), 5400, top,
+                 1080, 300);
     }
     // Below the fifth row with a gap, inside the frame.
     connect(addButton(QStringLiteral("LengthCalc"), QStringLiteral("&Length Calc"), 4200, 6480,
@@ -207,7 +219,7 @@ void TreeCalc::createFeedFrame() {
 void TreeCalc::createPipeFrame() {
     addFrame(QStringLiteral("Frame9"), QStringLiteral("Pipe Data"), 6720, 4320, 2760, 2580);
     addLabel(QStringLiteral("Label1"), QStringLiteral("C factor"), 6840, 4650, 1200);
-    addField(QStringLiteral("Cfactor"), QStringLiteral("120"), 8160, 4620, 1080, kFieldHeight);
+    addField(nameOf(TreeField::Cfactor), QStringLiteral("120"), 8160, 4620, 1080, kFieldHeight);
     addLabel(QStringLiteral("Label2"), QStringLiteral("Schedule"), 6840, 5070, 2400);
     const struct {
         const char* name;
@@ -224,7 +236,7 @@ void TreeCalc::createPipeFrame() {
                 &QPushButton::clicked, this, [this, conversion] { scheduleCommand(conversion); });
     }
     addLabel(QStringLiteral("Label4"), QStringLiteral(">/="), 6840, 5970, 480);
-    addField(QStringLiteral("Thresh"), QStringLiteral("0"), 7380, 5940, 900, kFieldHeight);
+    addField(nameOf(TreeField::Thresh), QStringLiteral("0"), 7380, 5940, 900, kFieldHeight);
     addLabel(QStringLiteral("Label31"), QStringLiteral("in."), 8400, 5970, 600);
 }
 
@@ -237,14 +249,14 @@ void TreeCalc::createAreaFrame() {
         addOption(qs(tree::kShapeOptionNames[i]), qs(captions[i]),
                   120 + static_cast<double>(i) * 810, 600, 780, 255, frame);
     }
-    findChild<QRadioButton*>(QStringLiteral("SquareArea"))->setChecked(true);
-    const LabelledField rows[] = {{"Label37", "Full Lines Flowing", "FL"},
-                                  {"Label26", "Heads per Full Line", "HL"},
-                                  {"Label27", "Heads on Odd Line", "OH"}};
+    findChild<QRadioButton*>(qs(tree::kShapeOptionNames[0]))->setChecked(true);
+    const LabelledField rows[] = {{"Label37", "Full Lines Flowing", TreeField::FL},
+                                  {"Label26", "Heads per Full Line", TreeField::HL},
+                                  {"Label27", "Heads on Odd Line", TreeField::OH}};
     double top = 1140;
     for (const LabelledField& row : rows) {
         addLabel(qs(row.label), qs(row.caption), 9720, top + 30, 2160);
-        addField(qs(row.field), QStringLiteral("0"), 11880, top, 1080, kFieldHeight)
+        addField(nameOf(row.field), QStringLiteral("0"), 11880, top, 1080, kFieldHeight)
             ->setStyleSheet(kPaleRed);
         top += kRowPitch;
     }
@@ -261,19 +273,19 @@ void TreeCalc::createOutputFrames() {
         {"Frame4",
          "Loss Detail (psi)",
          2520,
-         {{"HPresLabel", "Head", "HPres"},
-          {"LPresLabel", "Line", "LPres"},
-          {"CPresLabel", "Cross", "CPres"},
-          {"FPresLabel", "Feed", "FPres"},
-          {"EPresLabel", "Elev", "EPres"}},
+         {{"HPresLabel", "Head", TreeField::HPres},
+          {"LPresLabel", "Line", TreeField::LPres},
+          {"CPresLabel", "Cross", TreeField::CPres},
+          {"FPresLabel", "Feed", TreeField::FPres},
+          {"EPresLabel", "Elev", TreeField::EPres}},
          5},
         {"Frame6",
          "Demand (gpm/psi)",
          4620,
-         {{"FlowLabel", "Min Flow", "Flow"},
-          {"PresLabel", "Min Pres", "Pres"},
-          {"AFlowLabel", "Avg Flow", "AFlow"},
-          {"APresLabel", "Avg Pres", "APres"}},
+         {{"FlowLabel", "Min Flow", TreeField::Flow},
+          {"PresLabel", "Min Pres", TreeField::Pres},
+          {"AFlowLabel", "Avg Flow", TreeField::AFlow},
+          {"APresLabel", "Avg Pres", TreeField::APres}},
          4},
     };
     for (const auto& f : frames) {
@@ -282,7 +294,7 @@ void TreeCalc::createOutputFrames() {
         for (std::size_t i = 0; i < f.count; ++i) {
             const double top = f.top + 300 + static_cast<double>(i) * kColumnPitch;
             addLabel(qs(f.rows[i].label), qs(f.rows[i].caption), 9720, top + 30, 1800);
-            addOutput(qs(f.rows[i].field), QString(), 11880, top, 1080, 300)
+            addOutput(nameOf(f.rows[i].field), QString(), 11880, top, 1080, 300)
                 ->setText(QStringLiteral("0"));
         }
     }
@@ -323,38 +335,37 @@ void TreeCalc::createButtons() {
 }
 
 void TreeCalc::connectChecks() {
-    QMap<std::string_view, QList<EntryField*>> columns;
-    for (const std::string& name : tree::treeEntryNames()) {
-        auto* field = findChild<EntryField*>(qs(name));
-        const std::string_view base = tree::arrayBase(name);
-        connect(field, &EntryField::left, this, [this, name] { checkFieldLeft(name); });
-        if (tree::arrayRows(base) > 0) {
-            columns[base] << field;
+    QMap<TreeColumn, QList<EntryField*>> columns;
+    for (const TreeField field : tree::treeEntryFields()) {
+        auto* entry = findChild<EntryField*>(nameOf(field));
+        connect(entry, &EntryField::left, this, [this, field] { checkFieldLeft(field); });
+        if (const std::optional<TreeColumn> column = tree::columnOf(field)) {
+            columns[*column] << entry;
         }
     }
     // Entering a field of a column selects the whole column.
     for (const QList<EntryField*>& column : std::as_const(columns)) {
         selectAsColumn(column);
     }
-    for (const std::string& name : tree::treeOutputNames()) {
-        connect(lineEdit(name), &QLineEdit::textChanged, this,
-                [this, name] { reformatOutput(name); });
+    for (const TreeField field : tree::treeOutputFields()) {
+        connect(lineEdit(field), &QLineEdit::textChanged, this,
+                [this, field] { reformatOutput(field); });
     }
-    connect(findChild<QRadioButton*>(QStringLiteral("DenArea")), &QRadioButton::clicked, this,
+    connect(findChild<QRadioButton*>(qs(tree::kDensityModeName)), &QRadioButton::clicked, this,
             [this] { selectMode(false); });
-    connect(findChild<QRadioButton*>(QStringLiteral("HeadsMEHP")), &QRadioButton::clicked, this,
+    connect(findChild<QRadioButton*>(qs(tree::kHeadsModeName)), &QRadioButton::clicked, this,
             [this] { selectMode(true); });
 }
 
 // ---- Fields -------------------------------------------------------------------------------
 
-QLineEdit* TreeCalc::lineEdit(std::string_view name) const {
-    return child<QLineEdit>(qs(name));
+QLineEdit* TreeCalc::lineEdit(TreeField field) const {
+    return child<QLineEdit>(nameOf(field));
 }
 
-void TreeCalc::setText(std::string_view name, const std::string& text) {
-    if (QLineEdit* field = lineEdit(name)) {
-        field->setText(QString::fromStdString(text));
+void TreeCalc::setText(TreeField field, const std::string& text) {
+    if (QLineEdit* edit = lineEdit(field)) {
+        edit->setText(QString::fromStdString(text));
     }
 }
 
@@ -365,43 +376,39 @@ UnitSystem TreeCalc::windowUnits() const {
 TreeFields TreeCalc::fields() const {
     TreeFields record;
     record.units = windowUnits();
-    for (const auto* names : {&tree::treeEntryNames(), &tree::treeOutputNames()}) {
-        for (const std::string& name : *names) {
-            record.texts[name] = lineEdit(name)->text().toStdString();
-        }
+    for (const TreeField field : tree::allTreeFields()) {
+        record.texts[field] = lineEdit(field)->text().toStdString();
     }
-    record.headsMode = findChild<QRadioButton*>(QStringLiteral("HeadsMEHP"))->isChecked();
+    record.headsMode = findChild<QRadioButton*>(qs(tree::kHeadsModeName))->isChecked();
     for (std::size_t i = 0; i < tree::kShapeOptionNames.size(); ++i) {
         if (findChild<QRadioButton*>(qs(tree::kShapeOptionNames[i]))->isChecked()) {
             record.shape = static_cast<tree::AreaShape>(i);
         }
     }
-    record.slopeAlongBranch = findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->isChecked();
+    record.slopeAlongBranch = findChild<QCheckBox*>(qs(tree::kSlopeDirectionName))->isChecked();
     return record;
 }
 
 // The record's texts are already as the fields show them: outputs are not reformatted again.
 void TreeCalc::setFields(const TreeFields& record) {
     reformatting_ = true;
-    for (const auto& [name, text] : record.texts) {
-        setText(name, text);
+    for (const TreeField field : tree::allTreeFields()) {
+        setText(field, record.texts[field]);
     }
     reformatting_ = false;
-    findChild<QRadioButton*>(QString::fromUtf8(record.headsMode ? "HeadsMEHP" : "DenArea"))
+    findChild<QRadioButton*>(qs(record.headsMode ? tree::kHeadsModeName : tree::kDensityModeName))
         ->setChecked(true);
     setModeEnables(record.headsMode);
     findChild<QRadioButton*>(qs(tree::kShapeOptionNames[static_cast<std::size_t>(record.shape)]))
         ->setChecked(true);
-    findChild<QCheckBox*>(QStringLiteral("SlopeDirection"))->setChecked(record.slopeAlongBranch);
+    findChild<QCheckBox*>(qs(tree::kSlopeDirectionName))->setChecked(record.slopeAlongBranch);
 }
 
 TreeFields TreeCalc::keptFields() const {
     TreeFields record = fields();
     if (!outputsCurrent()) {
-        for (const std::string& name : tree::treeOutputNames()) {
-            // A string, not the bare literal: g++ 12 takes the assignment of a one-character
-            // literal for an overlapping copy (-Wrestrict), a false warning of that compiler.
-            record.texts[name] = std::string("0");
+        for (const TreeField field : tree::treeOutputFields()) {
+            record.texts[field] = std::string(tree::designText(field));
         }
     }
     return record;
@@ -410,8 +417,8 @@ TreeFields TreeCalc::keptFields() const {
 QString TreeCalc::inputsState() const {
     static const QSet<QString> outputs = [] {
         QSet<QString> names;
-        for (const std::string& name : tree::treeOutputNames()) {
-            names.insert(qs(name));
+        for (const TreeField field : tree::treeOutputFields()) {
+            names.insert(nameOf(field));
         }
         return names;
     }();
@@ -419,8 +426,8 @@ QString TreeCalc::inputsState() const {
 }
 
 void TreeCalc::clearOutputs() {
-    for (const std::string& name : tree::treeOutputNames()) {
-        setText(name, "0");
+    for (const TreeField field : tree::treeOutputFields()) {
+        setText(field, "0");
     }
 }
 
@@ -435,27 +442,28 @@ void TreeCalc::showSettledFields(const TreeFields& record) {
 
 void TreeCalc::setModeEnables(bool headsMode) {
     headsMode_ = headsMode;
-    for (const char* name : {"Den", "Area"}) {
-        lineEdit(name)->setEnabled(!headsMode);
+    for (const TreeField field : {TreeField::Den, TreeField::Area}) {
+        lineEdit(field)->setEnabled(!headsMode);
     }
-    for (const char* name : {"Heads", "MEHP"}) {
-        lineEdit(name)->setEnabled(headsMode);
+    for (const TreeField field : {TreeField::Heads, TreeField::MEHP}) {
+        lineEdit(field)->setEnabled(headsMode);
     }
 }
 
-void TreeCalc::checkFieldLeft(std::string_view name) {
+// Leaving a row of a pipe column checks every row of the column.
+void TreeCalc::checkFieldLeft(TreeField left) {
     if (checking_) {
         return;
     }
-    const std::string_view base = tree::arrayBase(name);
-    const std::optional<tree::TreeFieldRule> rule = tree::treeFieldRule(base, windowUnits());
+    const std::optional<tree::TreeFieldRule> rule = tree::treeFieldRule(left, windowUnits());
     if (!rule) {
         return;
     }
     checking_ = true;
-    const std::size_t rows = tree::arrayRows(base);
-    for (std::size_t i = 0; i < (rows > 0 ? rows : 1); ++i) {
-        QLineEdit* field = lineEdit(rows > 0 ? tree::indexedName(base, i) : std::string(name));
+    const std::optional<TreeColumn> column = tree::columnOf(left);
+    const std::size_t rows = column ? tree::columnRows(*column) : 1;
+    for (std::size_t i = 0; i < rows; ++i) {
+        QLineEdit* field = lineEdit(column ? tree::treeCell(*column, i) : left);
         const std::string text = field->text().toStdString();
         const FieldCheck check = checkField(rule->rule, text);
         if (check.verdict == FieldVerdict::Refused) {
@@ -471,14 +479,14 @@ void TreeCalc::checkFieldLeft(std::string_view name) {
     checking_ = false;
 }
 
-void TreeCalc::reformatOutput(std::string_view name) {
+void TreeCalc::reformatOutput(TreeField output) {
     if (reformatting_) {
         return;
     }
     reformatting_ = true;
-    QLineEdit* field = lineEdit(name);
+    QLineEdit* field = lineEdit(output);
     const std::string text = field->text().toStdString();
-    const std::string shown = tree::shownOutput(name, text, windowUnits());
+    const std::string shown = tree::shownOutput(output, text, windowUnits());
     if (shown != text) {
         field->setText(QString::fromStdString(shown));
     }
@@ -486,8 +494,8 @@ void TreeCalc::reformatOutput(std::string_view name) {
 }
 
 bool TreeCalc::apply(const tree::TreeCommandResult& result) {
-    for (const auto& [name, text] : result.writes) {
-        setText(name, text);
+    for (const auto& [field, text] : result.writes) {
+        setText(field, text);
     }
     if (result.message) {
         showError(QString::fromStdString(result.message->text),
@@ -559,9 +567,10 @@ void TreeCalc::pasteCommand() {
         average->setChecked(false);
         average->show();
     }
-    for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
-        if (auto* target = demand->findChild<QLineEdit*>(QString::fromUtf8(name))) {
-            target->setText(lineEdit(name)->text());
+    for (const TreeField field :
+         {TreeField::Den, TreeField::Area, TreeField::Flow, TreeField::Pres, TreeField::Elev}) {
+        if (auto* target = demand->findChild<QLineEdit*>(nameOf(field))) {
+            target->setText(lineEdit(field)->text());
         }
     }
 }
@@ -661,8 +670,9 @@ void TreeCalc::lengthCalcCommand() {
     if (!friction) {
         return;
     }
-    friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(), lineEdit("Cfactor")->text(),
-                               lineEdit("Flow")->text());
+    friction->openForFeedMains(windowName(WindowId::Tree), windowUnits(),
+                               lineEdit(TreeField::Cfactor)->text(),
+                               lineEdit(TreeField::Flow)->text());
 }
 
 void TreeCalc::toNetworkCommand() {
@@ -690,12 +700,12 @@ void TreeCalc::openKFactorWorksheet() {
     if (auto* worksheet = program().windowAs<Head>(WindowId::Worksheet)) {
         hide();
         worksheet->openForKFactor(QStringLiteral("Tree"), windowUnits(),
-                                  lineEdit("Kfactor")->text());
+                                  lineEdit(TreeField::Kfactor)->text());
     }
 }
 
 bool TreeCalc::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit("Kfactor")) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit(TreeField::Kfactor)) {
         openKFactorWorksheet();
         return true;
     }

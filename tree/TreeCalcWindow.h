@@ -75,11 +75,11 @@ class TreeCalc : public ToolWindow {
     void createButtons();
     void connectChecks();
 
-    QLineEdit* lineEdit(std::string_view name) const;
-    void setText(std::string_view name, const std::string& text);
+    QLineEdit* lineEdit(tree::TreeField field) const;
+    void setText(tree::TreeField field, const std::string& text);
     void setModeEnables(bool headsMode);
-    void checkFieldLeft(std::string_view name);
-    void reformatOutput(std::string_view name);
+    void checkFieldLeft(tree::TreeField field);
+    void reformatOutput(tree::TreeField field);
     // Applies a command's writes and shows its message; true when it ended without one.
     bool apply(const tree::TreeCommandResult& result);
     void resetDesignState();

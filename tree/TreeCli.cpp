@@ -22,23 +22,21 @@ namespace {
 // Every field in the window's order: entries, then outputs.
 std::vector<std::pair<std::string, std::string>> fieldTexts(const TreeFields& fields) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& name : treeEntryNames()) {
-        out.emplace_back(name, fields.text(name));
-    }
-    for (const std::string& name : treeOutputNames()) {
-        out.emplace_back(name, fields.text(name));
+    for (const TreeField field : allTreeFields()) {
+        out.emplace_back(treeFieldName(field), fields.text(field));
     }
     return out;
 }
 
 // Option buttons and the check box with their state.
 std::vector<std::pair<std::string, bool>> optionStates(const TreeFields& fields) {
-    std::vector<std::pair<std::string, bool>> out = {{"DenArea", !fields.headsMode},
-                                                     {"HeadsMEHP", fields.headsMode}};
+    std::vector<std::pair<std::string, bool>> out = {
+        {std::string(kDensityModeName), !fields.headsMode},
+        {std::string(kHeadsModeName), fields.headsMode}};
     for (std::size_t i = 0; i < kShapeOptionNames.size(); ++i) {
         out.emplace_back(kShapeOptionNames[i], fields.shape == static_cast<AreaShape>(i));
     }
-    out.emplace_back("SlopeDirection", fields.slopeAlongBranch);
+    out.emplace_back(kSlopeDirectionName, fields.slopeAlongBranch);
     return out;
 }
 
@@ -130,7 +128,7 @@ TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileRea
         }
         return command.ok();
     };
-    if (fields.value("HL") != 0 || run(calculateArea(fields))) {
+    if (fields.value(TreeField::HL) != 0 || run(calculateArea(fields))) {
         run(calculateDemand(fields));
     }
     for (const TreeMessage& message : messages) {

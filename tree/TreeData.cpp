@@ -11,6 +11,8 @@ namespace floquist::tree {
 
 namespace {
 
+using enum TreeField;
+
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // Coverage per head below which the spacing is inadequate, sq. ft. | sq. m (Convert).
@@ -79,13 +81,6 @@ const std::array<RuleRow, 22> kRules = {{
      kNoLimit, "Threshold for schedule 10 minimum must be a positive number"},
 }};
 
-const std::vector<std::string>& columnBases() {
-    static const std::vector<std::string> bases = {"txtLongBranchDia", "txtShortBranchDia",
-                                                   "txtCrossDia",      "txtCrossNo",
-                                                   "txtFeedDia",       "txtFeedLength"};
-    return bases;
-}
-
 double coverageLimit(UnitSystem units) {
     return units == UnitSystem::English ? kMinCoverageEnglish : kMinCoverageInternational;
 }
@@ -106,84 +101,15 @@ double shapeFactor(AreaShape shape) {
     return 1.0;
 }
 
-std::string indexedName(std::string_view base, std::size_t index) {
-    return std::string(base) + "(" + std::to_string(index) + ")";
-}
-
 UnitSystem treeUnits(std::string_view densityCaption) {
     return densityCaption == kEnglishDensityCaption ? UnitSystem::English
                                                     : UnitSystem::International;
 }
 
-const std::string& TreeFields::text(std::string_view name) const {
-    static const std::string empty;
-    const auto found = texts.find(name);
-    return found == texts.end() ? empty : found->second;
-}
-
-double TreeFields::value(std::string_view name) const {
-    return parseNumber(text(name)).value_or(0.0);
-}
-
-double TreeFields::value(std::string_view base, std::size_t index) const {
-    return value(indexedName(base, index));
-}
-
-// An output field reformats its text when the text changes, as the window's field does.
-void TreeFields::set(std::string_view name, std::string newText) {
-    if (isOutputField(name) && newText != text(name)) {
-        newText = shownOutput(name, newText, units);
-    }
-    texts.insert_or_assign(std::string(name), std::move(newText));
-}
-
-const std::vector<std::string>& treeEntryNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out = {"Den",   "Area",    "Heads",  "MEHP",      "Kfactor",
-                                        "HdSp",  "LineSp",  "NipDia", "NipLength", "Elev",
-                                        "Slope", "Cfactor", "Thresh"};
-        for (const std::string& base : columnBases()) {
-            for (std::size_t i = 0; i < arrayRows(base); ++i) {
-                out.push_back(indexedName(base, i));
-            }
-        }
-        for (const char* name : {"FL", "HL", "OH"}) {
-            out.emplace_back(name);
-        }
-        return out;
-    }();
-    return names;
-}
-
-const std::vector<std::string>& treeOutputNames() {
-    static const std::vector<std::string> names = {"HPres", "LPres", "CPres", "FPres", "EPres",
-                                                   "Flow",  "Pres",  "AFlow", "APres"};
-    return names;
-}
-
-bool isOutputField(std::string_view name) {
-    for (const std::string& output : treeOutputNames()) {
-        if (output == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TreeFields designTreeFields(UnitSystem units) {
     TreeFields fields;
     fields.units = units;
-    for (const std::string& name : treeEntryNames()) {
-        fields.texts[name] = name == "Cfactor" ? "120" : "0";
-    }
-    for (const std::string& name : treeOutputNames()) {
-        fields.texts[name] = "0";
-    }
     return fields;
-}
-
-std::string_view pressurePattern(UnitSystem units) {
-    return units == UnitSystem::English ? "###0.00" : "###0.000";
 }
 
 std::string_view densityPattern(UnitSystem units) {
@@ -194,39 +120,9 @@ std::string_view areaPattern(UnitSystem units) {
     return units == UnitSystem::English ? "###0" : "###0.0";
 }
 
-std::string_view outputPattern(std::string_view name, UnitSystem units) {
-    if (name == "Flow" || name == "AFlow") {
-        return "###0.0";
-    }
-    return isOutputField(name) ? pressurePattern(units) : std::string_view();
-}
-
-std::string shownOutput(std::string_view name, std::string_view text, UnitSystem units) {
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !isOutputField(name)) {
-        return std::string(text);
-    }
-    return formatNumber(*value, outputPattern(name, units));
-}
-
-std::string_view arrayBase(std::string_view name) {
-    const std::size_t open = name.find('(');
-    return open == std::string_view::npos ? name : name.substr(0, open);
-}
-
-std::size_t arrayRows(std::string_view base) {
-    if (base == "txtFeedDia" || base == "txtFeedLength") {
-        return kFeedRows;
-    }
-    if (base == "txtLongBranchDia" || base == "txtShortBranchDia" || base == "txtCrossDia" ||
-        base == "txtCrossNo") {
-        return kBranchRows;
-    }
-    return 0;
-}
-
-std::optional<TreeFieldRule> treeFieldRule(std::string_view name, UnitSystem units) {
-    const std::string_view base = arrayBase(name);
+std::optional<TreeFieldRule> treeFieldRule(TreeField field, UnitSystem units) {
+    const std::optional<TreeColumn> column = columnOf(field);
+    const std::string_view base = column ? treeColumnName(*column) : treeFieldName(field);
     for (const RuleRow& row : kRules) {
         if (row.name != base) {
             continue;
@@ -243,23 +139,23 @@ std::optional<TreeFieldRule> treeFieldRule(std::string_view name, UnitSystem uni
 // ---- Commands -------------------------------------------------------------------------------
 
 void applyWrites(const TreeCommandResult& result, TreeFields& fields) {
-    for (const auto& [name, text] : result.writes) {
-        fields.set(name, text);
+    for (const auto& [field, text] : result.writes) {
+        fields.set(field, text);
     }
 }
 
-double TreeSheet::write(std::string_view name, std::string newText) {
-    fields_.set(name, std::move(newText));
-    writes_.emplace_back(std::string(name), fields_.text(name));
-    return fields_.value(name);
+double TreeSheet::write(TreeField field, std::string newText) {
+    fields_.set(field, std::move(newText));
+    writes_.emplace_back(field, fields_.text(field));
+    return fields_.value(field);
 }
 
-double TreeSheet::writeFormatted(std::string_view name, double value, std::string_view pattern) {
-    return write(name, formatNumber(value, pattern));
+double TreeSheet::writeFormatted(TreeField field, double value, std::string_view pattern) {
+    return write(field, formatNumber(value, pattern));
 }
 
-double TreeSheet::writeOutput(std::string_view name, double value) {
-    return write(name, formatNumber(value, outputPattern(name, units())));
+double TreeSheet::writeOutput(TreeField field, double value) {
+    return write(field, formatNumber(value, outputPattern(field, units())));
 }
 
 TreeCommandResult TreeSheet::fail(std::string message, std::string_view title) {
@@ -273,7 +169,7 @@ TreeCommandResult TreeSheet::done() {
 }
 
 TreeCommandResult refuseOverflow(const TreeFields& fields, TreeCommandResult result) {
-    for (const auto& [name, text] : result.writes) {
+    for (const auto& [field, text] : result.writes) {
         if (!parseNumber(text)) {
             return TreeSheet(fields).fail(
                 "The design cannot be calculated: its values are too large.");
@@ -286,57 +182,57 @@ TreeCommandResult switchMode(const TreeFields& fields, bool headsMode) {
     TreeFields switched = fields;
     switched.headsMode = headsMode;
     TreeSheet sheet(switched);
-    for (const char* name : {"Heads", "Kfactor", "MEHP", "Den", "Area"}) {
-        sheet.write(name, "0");
+    for (const TreeField field : {Heads, Kfactor, MEHP, Den, Area}) {
+        sheet.write(field, "0");
     }
     return sheet.done();
 }
 
 void writeDesignPair(TreeSheet& sheet) {
     const UnitSystem units = sheet.units();
-    const double K = sheet.value("Kfactor");
-    const double hdSp = sheet.value("HdSp");
-    const double lineSp = sheet.value("LineSp");
+    const double K = sheet.value(Kfactor);
+    const double hdSp = sheet.value(HdSp);
+    const double lineSp = sheet.value(LineSp);
     if (!sheet.fields().headsMode) {
         const HeadsAndPressure pair =
-            designByDensity(sheet.value("Den"), sheet.value("Area"), hdSp, lineSp, K);
-        sheet.write("Heads", fieldText(pair.heads));
-        sheet.writeFormatted("MEHP", pair.endHeadPressure, pressurePattern(units));
+            designByDensity(sheet.value(Den), sheet.value(Area), hdSp, lineSp, K);
+        sheet.write(Heads, fieldText(pair.heads));
+        sheet.writeFormatted(MEHP, pair.endHeadPressure, pressurePattern(units));
     } else {
         const DensityAndArea pair =
-            designByHeads(sheet.value("Heads"), sheet.value("MEHP"), hdSp, lineSp, K);
-        sheet.writeFormatted("Den", pair.density, densityPattern(units));
-        sheet.writeFormatted("Area", pair.area, areaPattern(units));
+            designByHeads(sheet.value(Heads), sheet.value(MEHP), hdSp, lineSp, K);
+        sheet.writeFormatted(Den, pair.density, densityPattern(units));
+        sheet.writeFormatted(Area, pair.area, areaPattern(units));
     }
 }
 
 TreeCommandResult convertDesign(const TreeFields& fields) {
     TreeSheet sheet(fields);
     if (!fields.headsMode) {
-        if (fields.value("Den") <= 0) {
+        if (fields.value(Den) <= 0) {
             return sheet.fail("Enter positive value for Density.");
         }
-        if (fields.value("Area") <= 0) {
+        if (fields.value(Area) <= 0) {
             return sheet.fail("Enter positive value for Area.");
         }
     } else {
-        if (fields.value("Heads") <= 0) {
+        if (fields.value(Heads) <= 0) {
             return sheet.fail("Enter positive value for # of Heads.");
         }
-        if (fields.value("MEHP") <= 0) {
+        if (fields.value(MEHP) <= 0) {
             return sheet.fail("Enter powitive value for Design Pressure.");
         }
     }
-    if (fields.value("Kfactor") <= 0) {
+    if (fields.value(Kfactor) <= 0) {
         return sheet.fail("Enter numeric value for K factor.");
     }
-    if (fields.value("HdSp") < 0) {
+    if (fields.value(HdSp) < 0) {
         return sheet.fail("Head spacing should be a positive number");
     }
-    if (fields.value("LineSp") < 0) {
+    if (fields.value(LineSp) < 0) {
         return sheet.fail("Line spacing should be a positive number");
     }
-    if (fields.value("HdSp") * fields.value("LineSp") < coverageLimit(fields.units)) {
+    if (fields.value(HdSp) * fields.value(LineSp) < coverageLimit(fields.units)) {
         return sheet.fail("Inadequate sprinkler head spacing");
     }
     writeDesignPair(sheet);
@@ -344,24 +240,25 @@ TreeCommandResult convertDesign(const TreeFields& fields) {
 }
 
 TreeCommandResult convertSchedule(const TreeFields& fields, PipeConversion conversion) {
-    std::vector<std::string> names;
+    std::vector<TreeField> diameters;
     for (std::size_t i = 0; i < kBranchRows; ++i) {
-        for (const char* base : {"txtLongBranchDia", "txtShortBranchDia", "txtCrossDia"}) {
-            names.push_back(indexedName(base, i));
+        for (const TreeColumn column :
+             {TreeColumn::LongBranchDia, TreeColumn::ShortBranchDia, TreeColumn::CrossDia}) {
+            diameters.push_back(treeCell(column, i));
         }
     }
     for (std::size_t i = 0; i < kFeedRows; ++i) {
-        names.push_back(indexedName("txtFeedDia", i));
+        diameters.push_back(treeCell(TreeColumn::FeedDia, i));
     }
-    names.emplace_back("NipDia");
+    diameters.push_back(NipDia);
     TreeSheet sheet(fields);
-    const double threshold = fields.value("Thresh");
-    for (const std::string& name : names) {
-        const std::string& before = fields.text(name);
+    const double threshold = fields.value(Thresh);
+    for (const TreeField field : diameters) {
+        const std::string& before = fields.text(field);
         std::string after =
             convertPipeSize(before, conversion, pipeSizeBands(fields.units), threshold);
         if (after != before) {
-            sheet.write(name, std::move(after));
+            sheet.write(field, std::move(after));
         }
     }
     return sheet.done();
@@ -369,20 +266,17 @@ TreeCommandResult convertSchedule(const TreeFields& fields, PipeConversion conve
 
 TreeFields clearedFields(const TreeFields& fields) {
     TreeFields cleared = fields;
-    for (const std::string& name : treeEntryNames()) {
-        cleared.set(name, name == "Cfactor" ? "120" : "0");
-    }
-    for (const std::string& name : treeOutputNames()) {
-        cleared.set(name, "0");
+    for (const TreeField field : allTreeFields()) {
+        cleared.set(field, std::string(designText(field)));
     }
     cleared.shape = AreaShape::Square;
     cleared.slopeAlongBranch = false;
     return cleared;
 }
 
-std::size_t consecutiveRows(const TreeFields& fields, std::string_view base, std::size_t rows) {
+std::size_t consecutiveRows(const TreeFields& fields, TreeColumn column, std::size_t rows) {
     std::size_t count = 0;
-    while (count < rows && fields.value(base, count) != 0) {
+    while (count < rows && fields.value(column, count) != 0) {
         ++count;
     }
     return count;

@@ -13,8 +13,9 @@
 #include "core/FieldRule.h"
 #include "core/PipeTable.h"
 #include "core/Units.h"
+#include "tree/TreeFieldTexts.h"
 
-// The tree calculator's fields as a record of texts, the checks a field gets when it is left,
+// The checks a field gets when it is left,
 // the mode switch, Convert and the pipe schedule buttons. The window owns the controls; every
 // rule about their texts lives here so that the window and the command line agree digit for
 // digit.
@@ -26,71 +27,28 @@ inline constexpr std::string_view kTreeErrorTitle = "Tree Calculator Error";
 inline constexpr std::string_view kCrossDiameterErrorTitle = "Tree Calcuation Error";
 inline constexpr std::string_view kEnglishDensityCaption = "Density (gpm/sq. ft.)";
 
-inline constexpr std::size_t kBranchRows = 10;  // branch and cross-main rows
-inline constexpr std::size_t kFeedRows = 5;     // feed-main sections
-
-// Shape factor options of the demand area, in the window's order.
-enum class AreaShape { Square, Medium, Long, Longest };
-inline constexpr std::array<std::string_view, 4> kShapeOptionNames = {"SquareArea", "MediumArea",
-                                                                      "LongArea", "LongestArea"};
 // Length of the demand area along the branch lines per √area: 1.0, 1.2, 1.4, 2.0.
 double shapeFactor(AreaShape shape);
-
-// "txtLongBranchDia(3)".
-std::string indexedName(std::string_view base, std::size_t index);
 
 // English exactly when `Label46` reads "Density (gpm/sq. ft.)".
 UnitSystem treeUnits(std::string_view densityCaption);
 
-// Every text field of the window, by control name, and the state of its options.
-struct TreeFields {
-    UnitSystem units = UnitSystem::English;
-    bool headsMode = false;  // `HeadsMEHP` selected; else `DenArea`
-    AreaShape shape = AreaShape::Square;
-    bool slopeAlongBranch = false;  // `SlopeDirection` ticked
-    std::map<std::string, std::string, std::less<>> texts;
-
-    const std::string& text(std::string_view name) const;
-    // The value of a field's text; a text that is not a number (or a missing field) reads 0.
-    double value(std::string_view name) const;
-    double value(std::string_view base, std::size_t index) const;
-    // Writes a field as the window does: an output field reformats a number it is given.
-    void set(std::string_view name, std::string text);
-};
-
-// The entry fields (with their design texts) and the output fields, in the window's order.
-const std::vector<std::string>& treeEntryNames();
-const std::vector<std::string>& treeOutputNames();
-bool isOutputField(std::string_view name);
-
 // The design state: every field at its default, Density-Area mode, shape 1.0.
 TreeFields designTreeFields(UnitSystem units);
 
-// The display pattern of an output field in a unit system ("###0.0" for flows; "###0.00" or
-// "###0.000" for pressures); empty for other fields.
-std::string_view outputPattern(std::string_view name, UnitSystem units);
-// What an output field shows after it was given `text`: a number in its pattern, any other
-// text as it is.
-std::string shownOutput(std::string_view name, std::string_view text, UnitSystem units);
-
-// Display patterns of the design fields.
-std::string_view pressurePattern(UnitSystem units);  // "###0.00" | "###0.000"
+// Display patterns of the design fields (pressures: `pressurePattern`).
 std::string_view densityPattern(UnitSystem units);   // "###0.00" | "###0.0"
 std::string_view areaPattern(UnitSystem units);      // "###0"    | "###0.0"
 
 // ---- Field checks ---------------------------------------------------------------------------
 
-// The check of a field or control array ("txtCrossDia") when it is left, in a unit system,
-// with the title its message is shown under; nullopt for a name that has no check.
+// The check of a field when it is left, in a unit system, with the title its message is shown
+// under; the rows of a pipe column share the column's check. nullopt for a field that has none.
 struct TreeFieldRule {
     FieldRule rule;
     std::string_view title;
 };
-std::optional<TreeFieldRule> treeFieldRule(std::string_view name, UnitSystem units);
-// The control-array name of a field ("txtCrossDia" for "txtCrossDia(3)"), else the name.
-std::string_view arrayBase(std::string_view name);
-// The number of rows of a control array (10 or 5); 0 for a single field.
-std::size_t arrayRows(std::string_view base);
+std::optional<TreeFieldRule> treeFieldRule(TreeField field, UnitSystem units);
 
 // ---- Commands -------------------------------------------------------------------------------
 
@@ -103,7 +61,7 @@ struct TreeMessage {
 // The outcome of a command: the field writes in the order they were made (each text as the
 // field then shows it) and the message that ended the command, if any.
 struct TreeCommandResult {
-    std::vector<std::pair<std::string, std::string>> writes;
+    std::vector<std::pair<TreeField, std::string>> writes;
     std::optional<TreeMessage> message;
     // Calc&Dem's exact balance check, after a completed calculation.
     std::optional<BalanceCheck> balance;
@@ -119,24 +77,22 @@ class TreeSheet {
     explicit TreeSheet(const TreeFields& fields) : fields_(fields) {}
     const TreeFields& fields() const { return fields_; }
     UnitSystem units() const { return fields_.units; }
-    double value(std::string_view name) const { return fields_.value(name); }
-    double value(std::string_view base, std::size_t index) const {
-        return fields_.value(base, index);
-    }
-    const std::string& text(std::string_view name) const { return fields_.text(name); }
+    double value(TreeField field) const { return fields_.value(field); }
+    double value(TreeColumn column, std::size_t row) const { return fields_.value(column, row); }
+    const std::string& text(TreeField field) const { return fields_.text(field); }
     // Writes a text (an output field reformats it) and returns the value now shown.
-    double write(std::string_view name, std::string text);
+    double write(TreeField field, std::string text);
     // Writes a value in a display pattern and returns the value now shown.
-    double writeFormatted(std::string_view name, double value, std::string_view pattern);
+    double writeFormatted(TreeField field, double value, std::string_view pattern);
     // Writes an output field's value in its own pattern and returns the value now shown.
-    double writeOutput(std::string_view name, double value);
+    double writeOutput(TreeField field, double value);
 
     TreeCommandResult fail(std::string message, std::string_view title = kTreeErrorTitle);
     TreeCommandResult done();
 
   private:
     TreeFields fields_;
-    std::vector<std::pair<std::string, std::string>> writes_;
+    std::vector<std::pair<TreeField, std::string>> writes_;
 };
 
 // Values far beyond any pipe system (a file may hold them) can overflow a calculation: such a
@@ -161,6 +117,6 @@ TreeCommandResult convertSchedule(const TreeFields& fields, PipeConversion conve
 TreeFields clearedFields(const TreeFields& fields);
 
 // Heads on one side of a branch line: consecutive non-zero diameters from row 1.
-std::size_t consecutiveRows(const TreeFields& fields, std::string_view base, std::size_t rows);
+std::size_t consecutiveRows(const TreeFields& fields, TreeColumn column, std::size_t rows);
 
 }  // namespace floquist::tree

@@ -37,10 +37,10 @@ bool isWhole(double v) {
     return std::floor(v) == v;
 }
 
-std::vector<double> leadingRows(const TreeFields& fields, std::string_view base, std::size_t rows) {
+std::vector<double> leadingRows(const TreeFields& fields, TreeColumn column, std::size_t rows) {
     std::vector<double> out;
-    for (std::size_t i = 0; i < consecutiveRows(fields, base, rows); ++i) {
-        out.push_back(fields.value(base, i));
+    for (std::size_t i = 0; i < consecutiveRows(fields, column, rows); ++i) {
+        out.push_back(fields.value(column, i));
     }
     return out;
 }
@@ -50,54 +50,56 @@ std::vector<double> leadingRows(const TreeFields& fields, std::string_view base,
 std::optional<std::string> checkDesignValues(const TreeFields& f) {
     const bool english = f.units == UnitSystem::English;
     const Limits lim = limits(f.units);
-    if (f.value("HdSp") < 0) {
+    if (f.value(TreeField::HdSp) < 0) {
         return "Head spacing should be a positive number";
     }
-    if (f.value("LineSp") < 0) {
+    if (f.value(TreeField::LineSp) < 0) {
         return "Line spacing should be a positive number";
     }
-    if (f.value("HdSp") == 0) {
+    if (f.value(TreeField::HdSp) == 0) {
         return "Head spacing must be greater than 0: enter the spacing of the heads along a "
                "branch line.";
     }
-    if (f.value("LineSp") == 0) {
+    if (f.value(TreeField::LineSp) == 0) {
         return "Line spacing must be greater than 0: enter the spacing of the branch lines.";
     }
     // In # Heads-Pres. mode Density and Area are not typed: Calc&Area works them out.
-    if (f.headsMode && (f.value("Den") == 0 || f.value("Area") == 0)) {
+    if (f.headsMode && (f.value(TreeField::Den) == 0 || f.value(TreeField::Area) == 0)) {
         return "No demand area calculated: press Calc&Area first. It works out Density and "
                "Area from # of Heads and MEHP Pres.";
     }
-    const double density = f.value("Den");
+    const double density = f.value(TreeField::Den);
     if (density < 0.01 || density > lim.densityMax) {
         return english ? "Density must be a positive number less than 4.0 gpm/sq. ft."
                        : "Density must be a positive number less than 160.0 mm/sq. m";
     }
-    const double area = f.value("Area");
+    const double area = f.value(TreeField::Area);
     if (area < 1 || area > lim.areaMax) {
         return english ? "Area must be a positive number less than 10,000 sq. ft."
                        : "Area must be a positive number less than 930 sq. m";
     }
-    if (!isWhole(f.value("FL")) || !isWhole(f.value("HL")) || !isWhole(f.value("OH"))) {
+    if (!isWhole(f.value(TreeField::FL)) || !isWhole(f.value(TreeField::HL)) ||
+        !isWhole(f.value(TreeField::OH))) {
         return "Full Lines Flowing, Heads per Full Line and Heads on Odd Line must be whole "
                "numbers. Check demand area numbers.";
     }
-    if (f.value("FL") * f.value("HL") + f.value("OH") != f.value("Heads")) {
+    if (f.value(TreeField::FL) * f.value(TreeField::HL) + f.value(TreeField::OH) !=
+        f.value(TreeField::Heads)) {
         return "Insufficient number of heads flowing. Check demand area numbers.";
     }
-    const double endHead = f.value("MEHP");
+    const double endHead = f.value(TreeField::MEHP);
     if (endHead < lim.endHeadMin || endHead > lim.endHeadMax) {
         return english ? "Enter Positive value for Design Pressure between 1 and 350 psi or "
                          "calculate Demand Area with CalcArea."
                        : "Enter Positive value for Design Pressure between .069 and 24.1 bar or "
                          "calculate Demand Area with CalcArea.";
     }
-    const double K = f.value("Kfactor");
+    const double K = f.value(TreeField::Kfactor);
     if (!(K > 0) || K > lim.kMax) {
         return english ? "Kfactor must be a positive number less than 30 gpm/psi^.5"
                        : "Kfactor must be a positive number less than 430 lpm/bar^.5";
     }
-    if (area < f.value("HdSp") * f.value("LineSp")) {
+    if (area < f.value(TreeField::HdSp) * f.value(TreeField::LineSp)) {
         return "Design Area too small";
     }
     return std::nullopt;
@@ -108,37 +110,37 @@ std::optional<std::string> checkPipes(const TreeFields& f) {
     const Limits lim = limits(f.units);
     const auto outside = [](double v, double high) { return v < 0 || v > high; };
     for (std::size_t k = 0; k < kFeedRows; ++k) {
-        if (outside(f.value("txtFeedDia", k), lim.feedDiaMax)) {
+        if (outside(f.value(TreeColumn::FeedDia, k), lim.feedDiaMax)) {
             return english ? "Feed Main Diameter must be a positive number less than 18 in."
                            : "Feed Main Diameter must be a positive number less than 460 mm";
         }
-        if (f.value("txtFeedLength", k) < 0) {
+        if (f.value(TreeColumn::FeedLength, k) < 0) {
             return "Feed Main Length must be a positive number";
         }
     }
-    if (outside(f.value("NipDia"), lim.nippleDiaMax)) {
+    if (outside(f.value(TreeField::NipDia), lim.nippleDiaMax)) {
         return english ? "Riser Nipple Diameter must be between 0.0 and 10.0 in.  Zero denotes "
                          "no Riser Nipple"
                        : "Riser Nipple Diameter must be between 0.0 and 254 mm.  Zero denotes no "
                          "Riser Nipple";
     }
-    if (f.value("NipLength") < 0) {
+    if (f.value(TreeField::NipLength) < 0) {
         return "Riser Nipple Length must be a positive number";
     }
     for (std::size_t i = 0; i < kBranchRows; ++i) {
-        if (outside(f.value("txtLongBranchDia", i), lim.branchDiaMax)) {
+        if (outside(f.value(TreeColumn::LongBranchDia, i), lim.branchDiaMax)) {
             return english ? "Long Branch Diameter must be a positive number less than 10 in."
                            : "Long Branch Diameter must be a positive number less than 254 mm";
         }
-        if (outside(f.value("txtShortBranchDia", i), lim.branchDiaMax)) {
+        if (outside(f.value(TreeColumn::ShortBranchDia, i), lim.branchDiaMax)) {
             return english ? "Short Branch Diameter must be a positive number less than 10 in."
                            : "Short Branch Diameter must be a positive number less than 254 mm";
         }
-        if (outside(f.value("txtCrossDia", i), lim.crossDiaMax)) {
+        if (outside(f.value(TreeColumn::CrossDia, i), lim.crossDiaMax)) {
             return english ? "Long Branch Diameter must be a positive number less than 12 in."
                            : "Long Branch Diameter must be a positive number less than 305 mm";
         }
-        if (f.value("txtCrossNo", i) < 0) {
+        if (f.value(TreeColumn::CrossNo, i) < 0) {
             return "No. of Cross Main Segments must be a positive number";
         }
     }
@@ -150,7 +152,7 @@ std::optional<std::string> checkPipes(const TreeFields& f) {
 std::optional<std::string> checkCrossRows(const TreeFields& f) {
     std::optional<std::size_t> emptyRow;
     for (std::size_t i = 0; i < kBranchRows; ++i) {
-        const double count = f.value("txtCrossNo", i);
+        const double count = f.value(TreeColumn::CrossNo, i);
         const std::string row = "Cross Data row " + std::to_string(i + 1);
         if (count == 0) {
             emptyRow = emptyRow.value_or(i);
@@ -162,7 +164,7 @@ std::optional<std::string> checkCrossRows(const TreeFields& f) {
         if (count > kMaxCrossSegments) {
             return row + ": the number of segments must not be above 10000.";
         }
-        if (f.value("txtCrossDia", i) == 0) {
+        if (f.value(TreeColumn::CrossDia, i) == 0) {
             return row + " has " + std::to_string(static_cast<long long>(count)) +
                    " segment(s) but no diameter: enter its diameter.";
         }
@@ -177,20 +179,20 @@ std::optional<std::string> checkCrossRows(const TreeFields& f) {
 
 std::optional<std::string> checkRest(const TreeFields& f) {
     const bool english = f.units == UnitSystem::English;
-    const double elevation = f.value("Elev");
+    const double elevation = f.value(TreeField::Elev);
     if (elevation < 0 || elevation > limits(f.units).elevationMax) {
         return english ? "Elevation must be a positive number less than 150 ft."
                        : "Elevation must be a positive number less than 46 m";
     }
-    const double C = f.value("Cfactor");
+    const double C = f.value(TreeField::Cfactor);
     if (C < 35 || C > 200) {
         return "C factor must be a positive number between 35 and 200";
     }
-    const double slope = f.value("Slope");
+    const double slope = f.value(TreeField::Slope);
     if (slope < 0 || slope > 45) {
         return "Roof slope should be a number between 0 and 45 degrees";
     }
-    if (f.value("OH") >= f.value("HL")) {
+    if (f.value(TreeField::OH) >= f.value(TreeField::HL)) {
         return "Number of heads on odd line must be less than number of heads on full line";
     }
     return std::nullopt;
@@ -271,30 +273,30 @@ LineBalance walkLine(const TreeDesign& d, int flowing, double p0, bool nippleWhe
 TreeDesign readTreeDesign(const TreeFields& f) {
     TreeDesign d;
     d.units = f.units;
-    d.K = f.value("Kfactor");
-    d.C = f.value("Cfactor");
-    d.headSpacing = f.value("HdSp");
-    d.lineSpacing = f.value("LineSp");
-    d.nippleDia = f.value("NipDia");
-    d.nippleLength = f.value("NipLength");
-    const double slope = 1 / std::cos(kTwoPi * f.value("Slope") / 360);
+    d.K = f.value(TreeField::Kfactor);
+    d.C = f.value(TreeField::Cfactor);
+    d.headSpacing = f.value(TreeField::HdSp);
+    d.lineSpacing = f.value(TreeField::LineSp);
+    d.nippleDia = f.value(TreeField::NipDia);
+    d.nippleLength = f.value(TreeField::NipLength);
+    const double slope = 1 / std::cos(kTwoPi * f.value(TreeField::Slope) / 360);
     d.sb = f.slopeAlongBranch ? slope : 1.0;
     d.sm = f.slopeAlongBranch ? 1.0 : slope;
-    d.longDia = leadingRows(f, "txtLongBranchDia", kBranchRows);
-    d.shortDia = leadingRows(f, "txtShortBranchDia", kBranchRows);
-    d.feedDia = leadingRows(f, "txtFeedDia", kFeedRows);
+    d.longDia = leadingRows(f, TreeColumn::LongBranchDia, kBranchRows);
+    d.shortDia = leadingRows(f, TreeColumn::ShortBranchDia, kBranchRows);
+    d.feedDia = leadingRows(f, TreeColumn::FeedDia, kFeedRows);
     for (std::size_t k = 0; k < d.feedDia.size(); ++k) {
-        d.feedLength.push_back(f.value("txtFeedLength", k));
+        d.feedLength.push_back(f.value(TreeColumn::FeedLength, k));
     }
     for (std::size_t r = 0; r < kBranchRows; ++r) {
-        const double count = f.value("txtCrossNo", r);
+        const double count = f.value(TreeColumn::CrossNo, r);
         for (double j = 0; j < count; ++j) {
-            d.crossSegments.push_back(f.value("txtCrossDia", r));
+            d.crossSegments.push_back(f.value(TreeColumn::CrossDia, r));
         }
     }
-    d.HL = f.value("HL");
-    d.FL = f.value("FL");
-    d.OH = f.value("OH");
+    d.HL = f.value(TreeField::HL);
+    d.FL = f.value(TreeField::FL);
+    d.OH = f.value(TreeField::OH);
     return d;
 }
 
@@ -330,7 +332,7 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     }
     const double nH = static_cast<double>(d.nL() + d.nS());
     const double nC = static_cast<double>(d.crossSegments.size());
-    const double heads = fields.value("Heads");
+    const double heads = fields.value(TreeField::Heads);
     if (heads < 1 || heads > 100 || heads > nH * nC) {
         return sheet.fail(
             "Heads must be a positive number less than 100, and must be less than the number of "
@@ -341,7 +343,7 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     }
 
     writeDesignPair(sheet);
-    const double p0 = sheet.write("HPres", sheet.text("MEHP"));
+    const double p0 = sheet.write(TreeField::HPres, sheet.text(TreeField::MEHP));
     if (!(p0 > 0)) {
         // The recomputed end-head pressure rounds to 0: no head would discharge.
         return sheet.fail(fields.units == UnitSystem::English
@@ -362,24 +364,25 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
         odd = walkLine(d, static_cast<int>(d.OH), p0, false);
     }
     const double P = remote.P;
-    sheet.writeOutput("LPres", P - p0);
+    sheet.writeOutput(TreeField::LPres, P - p0);
 
     // Cross main: every running value is read back as the field shows it.
     const double crossStep = d.sm * d.lineSpacing;
-    double cross = sheet.writeOutput("CPres", P);
-    double flow = sheet.writeOutput("Flow", remote.KLine * std::sqrt(P));
+    double cross = sheet.writeOutput(TreeField::CPres, P);
+    double flow = sheet.writeOutput(TreeField::Flow, remote.KLine * std::sqrt(P));
     const auto passSegment = [&](std::size_t j) {
-        cross = sheet.writeOutput("CPres", cross + crossStep * d.HW(flow, d.crossSegments.at(j)));
+        cross = sheet.writeOutput(TreeField::CPres,
+                                  cross + crossStep * d.HW(flow, d.crossSegments.at(j)));
     };
     const std::size_t fullLines = static_cast<std::size_t>(d.FL);
     for (std::size_t v = 0; v + 1 < fullLines; ++v) {
         passSegment(v);
-        flow = sheet.writeOutput("Flow", flow + remote.KLine * std::sqrt(cross));
+        flow = sheet.writeOutput(TreeField::Flow, flow + remote.KLine * std::sqrt(cross));
     }
     std::size_t next = fullLines > 0 ? fullLines - 1 : 0;
     if (d.OH > 0) {
         passSegment(next);
-        flow = sheet.writeOutput("Flow", flow + odd.KLine * std::sqrt(cross));
+        flow = sheet.writeOutput(TreeField::Flow, flow + odd.KLine * std::sqrt(cross));
         ++next;
     }
     for (std::size_t j = next; j < d.crossSegments.size(); ++j) {
@@ -387,22 +390,25 @@ TreeCommandResult calculateDemand(const TreeFields& fields) {
     }
 
     // Feed main: equivalent lengths, no slope and no fittings.
-    double feed = sheet.writeOutput("FPres", cross);
+    double feed = sheet.writeOutput(TreeField::FPres, cross);
     for (std::size_t k = 0; k < d.feedDia.size(); ++k) {
-        feed = sheet.writeOutput("FPres", feed + d.feedLength[k] * d.HW(flow, d.feedDia[k]));
+        feed =
+            sheet.writeOutput(TreeField::FPres, feed + d.feedLength[k] * d.HW(flow, d.feedDia[k]));
     }
 
-    const double elevation = sheet.writeOutput(
-        "EPres", fields.value("Elev") * treeConstants(fields.units).elevationPressure);
-    const double pressure = sheet.writeOutput("Pres", feed + elevation);
-    const double crossLoss = sheet.writeOutput("CPres", cross - P);
-    sheet.writeOutput("FPres", feed - crossLoss - P);
+    const double elevation =
+        sheet.writeOutput(TreeField::EPres, fields.value(TreeField::Elev) *
+                                                treeConstants(fields.units).elevationPressure);
+    const double pressure = sheet.writeOutput(TreeField::Pres, feed + elevation);
+    const double crossLoss = sheet.writeOutput(TreeField::CPres, cross - P);
+    sheet.writeOutput(TreeField::FPres, feed - crossLoss - P);
 
     const double systemK = flow / std::pow(pressure - elevation, kSystemCurveExponent);
-    const double averageFlow = sheet.writeOutput("AFlow", sheet.value("Den") * sheet.value("Area"));
-    const double averagePressure =
-        sheet.writeOutput("APres", std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
-    sheet.writeOutput("APres", averagePressure + elevation);
+    const double averageFlow = sheet.writeOutput(
+        TreeField::AFlow, sheet.value(TreeField::Den) * sheet.value(TreeField::Area));
+    const double averagePressure = sheet.writeOutput(
+        TreeField::APres, std::pow(averageFlow / systemK, kHazenWilliamsFlowExponent));
+    sheet.writeOutput(TreeField::APres, averagePressure + elevation);
     TreeCommandResult result = refuseOverflow(fields, sheet.done());
     if (result.ok()) {
         result.balance = checkTreeBalance(sheet.fields());

@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/NumberFormat.h"
 #include "core/CheckedFileRead.h"
+#include "core/NumberFormat.h"
 #include "core/RecordFile.h"
+#include "tree/TreeData.h"
 
 namespace floquist::tree {
 
 namespace {
 
-
+using enum TreeField;
 using Quantity = calcfile::Quantity;
 
 // How a number line is converted and shown.
@@ -41,28 +42,28 @@ NumberLine rowLine(NumberLine line) {
 }
 
 struct FieldLine {
-    std::string name;
+    TreeField field;
     NumberLine line;
 };
 
 // The number fields of lines 4 to 63.
 std::vector<FieldLine> designLines() {
     std::vector<FieldLine> lines = {
-        {"Den", kDensity},      {"Area", kArea},   {"Heads", kCount},   {"MEHP", kPressure},
-        {"Kfactor", kKFactor},  {"HdSp", kLength}, {"LineSp", kLength}, {"NipDia", kDiameter},
-        {"NipLength", kLength}, {"Elev", kLength},
+        {Den, kDensity},      {Area, kArea},   {Heads, kCount},   {MEHP, kPressure},
+        {Kfactor, kKFactor},  {HdSp, kLength}, {LineSp, kLength}, {NipDia, kDiameter},
+        {NipLength, kLength}, {Elev, kLength},
     };
-    const std::array<std::pair<const char*, NumberLine>, 6> columns = {{
-        {"txtLongBranchDia", rowLine(kDiameter)},
-        {"txtShortBranchDia", rowLine(kDiameter)},
-        {"txtCrossDia", rowLine(kDiameter)},
-        {"txtCrossNo", rowLine(kCount)},
-        {"txtFeedDia", rowLine(kDiameter)},
-        {"txtFeedLength", rowLine(kLength)},
+    const std::array<std::pair<TreeColumn, NumberLine>, 6> columns = {{
+        {TreeColumn::LongBranchDia, rowLine(kDiameter)},
+        {TreeColumn::ShortBranchDia, rowLine(kDiameter)},
+        {TreeColumn::CrossDia, rowLine(kDiameter)},
+        {TreeColumn::CrossNo, rowLine(kCount)},
+        {TreeColumn::FeedDia, rowLine(kDiameter)},
+        {TreeColumn::FeedLength, rowLine(kLength)},
     }};
-    for (const auto& [base, line] : columns) {
-        for (std::size_t i = 0; i < arrayRows(base); ++i) {
-            lines.push_back({indexedName(base, i), line});
+    for (const auto& [column, line] : columns) {
+        for (std::size_t i = 0; i < columnRows(column); ++i) {
+            lines.push_back({treeCell(column, i), line});
         }
     }
     return lines;
@@ -70,11 +71,10 @@ std::vector<FieldLine> designLines() {
 
 // The number fields of lines 67 to 80.
 std::vector<FieldLine> resultLines() {
-    return {{"HL", kCount},       {"FL", kCount},         {"OH", kCount},
-            {"Cfactor", kCount},  {"Thresh", kThreshold}, {"Flow", kFlow},
-            {"Pres", kPressure},  {"AFlow", kFlow},       {"APres", kPressure},
-            {"HPres", kPressure}, {"LPres", kPressure},   {"CPres", kPressure},
-            {"FPres", kPressure}, {"EPres", kPressure}};
+    return {{HL, kCount},         {FL, kCount},       {OH, kCount},       {Cfactor, kCount},
+            {Thresh, kThreshold}, {Flow, kFlow},      {Pres, kPressure},  {AFlow, kFlow},
+            {APres, kPressure},   {HPres, kPressure}, {LPres, kPressure}, {CPres, kPressure},
+            {FPres, kPressure},   {EPres, kPressure}};
 }
 
 class Opening {
@@ -91,8 +91,8 @@ class Opening {
             f.line.quantity ? calcfile::convert(*stored, *f.line.quantity, from_, to_) : *stored;
         const std::string_view pattern =
             to_ == UnitSystem::English ? f.line.englishPattern : f.line.internationalPattern;
-        fields.set(f.name, f.line.zeroReadsZero && value == 0 ? std::string("0")
-                                                              : formatNumber(value, pattern));
+        fields.set(f.field, f.line.zeroReadsZero && value == 0 ? std::string("0")
+                                                               : formatNumber(value, pattern));
     }
 
   private:
@@ -149,7 +149,7 @@ TreeFileReadResult decode(RecordReader& reader, std::optional<UnitSystem> wanted
             fields.shape = static_cast<AreaShape>(i);
         }
     }
-    numbers.field(fields, {"Slope", kSlope});
+    numbers.field(fields, {Slope, kSlope});
     const std::optional<double> direction = reader.number();
     if (direction && *direction != 0 && *direction != 1) {
         reader.fail("the slope direction should be 0 or 1.");
@@ -177,16 +177,16 @@ RecordWriter treeFileWriter(const TreeFields& fields, TextEncoding encoding) {
     writer.logical(!fields.headsMode);
     writer.logical(fields.headsMode);
     for (const FieldLine& line : designLines()) {
-        writer.number(fields.value(line.name));
+        writer.number(fields.value(line.field));
     }
     for (std::size_t i = 0; i < 3; ++i) {
         writer.logical(fields.shape == static_cast<AreaShape>(i));
     }
     for (const FieldLine& line : resultLines()) {
-        writer.number(fields.value(line.name));
+        writer.number(fields.value(line.field));
     }
     writer.logical(fields.shape == AreaShape::Longest);
-    writer.number(fields.value("Slope"));
+    writer.number(fields.value(Slope));
     writer.number(fields.slopeAlongBranch ? 1 : 0);
     return writer;
 }
@@ -215,16 +215,16 @@ TreeFileReadResult readTreeFileBytes(std::string_view bytes, std::optional<UnitS
 
 std::vector<FileFieldProblem> treeFileProblems(const TreeFields& fields) {
     // The pair Convert, Calc&Area and Calc&Dem derive in the design mode: disabled fields.
-    const std::array<std::string_view, 2> derived =
-        fields.headsMode ? std::array<std::string_view, 2>{"Den", "Area"}
-                         : std::array<std::string_view, 2>{"Heads", "MEHP"};
+    const std::array<TreeField, 2> derived =
+        fields.headsMode ? std::array{Den, Area} : std::array{Heads, MEHP};
     std::vector<FileFieldProblem> problems;
-    for (const std::string& name : treeEntryNames()) {
-        if (std::find(derived.begin(), derived.end(), name) != derived.end()) {
+    for (const TreeField field : treeEntryFields()) {
+        if (std::find(derived.begin(), derived.end(), field) != derived.end()) {
             continue;
         }
-        if (const std::optional<TreeFieldRule> rule = treeFieldRule(name, fields.units)) {
-            checkFileField(problems, rule->title, rule->rule, name, fields.text(name));
+        if (const std::optional<TreeFieldRule> rule = treeFieldRule(field, fields.units)) {
+            checkFileField(problems, rule->title, rule->rule, std::string(treeFieldName(field)),
+                           fields.text(field));
         }
     }
     return problems;

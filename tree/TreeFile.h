@@ -8,7 +8,7 @@
 #include "core/FieldRule.h"
 #include "core/PathDeclaration.h"
 #include "core/RecordFile.h"
-#include "tree/TreeData.h"
+#include "tree/TreeFieldTexts.h"
 
 // The tree file (*.tre): the whole window, results included, in 83 lines, one field per line,
 // CR LF line ends.

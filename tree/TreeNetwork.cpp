@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "tree/TreeData.h"
 #include "tree/TreeDemand.h"
 
 namespace floquist::tree {
@@ -147,8 +148,8 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields) {
     TreeNetwork out;
     out.network.units = d.units;
     out.network.solve = network::SolveMode::Demand;
-    out.designPressure = fields.value("HPres");
-    out.elevationPressure = fields.value("EPres");
+    out.designPressure = fields.value(TreeField::HPres);
+    out.elevationPressure = fields.value(TreeField::EPres);
     NetworkBuilder build(d, out);
 
     // Cross-main node v joins line v + 1 (line 1: the most remote); segment v lies between
@@ -195,7 +196,7 @@ network::Network treeDesignNetwork(const TreeFields& fields, const std::string& 
     // gives the same elevation pressure, to a tenth of a millimetre.
     const double waterColumn =
         network::waterColumnPressure(net.units, network::HeadLossForm::Program);
-    const double elevation = fields.value("Elev");
+    const double elevation = fields.value(TreeField::Elev);
     const double height = std::abs(elevation * waterColumn - built.elevationPressure) <
                                   1e-9 * std::max(1.0, built.elevationPressure)
                               ? elevation

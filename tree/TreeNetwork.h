@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "tree/TreeFieldTexts.h"
 #include "network/Network.h"
-#include "tree/TreeData.h"
 
 // The tree design as a pipe network, as it stands: every flowing branch line of the demand
 // area with its open heads, the riser nipples, the cross main and the feed main, with the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "tree/TreeData.h"
 
 namespace floquist::tree {
 
@@ -35,8 +36,8 @@ class TreeReportWriter {
     }
 
   private:
-    std::string num(std::string_view name, std::string_view pattern) const {
-        return formatNumber(f_.value(name), pattern);
+    std::string num(TreeField field, std::string_view pattern) const {
+        return formatNumber(f_.value(field), pattern);
     }
     const char* unit(const char* english, const char* international) const {
         return english_ ? english : international;
@@ -87,14 +88,16 @@ class TreeReportWriter {
         plainBlack();
         if (!f_.headsMode) {
             labelled(unit("Density (gpm/sq. ft.)", "Density (mm/sq. m)"),
-                     num("Den", english_ ? "#,##0.00" : "#,##0.0"));
-            labelled(unit("Area (sq. ft.)", "Area (sq. m)"), num("Area", "#,##0"));
+                     num(TreeField::Den, english_ ? "#,##0.00" : "#,##0.0"));
+            labelled(unit("Area (sq. ft.)", "Area (sq. m)"), num(TreeField::Area, "#,##0"));
         } else {
-            labelled("# of Heads", english_ ? f_.text("Heads") : num("Heads", "#,##0"));
+            labelled("# of Heads",
+                     english_ ? f_.text(TreeField::Heads) : num(TreeField::Heads, "#,##0"));
             labelled(unit("Design Pressure (psi)", "Design Pressure (bar)"),
-                     num("MEHP", "#,##0.00"));
+                     num(TreeField::MEHP, "#,##0.00"));
         }
-        labelled(unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"), num("Kfactor", "#,##0.0"));
+        labelled(unit("K factor (gpm/psi^.5)", "K factor (lpm/bar^.5)"),
+                 num(TreeField::Kfactor, "#,##0.0"));
     }
 
     void treeData() {
@@ -105,14 +108,15 @@ class TreeReportWriter {
         r_.setColour(ReportColour::Black);
         r_.emptyLines(1);
         r_.setBold(false);
-        labelled(unit("Head Spacing (ft.)", "Head Spacing (m)"), num("HdSp", "#,##0.00"));
-        labelled(unit("Line Spacing (ft.)", "Line Spacing (m)"), num("LineSp", "#,##0.00"));
+        labelled(unit("Head Spacing (ft.)", "Head Spacing (m)"), num(TreeField::HdSp, "#,##0.00"));
+        labelled(unit("Line Spacing (ft.)", "Line Spacing (m)"),
+                 num(TreeField::LineSp, "#,##0.00"));
         labelled(unit("Riser Nipple Diameter (in.)", "Riser Nipple Diameter (mm)"),
-                 num("NipDia", "#,##0.000"));
+                 num(TreeField::NipDia, "#,##0.000"));
         labelled(unit("Riser Nipple Length (ft.)", "Riser Nipple Length (m)"),
-                 num("NipLength", "#,##0.00"));
-        labelled(unit("Elevation (ft.)", "Elevation (m)"), num("Elev", "#,##0.00"));
-        labelled("Roof Slope (deg.)", num("Slope", "#,##0.00"),
+                 num(TreeField::NipLength, "#,##0.00"));
+        labelled(unit("Elevation (ft.)", "Elevation (m)"), num(TreeField::Elev, "#,##0.00"));
+        labelled("Roof Slope (deg.)", num(TreeField::Slope, "#,##0.00"),
                  f_.slopeAlongBranch ? "Roof slope in direction of branch lines."
                                      : "Roof slope opposes branch line direction.");
     }
@@ -126,10 +130,10 @@ class TreeReportWriter {
         r_.emptyLines(1);
         r_.setBold(false);
         headings({{kLabelZone, "Long Line"}, {kPipeSecondZone, "Short Line"}});
-        const std::size_t nL = consecutiveRows(f_, "txtLongBranchDia", kBranchRows);
+        const std::size_t nL = consecutiveRows(f_, TreeColumn::LongBranchDia, kBranchRows);
         for (std::size_t i = 0; i < nL; ++i) {
-            columns(num(indexedName("txtLongBranchDia", i), "#,##0.000"),
-                    num(indexedName("txtShortBranchDia", i), "#,##0.000"), kPipeSecondZone);
+            columns(num(treeCell(TreeColumn::LongBranchDia, i), "#,##0.000"),
+                    num(treeCell(TreeColumn::ShortBranchDia, i), "#,##0.000"), kPipeSecondZone);
         }
     }
 
@@ -143,9 +147,9 @@ class TreeReportWriter {
         headings({{kLabelZone, unit("Diameter (in.)", "Diameter (mm)")},
                   {kPipeSecondZone, "Segments (#)"}});
         for (std::size_t i = 0; i < kBranchRows; ++i) {
-            if (f_.value("txtCrossDia", i) != 0) {
-                columns(num(indexedName("txtCrossDia", i), "#,##0.000"),
-                        num(indexedName("txtCrossNo", i), "#,##0"), kPipeSecondZone);
+            if (f_.value(TreeColumn::CrossDia, i) != 0) {
+                columns(num(treeCell(TreeColumn::CrossDia, i), "#,##0.000"),
+                        num(treeCell(TreeColumn::CrossNo, i), "#,##0"), kPipeSecondZone);
             }
         }
     }
@@ -158,9 +162,9 @@ class TreeReportWriter {
         headings({{kLabelZone, unit("Diameter (in.)", "Diameter (mm)")},
                   {kPipeSecondZone, unit("Length (ft.)", "Length (m)")}});
         for (std::size_t k = 0; k < kFeedRows; ++k) {
-            if (f_.value("txtFeedDia", k) != 0) {
-                columns(num(indexedName("txtFeedDia", k), "#,##0.000"),
-                        num(indexedName("txtFeedLength", k), "#,##0.00"), kPipeSecondZone);
+            if (f_.value(TreeColumn::FeedDia, k) != 0) {
+                columns(num(treeCell(TreeColumn::FeedDia, k), "#,##0.000"),
+                        num(treeCell(TreeColumn::FeedLength, k), "#,##0.00"), kPipeSecondZone);
             }
         }
     }
@@ -170,7 +174,7 @@ class TreeReportWriter {
         blueBold("Pipe Data");
         plainBlack();
         r_.emptyLines(1);
-        labelled("C factor", num("Cfactor", "#,##0"));
+        labelled("C factor", num(TreeField::Cfactor, "#,##0"));
         r_.emptyLines(2);
     }
 
@@ -178,9 +182,9 @@ class TreeReportWriter {
         blueBold("Demand Area");
         plainBlack();
         r_.emptyLines(1);
-        labelled("Full Lines Flowing", num("FL", "#,##0"));
-        labelled("Heads per Full Line", num("HL", "#,##0"));
-        labelled("Heads on Odd Line", num("OH", "#,##0"));
+        labelled("Full Lines Flowing", num(TreeField::FL, "#,##0"));
+        labelled("Heads per Full Line", num(TreeField::HL, "#,##0"));
+        labelled("Heads on Odd Line", num(TreeField::OH, "#,##0"));
     }
 
     void demand() {
@@ -189,13 +193,13 @@ class TreeReportWriter {
         plainBlack();
         r_.emptyLines(1);
         labelled(unit("Min. Density Flow (gpm)", "Min. Density Flow (lpm)"),
-                 num("Flow", "#,##0.0"));
+                 num(TreeField::Flow, "#,##0.0"));
         labelled(unit("Min. Density Pressure (psi)", "Min. Density Pressure (bar)"),
-                 num("Pres", "#,##0.00"));
+                 num(TreeField::Pres, "#,##0.00"));
         labelled(unit("Avg. Density Flow (gpm)", "Avg. Density Flow (lpm)"),
-                 num("AFlow", "#,##0.0"));
+                 num(TreeField::AFlow, "#,##0.0"));
         labelled(unit("Avg. Density Pressure (psi)", "Avg. Density Pressure (bar)"),
-                 num("APres", "#,##0.00"));
+                 num(TreeField::APres, "#,##0.00"));
     }
 
     void lossDetail() {
@@ -206,12 +210,12 @@ class TreeReportWriter {
         const struct {
             const char* english;
             const char* international;
-            const char* field;
-        } rows[] = {{"Head (psi)", "Head (bar)", "HPres"},
-                    {"Line (psi)", "Line (bar)", "LPres"},
-                    {"Cross (psi)", "Cross (bar)", "CPres"},
-                    {"Feed (psi)", "Feed (bar)", "FPres"},
-                    {"Elevation (psi)", "Elevation (bar)", "EPres"}};
+            TreeField field;
+        } rows[] = {{"Head (psi)", "Head (bar)", TreeField::HPres},
+                    {"Line (psi)", "Line (bar)", TreeField::LPres},
+                    {"Cross (psi)", "Cross (bar)", TreeField::CPres},
+                    {"Feed (psi)", "Feed (bar)", TreeField::FPres},
+                    {"Elevation (psi)", "Elevation (bar)", TreeField::EPres}};
         for (const auto& row : rows) {
             labelled(unit(row.english, row.international), num(row.field, "#,##0.00"));
         }

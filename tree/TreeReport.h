@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/ReportDocument.h"
-#include "tree/TreeData.h"
+#include "tree/TreeFieldTexts.h"
 
 // The printed report of the tree calculator: design data, tree data, branch line, cross main
 // and feed main pipes, pipe data, demand area, demand and loss detail, as the fields hold

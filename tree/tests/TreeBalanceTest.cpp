@@ -33,7 +33,7 @@ Typed workedExample() {
 Typed variant(Typed changes) {
     Typed typed = workedExample();
     for (const auto& change : changes) {
-        const auto same = [&change](const auto& t) { return std::string(t.first) == change.first; };
+        const auto same = [&change](const auto& t) { return t.first == change.first; };
         const auto it = std::find_if(typed.begin(), typed.end(), same);
         if (it == typed.end()) {
             typed.push_back(change);
@@ -129,11 +129,11 @@ TEST(TreeNetwork, WorkedExampleHasTwoLinesOfThreeHeads) {
 TEST(TreeNetwork, ClosedHeadsCarryFlowToTheMainAndDeadEndsAreLeftOut) {
     // Five long-side heads with three flowing, and an odd line of two: the odd line's open
     // heads are the two of the flowing stretch nearest the cross main.
-    TreeFields fields = fieldsOf(UnitSystem::English,
-                                 variant({{"Heads", "8"},
-                                          {"OH", "2"},
-                                          {"txtLongBranchDia(3)", "1.049"},
-                                          {"txtLongBranchDia(4)", "1.049"}}));
+    TreeFields fields =
+        fieldsOf(UnitSystem::English, variant({{TreeField::Heads, "8"},
+                                               {TreeField::OH, "2"},
+                                               {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
+                                               {treeCell(TreeColumn::LongBranchDia, 4), "1.049"}}));
     applyWrites(calculateDemand(fields), fields);
     const network::Network net = buildTreeNetwork(fields).network;
     std::vector<std::string> open;
@@ -161,75 +161,73 @@ struct TreeCase {
 std::vector<TreeCase> treeCases() {
     return {
         {"WorkedExample", UnitSystem::English, workedExample()},
-        {"OneHead",
-         UnitSystem::English,
-         variant({{"Heads", "1"},
-                  {"HL", "1"},
-                  {"FL", "1"},
-                  {"txtLongBranchDia(1)", "0"},
-                  {"txtLongBranchDia(2)", "0"}})},
-        {"ShortSideAndOddLine",
-         UnitSystem::English,
-         variant({{"Heads", "14"},
-                  {"HL", "5"},
-                  {"FL", "2"},
-                  {"OH", "4"},
-                  {"txtLongBranchDia(3)", "1.049"},
-                  {"txtShortBranchDia(0)", "1.049"},
-                  {"txtShortBranchDia(1)", "1.38"},
-                  {"txtCrossNo(0)", "6"}})},
-        {"OddLineNextToTheMain",
-         UnitSystem::English,
-         variant({{"Heads", "8"},
-                  {"HL", "3"},
-                  {"FL", "2"},
-                  {"OH", "2"},
-                  {"txtLongBranchDia(3)", "1.049"},
-                  {"txtLongBranchDia(4)", "1.049"}})},
-        {"RiserNipplesAndSlope",
-         UnitSystem::English,
-         variant({{"NipDia", "1.049"},
-                  {"NipLength", "2"},
-                  {"Slope", "30"},
-                  {"Elev", "20"},
-                  {"Cfactor", "150"}})},
-        {"NoFullLine",
-         UnitSystem::English,
-         variant({{"Heads", "2"}, {"HL", "3"}, {"FL", "0"}, {"OH", "2"}})},
+        {"OneHead", UnitSystem::English,
+         variant({{TreeField::Heads, "1"},
+                  {TreeField::HL, "1"},
+                  {TreeField::FL, "1"},
+                  {treeCell(TreeColumn::LongBranchDia, 1), "0"},
+                  {treeCell(TreeColumn::LongBranchDia, 2), "0"}})},
+        {"ShortSideAndOddLine", UnitSystem::English,
+         variant({{TreeField::Heads, "14"},
+                  {TreeField::HL, "5"},
+                  {TreeField::FL, "2"},
+                  {TreeField::OH, "4"},
+                  {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
+                  {treeCell(TreeColumn::ShortBranchDia, 0), "1.049"},
+                  {treeCell(TreeColumn::ShortBranchDia, 1), "1.38"},
+                  {treeCell(TreeColumn::CrossNo, 0), "6"}})},
+        {"OddLineNextToTheMain", UnitSystem::English,
+         variant({{TreeField::Heads, "8"},
+                  {TreeField::HL, "3"},
+                  {TreeField::FL, "2"},
+                  {TreeField::OH, "2"},
+                  {treeCell(TreeColumn::LongBranchDia, 3), "1.049"},
+                  {treeCell(TreeColumn::LongBranchDia, 4), "1.049"}})},
+        {"RiserNipplesAndSlope", UnitSystem::English,
+         variant({{TreeField::NipDia, "1.049"},
+                  {TreeField::NipLength, "2"},
+                  {TreeField::Slope, "30"},
+                  {TreeField::Elev, "20"},
+                  {TreeField::Cfactor, "150"}})},
+        {"NoFullLine", UnitSystem::English,
+         variant({{TreeField::Heads, "2"},
+                  {TreeField::HL, "3"},
+                  {TreeField::FL, "0"},
+                  {TreeField::OH, "2"}})},
         {"International",
          UnitSystem::International,
-         {{"Heads", "9"},
-          {"MEHP", "0.7"},
-          {"Kfactor", "80"},
-          {"HdSp", "3"},
-          {"LineSp", "3.5"},
-          {"txtLongBranchDia(0)", "26.64"},
-          {"txtLongBranchDia(1)", "26.64"},
-          {"txtLongBranchDia(2)", "35.05"},
-          {"txtShortBranchDia(0)", "26.64"},
-          {"txtCrossDia(0)", "52.5"},
-          {"txtCrossNo(0)", "5"},
-          {"txtFeedDia(0)", "77.92"},
-          {"txtFeedLength(0)", "60"},
-          {"HL", "4"},
-          {"FL", "2"},
-          {"OH", "1"}}},
+         {{TreeField::Heads, "9"},
+          {TreeField::MEHP, "0.7"},
+          {TreeField::Kfactor, "80"},
+          {TreeField::HdSp, "3"},
+          {TreeField::LineSp, "3.5"},
+          {treeCell(TreeColumn::LongBranchDia, 0), "26.64"},
+          {treeCell(TreeColumn::LongBranchDia, 1), "26.64"},
+          {treeCell(TreeColumn::LongBranchDia, 2), "35.05"},
+          {treeCell(TreeColumn::ShortBranchDia, 0), "26.64"},
+          {treeCell(TreeColumn::CrossDia, 0), "52.5"},
+          {treeCell(TreeColumn::CrossNo, 0), "5"},
+          {treeCell(TreeColumn::FeedDia, 0), "77.92"},
+          {treeCell(TreeColumn::FeedLength, 0), "60"},
+          {TreeField::HL, "4"},
+          {TreeField::FL, "2"},
+          {TreeField::OH, "1"}}},
         // Its own water column of 0.0978 bar/m: the elevation the network takes differs.
         {"InternationalTenMetresUp",
          UnitSystem::International,
-         {{"Heads", "4"},
-          {"MEHP", "0.7"},
-          {"Kfactor", "80"},
-          {"HdSp", "3"},
-          {"LineSp", "3.5"},
-          {"txtLongBranchDia(0)", "26.64"},
-          {"txtLongBranchDia(1)", "26.64"},
-          {"txtCrossDia(0)", "52.5"},
-          {"txtCrossNo(0)", "3"},
-          {"Elev", "10"},
-          {"HL", "2"},
-          {"FL", "2"},
-          {"OH", "0"}}},
+         {{TreeField::Heads, "4"},
+          {TreeField::MEHP, "0.7"},
+          {TreeField::Kfactor, "80"},
+          {TreeField::HdSp, "3"},
+          {TreeField::LineSp, "3.5"},
+          {treeCell(TreeColumn::LongBranchDia, 0), "26.64"},
+          {treeCell(TreeColumn::LongBranchDia, 1), "26.64"},
+          {treeCell(TreeColumn::CrossDia, 0), "52.5"},
+          {treeCell(TreeColumn::CrossNo, 0), "3"},
+          {TreeField::Elev, "10"},
+          {TreeField::HL, "2"},
+          {TreeField::FL, "2"},
+          {TreeField::OH, "0"}}},
     };
 }
 
@@ -256,7 +254,7 @@ TEST_P(TreeExactBalance, AgreesWithALoopBalanceOfTheSameNetwork) {
     expectSame(check.flow, exact.flow, "checked flow");
     expectSame(check.pressure, exact.supplyPressure, "checked pressure");
 
-    const double averageFlow = fields.value("AFlow");
+    const double averageFlow = fields.value(TreeField::AFlow);
     const std::optional<ExactRequirement> average = treeExactRequirement(net, averageFlow);
     ASSERT_TRUE(average);
     const test_support::LoopBalance atAverage = loopBalanceOf(net, average->headPressure);
@@ -265,9 +263,9 @@ TEST_P(TreeExactBalance, AgreesWithALoopBalanceOfTheSameNetwork) {
                "average pressure");
     expectSame(check.averagePressure, average->pressure, "checked average pressure");
 
-    RecordProperty("walk_flow", fields.text("Flow"));
+    RecordProperty("walk_flow", fields.text(TreeField::Flow));
     RecordProperty("exact_flow", formatNumber(exact.flow, "0.000"));
-    RecordProperty("walk_pressure", fields.text("Pres"));
+    RecordProperty("walk_pressure", fields.text(TreeField::Pres));
     RecordProperty("exact_pressure", formatNumber(exact.supplyPressure, "0.0000"));
 }
 
@@ -299,7 +297,7 @@ TEST_P(TreeExactBalance, AsTheNetworkCalculatorOpensItGivesTheSameBalance) {
         ASSERT_TRUE(node.x && node.y) << node.name;
         EXPECT_TRUE(places.insert({*node.x, *node.y}).second) << node.name << " shares a place";
         const bool source = node.kind == network::NodeKind::Source;
-        EXPECT_EQ(node.elevation == 0, source || fields.value("Elev") == 0) << node.name;
+        EXPECT_EQ(node.elevation == 0, source || fields.value(TreeField::Elev) == 0) << node.name;
     }
 }
 
@@ -323,10 +321,10 @@ TEST(TreeBalanceCheck, WorkedExampleSettles) {
 
 TEST(TreeBalanceCheck, AThinShortSideMovesTheWalkMoreThanOnePercent) {
     TreeFields fields = fieldsOf(UnitSystem::English,
-                                 variant({{"Heads", "10"},
-                                          {"HL", "5"},
-                                          {"txtShortBranchDia(0)", "0.824"},
-                                          {"txtShortBranchDia(1)", "0.824"}}));
+                                 variant({{TreeField::Heads, "10"},
+                                          {TreeField::HL, "5"},
+                                          {treeCell(TreeColumn::ShortBranchDia, 0), "0.824"},
+                                          {treeCell(TreeColumn::ShortBranchDia, 1), "0.824"}}));
     const TreeCommandResult result = calculateDemand(fields);
     ASSERT_TRUE(result.ok() && result.balance);
     const BalanceCheck& check = *result.balance;

@@ -1,4 +1,7 @@
+#include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +47,53 @@ class TreeCalcWindowTest : public CalculatorWindowFixture {
         return lines;
     }
 };
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The record's names are the window's controls, and every entry of the window is a field of
+// the record and every option or check box one of its options: a rename on either side fails
+// here rather than reading a default.
+TEST_F(TreeCalcWindowTest, TheFieldRecordNamesEveryControlOfTheWindow) {
+    openTree();
+    auto* window = program().windowAs<TreeCalc>(WindowId::Tree);
+    ASSERT_TRUE(window);
+    QSet<QString> entries;
+    for (const tree::TreeField field : tree::allTreeFields()) {
+        const QString name = qs(tree::treeFieldName(field));
+        entries.insert(name);
+        EXPECT_TRUE(window->findChild<QLineEdit*>(name)) << name.toStdString();
+    }
+    QSet<QString> options = {qs(tree::kDensityModeName), qs(tree::kHeadsModeName),
+                             qs(tree::kSlopeDirectionName)};
+    for (const std::string_view name : tree::kShapeOptionNames) {
+        options.insert(qs(name));
+    }
+    for (const QString& name : std::as_const(options)) {
+        auto* button = window->findChild<QAbstractButton*>(name);
+        EXPECT_TRUE(button && button->isCheckable()) << name.toStdString();
+    }
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(edit->objectName().isEmpty() || entries.contains(edit->objectName()))
+            << edit->objectName().toStdString();
+    }
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        EXPECT_TRUE(!button->isCheckable() || options.contains(button->objectName()))
+            << button->objectName().toStdString();
+    }
+    // A record set into the window comes back as it went in.
+    tree::TreeFields record = tree::designTreeFields(UnitSystem::English);
+    record.headsMode = true;
+    record.shape = tree::AreaShape::Long;
+    record.slopeAlongBranch = true;
+    record.texts[tree::TreeField::Heads] = "6";
+    record.texts[tree::treeCell(tree::TreeColumn::FeedLength, 4)] = "42";
+    record.texts[tree::treeCell(tree::TreeColumn::CrossNo, 9)] = "3";
+    record.texts[tree::TreeField::APres] = "19.59";
+    window->setFields(record);
+    EXPECT_EQ(window->fields(), record);
+}
 
 TEST_F(TreeCalcWindowTest, ExampleDesignThroughAreaDemandAndPaste) {
     openTree();

@@ -115,7 +115,11 @@ TEST_P(HostileTreeRecords, AreRefusedOrGiveSaneResults) {
         SCOPED_TRACE("line " + std::to_string(index + 1));
         ASSERT_GE(out.exitStatus, kTreeCommandOk);
         ASSERT_LE(out.exitStatus, kTreeCommandCalcMessage);
-        test_support::expectRefusedOrSane(out.exitStatus, out.output, out.error, isOutputField);
+        test_support::expectRefusedOrSane(
+            out.exitStatus, out.output, out.error, [](const std::string& name) {
+                const std::optional<TreeField> field = treeFieldNamed(name);
+                return field && isOutputField(*field);
+            });
     }
 }
 

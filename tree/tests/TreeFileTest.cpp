@@ -23,14 +23,15 @@ namespace fs = std::filesystem;
 
 // English, density 0.2 over 1500 sq. ft., one long pipe of 1.049 in., 10-ft head spacing.
 TreeFields englishDesign() {
-    TreeFields fields = treeDesign(UnitSystem::English, {{"Den", "0.2"},
-                                                         {"Area", "1500"},
-                                                         {"HdSp", "10"},
-                                                         {"txtLongBranchDia(0)", "1.049"},
-                                                         {"Thresh", "2.5"},
-                                                         {"Slope", "12"},
-                                                         {"Flow", "97.6"},
-                                                         {"Pres", "24.62"}});
+    TreeFields fields =
+        treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                         {TreeField::Area, "1500"},
+                                         {TreeField::HdSp, "10"},
+                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                                         {TreeField::Thresh, "2.5"},
+                                         {TreeField::Slope, "12"},
+                                         {TreeField::Flow, "97.6"},
+                                         {TreeField::Pres, "24.62"}});
     fields.shape = AreaShape::Longest;
     fields.slopeAlongBranch = true;
     return fields;
@@ -53,22 +54,21 @@ TEST(TreeFile, OpensInTheOtherUnitSystemConvertedAndFormatted) {
         readTreeFileBytes(treeFileContents(englishDesign()), UnitSystem::International);
     ASSERT_TRUE(read.ok()) << *read.error;
     EXPECT_EQ(read.fileUnits, UnitSystem::English);
-    const std::vector<std::pair<const char*, const char*>> expected = {
-        {"Den", "8.1"},
-        {"Area", "139.4"},
-        {"txtLongBranchDia(0)", "26.64"},
-        {"txtLongBranchDia(1)", "0"},
-        {"HdSp", "3.048"},
-        {"LineSp", "0.000"},
-        {"Thresh", "63.5"},
-        {"Slope", "12.0"},
-        {"Cfactor", "120"},
-        {"Flow", "369.5"},
-        {"Pres", "1.697"},
-        {"HPres", "0.000"},
-        {"Heads", "0"}};
+    const TypedFields expected = {{TreeField::Den, "8.1"},
+                                  {TreeField::Area, "139.4"},
+                                  {treeCell(TreeColumn::LongBranchDia, 0), "26.64"},
+                                  {treeCell(TreeColumn::LongBranchDia, 1), "0"},
+                                  {TreeField::HdSp, "3.048"},
+                                  {TreeField::LineSp, "0.000"},
+                                  {TreeField::Thresh, "63.5"},
+                                  {TreeField::Slope, "12.0"},
+                                  {TreeField::Cfactor, "120"},
+                                  {TreeField::Flow, "369.5"},
+                                  {TreeField::Pres, "1.697"},
+                                  {TreeField::HPres, "0.000"},
+                                  {TreeField::Heads, "0"}};
     for (const auto& [name, text] : expected) {
-        EXPECT_EQ(read.fields.text(name), text) << name;
+        EXPECT_EQ(read.fields.text(name), text) << treeFieldName(name);
     }
     EXPECT_EQ(read.fields.units, UnitSystem::International);
     EXPECT_EQ(read.fields.shape, AreaShape::Longest);
@@ -79,9 +79,9 @@ TEST(TreeFile, OpensInTheOtherUnitSystemConvertedAndFormatted) {
     const TreeFileReadResult same =
         readTreeFileBytes(treeFileContents(englishDesign()), UnitSystem::English);
     ASSERT_TRUE(same.ok());
-    EXPECT_EQ(same.fields.text("HdSp"), "10.00");
-    EXPECT_EQ(same.fields.text("Den"), "0.20");
-    EXPECT_EQ(same.fields.text("Kfactor"), "0.0");
+    EXPECT_EQ(same.fields.text(TreeField::HdSp), "10.00");
+    EXPECT_EQ(same.fields.text(TreeField::Den), "0.20");
+    EXPECT_EQ(same.fields.text(TreeField::Kfactor), "0.0");
 }
 
 TEST(TreeFile, AWindows1252FileKeepsItsEncodingThroughOpenAndSave) {
@@ -136,7 +136,7 @@ TEST(TreeFile, AFailedSaveLeavesTheEarlierFileWhole) {
     ASSERT_FALSE(writeTreeFile(path, englishDesign()));
     const TreeFileReadResult read = readTreeFile(path, std::nullopt);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.fields.text("txtLongBranchDia(0)"), "1.049");
+    EXPECT_EQ(read.fields.text(treeCell(TreeColumn::LongBranchDia, 0)), "1.049");
 
     const std::optional<std::string> error =
         writeTreeFile(folder / "missing" / "design.tre", englishDesign());
@@ -152,32 +152,33 @@ TEST(TreeFile, AFailedSaveLeavesTheEarlierFileWhole) {
 // calculations end with numbers in every field they write or with a message.
 TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
     // A design that calculates: short side, odd line, riser nipple, two cross sizes.
-    const TreeFields design = treeDesign(UnitSystem::English, {{"Den", "0.2"},
-                                                               {"Area", "1500"},
-                                                               {"Heads", "13"},
-                                                               {"MEHP", "18.37"},
-                                                               {"Kfactor", "5.6"},
-                                                               {"HdSp", "10"},
-                                                               {"LineSp", "12"},
-                                                               {"NipDia", "1.049"},
-                                                               {"NipLength", "1"},
-                                                               {"Elev", "20"},
-                                                               {"Slope", "10"},
-                                                               {"txtLongBranchDia(0)", "1.049"},
-                                                               {"txtLongBranchDia(1)", "1.38"},
-                                                               {"txtLongBranchDia(2)", "1.38"},
-                                                               {"txtLongBranchDia(3)", "1.61"},
-                                                               {"txtShortBranchDia(0)", "1.38"},
-                                                               {"txtShortBranchDia(1)", "1.61"},
-                                                               {"txtCrossDia(0)", "2.067"},
-                                                               {"txtCrossNo(0)", "3"},
-                                                               {"txtCrossDia(1)", "2.469"},
-                                                               {"txtCrossNo(1)", "3"},
-                                                               {"txtFeedDia(0)", "4.026"},
-                                                               {"txtFeedLength(0)", "200"},
-                                                               {"HL", "5"},
-                                                               {"FL", "2"},
-                                                               {"OH", "3"}});
+    const TreeFields design =
+        treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
+                                         {TreeField::Area, "1500"},
+                                         {TreeField::Heads, "13"},
+                                         {TreeField::MEHP, "18.37"},
+                                         {TreeField::Kfactor, "5.6"},
+                                         {TreeField::HdSp, "10"},
+                                         {TreeField::LineSp, "12"},
+                                         {TreeField::NipDia, "1.049"},
+                                         {TreeField::NipLength, "1"},
+                                         {TreeField::Elev, "20"},
+                                         {TreeField::Slope, "10"},
+                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                                         {treeCell(TreeColumn::LongBranchDia, 1), "1.38"},
+                                         {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
+                                         {treeCell(TreeColumn::LongBranchDia, 3), "1.61"},
+                                         {treeCell(TreeColumn::ShortBranchDia, 0), "1.38"},
+                                         {treeCell(TreeColumn::ShortBranchDia, 1), "1.61"},
+                                         {treeCell(TreeColumn::CrossDia, 0), "2.067"},
+                                         {treeCell(TreeColumn::CrossNo, 0), "3"},
+                                         {treeCell(TreeColumn::CrossDia, 1), "2.469"},
+                                         {treeCell(TreeColumn::CrossNo, 1), "3"},
+                                         {treeCell(TreeColumn::FeedDia, 0), "4.026"},
+                                         {treeCell(TreeColumn::FeedLength, 0), "200"},
+                                         {TreeField::HL, "5"},
+                                         {TreeField::FL, "2"},
+                                         {TreeField::OH, "3"}});
     ASSERT_TRUE(calculateDemand(design).ok());
     const std::vector<std::string> good = fileLines(treeFileContents(design));
     const char* variants[] = {"", "-1", "0", "7", "1e308", "1e-308", "abc", "#TRUE#", "\"x\""};
@@ -195,7 +196,8 @@ TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
                     const TreeCommandResult result = command(read.fields);
                     for (const auto& [name, text] : result.writes) {
                         EXPECT_TRUE(parseNumber(text))
-                            << "line " << line + 1 << " " << variant << ": " << name << " " << text;
+                            << "line " << line + 1 << " " << variant << ": " << treeFieldName(name)
+                            << " " << text;
                     }
                 }
             }

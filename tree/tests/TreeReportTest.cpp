@@ -40,21 +40,22 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST(TreeReport, HeadsPressureDesignBranchRowsAndSkippedCrossRows) {
-    const TreeFields fields = treeDesign(UnitSystem::English,
-                                         {{"Heads", "6"},
-                                          {"MEHP", "7"},
-                                          {"Kfactor", "5.6"},
-                                          {"txtLongBranchDia(0)", "1.049"},
-                                          {"txtLongBranchDia(1)", "1.049"},
-                                          {"txtLongBranchDia(2)", "1.38"},
-                                          {"txtShortBranchDia(0)", "1.049"},
-                                          {"txtCrossDia(0)", "2.067"},
-                                          {"txtCrossNo(0)", "4"},
-                                          {"txtCrossNo(1)", "3"},  // no diameter: not printed
-                                          {"txtFeedDia(0)", "2.469"},
-                                          {"txtFeedLength(0)", "1250"},
-                                          {"Flow", "1234.5"}},
-                                         true);
+    const TreeFields fields =
+        treeDesign(UnitSystem::English,
+                   {{TreeField::Heads, "6"},
+                    {TreeField::MEHP, "7"},
+                    {TreeField::Kfactor, "5.6"},
+                    {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+                    {treeCell(TreeColumn::LongBranchDia, 1), "1.049"},
+                    {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
+                    {treeCell(TreeColumn::ShortBranchDia, 0), "1.049"},
+                    {treeCell(TreeColumn::CrossDia, 0), "2.067"},
+                    {treeCell(TreeColumn::CrossNo, 0), "4"},
+                    {treeCell(TreeColumn::CrossNo, 1), "3"},  // no diameter: not printed
+                    {treeCell(TreeColumn::FeedDia, 0), "2.469"},
+                    {treeCell(TreeColumn::FeedLength, 0), "1250"},
+                    {TreeField::Flow, "1234.5"}},
+                   true);
     const ReportDocument report = buildTreeReport(fields, "");
     const std::vector<std::string> lines = reportLines(report);
     ASSERT_GE(lines.size(), 7u);
@@ -84,11 +85,11 @@ TEST(TreeReport, HeadsPressureDesignBranchRowsAndSkippedCrossRows) {
 }
 
 TEST(TreeReport, InternationalPressuresPrintWithTwoDecimals) {
-    TreeFields fields = treeDesign(UnitSystem::International, {{"Den", "8.1"},
-                                                               {"Area", "139.4"},
-                                                               {"NipDia", "26.64"},
-                                                               {"Pres", "1.234"},
-                                                               {"HPres", "0.483"}});
+    TreeFields fields = treeDesign(UnitSystem::International, {{TreeField::Den, "8.1"},
+                                                               {TreeField::Area, "139.4"},
+                                                               {TreeField::NipDia, "26.64"},
+                                                               {TreeField::Pres, "1.234"},
+                                                               {TreeField::HPres, "0.483"}});
     fields.slopeAlongBranch = true;
     const std::vector<std::string> lines = reportLines(buildTreeReport(fields, "warehouse.tre"));
     for (const std::string& line : {

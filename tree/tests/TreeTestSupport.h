@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +8,11 @@
 
 namespace floquist::tree {
 
+// Field texts typed in, by field.
+using TypedFields = std::vector<std::pair<TreeField, const char*>>;
+
 // A design in the design state with some fields typed in.
-inline TreeFields treeDesign(UnitSystem units,
-                             std::initializer_list<std::pair<const char*, const char*>> typed,
+inline TreeFields treeDesign(UnitSystem units, const TypedFields& typed,
                              bool headsMode = false) {
     TreeFields fields = designTreeFields(units);
     fields.headsMode = headsMode;
@@ -21,28 +22,26 @@ inline TreeFields treeDesign(UnitSystem units,
     return fields;
 }
 
-// Field texts typed in, by control name.
-using TypedFields = std::vector<std::pair<const char*, const char*>>;
 
 // The worked example as typed in # Heads-Pres. mode: K 5.6 at 7 psi, 10 × 12 ft spacing, three
 // 1-in. pipes on the long side, a 2-in. cross main of four segments and 100 ft of 2-1/2-in.
 // feed main; two full lines of three heads. Density and area are left to Convert.
 inline TypedFields workedExampleTexts() {
-    return {{"Heads", "6"},
-            {"MEHP", "7"},
-            {"Kfactor", "5.6"},
-            {"HdSp", "10"},
-            {"LineSp", "12"},
-            {"txtLongBranchDia(0)", "1.049"},
-            {"txtLongBranchDia(1)", "1.049"},
-            {"txtLongBranchDia(2)", "1.049"},
-            {"txtCrossDia(0)", "2.067"},
-            {"txtCrossNo(0)", "4"},
-            {"txtFeedDia(0)", "2.469"},
-            {"txtFeedLength(0)", "100"},
-            {"HL", "3"},
-            {"FL", "2"},
-            {"OH", "0"}};
+    return {{TreeField::Heads, "6"},
+            {TreeField::MEHP, "7"},
+            {TreeField::Kfactor, "5.6"},
+            {TreeField::HdSp, "10"},
+            {TreeField::LineSp, "12"},
+            {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
+            {treeCell(TreeColumn::LongBranchDia, 1), "1.049"},
+            {treeCell(TreeColumn::LongBranchDia, 2), "1.049"},
+            {treeCell(TreeColumn::CrossDia, 0), "2.067"},
+            {treeCell(TreeColumn::CrossNo, 0), "4"},
+            {treeCell(TreeColumn::FeedDia, 0), "2.469"},
+            {treeCell(TreeColumn::FeedLength, 0), "100"},
+            {TreeField::HL, "3"},
+            {TreeField::FL, "2"},
+            {TreeField::OH, "0"}};
 }
 
 // The fields after a command's writes.
