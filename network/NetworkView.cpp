@@ -550,10 +550,10 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         painter.setPen(kMostDemanding);
         const QString text = QStringLiteral("most demanding: ") + qs(node.name);
         const QFontMetricsF bold(font, painter.device());
-        const QPointF toTheLeft(-kMostDemandingText.x() - bold.horizontalAdvance(text),
+        const QPointF leftOfRing(-kMostDemandingText.x() - bold.horizontalAdvance(text),
                            kMostDemandingText.y());
         const std::optional<QPointF> place =
-            places.place(bold, {text}, 0, {at + kMostDemandingText, at + toTheLeft});
+            places.place(bold, {text}, 0, {at + kMostDemandingText, at + leftOfRing});
         painter.drawText(place.value_or(at + kMostDemandingText), text);
     }
 
