@@ -26,7 +26,7 @@ void ReportDocument::printAt(const std::vector<ZonedItem>& items) {
     for (const ZonedItem& item : items) {
         const int zone = std::max(item.zone, nextFree);
         if (!item.text.empty()) {
-            line.items.push_back({item.text, style_, zone});
+            line.items.push_back({item.text, style_, zone, item.alignRight});
         }
         const int length = static_cast<int>(item.text.size());
         nextFree = zone + std::max(1, (length + kZoneWidth - 1) / kZoneWidth);
@@ -88,7 +88,12 @@ void ReportDocument::newPage(ReportOrientation turned) {
 std::string ReportDocument::lineText(std::size_t page, std::size_t line) const {
     std::string out;
     for (const ReportItem& item : pages_.at(page).lines.at(line).items) {
-        const std::size_t column = static_cast<std::size_t>(item.zone * kZoneWidth);
+        std::size_t column = static_cast<std::size_t>(item.zone * kZoneWidth);
+        if (item.alignRight) {
+            const std::size_t end = column + kZoneWidth - 2;
+            column = end > item.text.size() ? end - item.text.size() : 0;
+            column = std::max(column, out.empty() ? out.size() : out.size() + 1);
+        }
         if (out.size() < column) {
             out.resize(column, ' ');
         }

@@ -21,10 +21,14 @@ struct ReportStyle {
 // One item of a line: its text, the style in force when it was printed, and the print zone it
 // starts in (zone k starts k * kZoneWidth average character widths from the left margin).
 // Zones count from 0 here: the first print zone of a line, which reports leave empty, is 0.
+// An item aligned right ends two characters' widths before its zone's end (the space that
+// keeps it clear of a text starting in the next zone), so that the digits of a column of
+// numbers stand under one another.
 struct ReportItem {
     std::string text;
     ReportStyle style;
     int zone = 0;
+    bool alignRight = false;
 };
 
 // A picture drawn on the page, in twips from the page's top-left corner; a width or height
@@ -73,10 +77,11 @@ class ReportDocument {
     // Prints one line whose items stand at zones of their own choosing (first zone 0), so that
     // the values of a section stand in one column under their heading whatever the length of
     // the labels before them. A text that reaches into the next item's zone pushes that item to
-    // the following boundary, as in printLine.
+    // the following boundary, as in printLine. An item aligned right ends at its zone's end.
     struct ZonedItem {
         int zone;
         std::string text;
+        bool alignRight = false;
     };
     void printAt(const std::vector<ZonedItem>& items);
     // Prints a text of several lines (a result explained in words) from a zone, broken at

@@ -2,7 +2,8 @@
 // field checks, in the unit system it was saved in and converted into the other one,
 // Calc&Area when the file holds no demand area, then Calc&Dem (the walk along the branch
 // lines, cross main, riser nipples and feed main), written out as JSON. Nothing may crash or
-// hang, the exit status must be one the command documents, a refused file prints nothing,
+// hang, the exit status must be one the command documents, a refused file prints nothing, a
+// result the exact balance check finds unsettled prints the fields and the check's words,
 // and no output may show a number the calculation could not hold ("NaN", "Infinity").
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::optional<floquist::UnitSystem>(floquist::UnitSystem::English),
           std::optional<floquist::UnitSystem>(floquist::UnitSystem::International)}) {
         const TreeCommandOutput out = runTreeCalcOnBytes(bytes, units, TreeOutputFormat::Json);
-        check(out.exitStatus >= kTreeCommandOk && out.exitStatus <= kTreeCommandCalcMessage);
+        check(out.exitStatus >= kTreeCommandOk && out.exitStatus <= kTreeCommandUnsettled);
         check(out.exitStatus != kTreeCommandFileRefused ||
               (out.output.empty() && !out.error.empty()));
+        check(out.exitStatus != kTreeCommandUnsettled ||
+              (!out.output.empty() && !out.error.empty()));
         check(out.output.find("NaN") == std::string::npos);
         check(out.output.find("Infinity") == std::string::npos);
     }

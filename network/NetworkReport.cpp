@@ -28,29 +28,36 @@ void sectionTitle(ReportDocument& report, const std::string& title) {
 }
 
 // A column's heading: its name over its unit, so that no heading is wider than its column.
+// A column of numbers stands right-aligned, heading and all, so that its digits line up.
 struct Heading {
     std::string name;
     std::string unit;  // empty for a column without one
+    bool numbers = true;
 };
+
+// One line of a table: its items in the zones after the first, which reports leave empty.
+void columns(ReportDocument& report, const std::vector<Heading>& heads,
+             const std::vector<std::string>& items) {
+    std::vector<ReportDocument::ZonedItem> zoned;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        zoned.push_back({static_cast<int>(i) + 1, items[i], i < heads.size() && heads[i].numbers});
+    }
+    report.printAt(zoned);
+}
 
 void headings(ReportDocument& report, const std::vector<Heading>& heads) {
     report.setUnderline(true);
     report.setColour(ReportColour::Blue);
-    std::vector<std::string> names{""};
-    std::vector<std::string> units{""};
+    std::vector<std::string> names;
+    std::vector<std::string> units;
     for (const Heading& h : heads) {
         names.push_back(h.name);
         units.push_back(h.unit.empty() ? "" : "(" + h.unit + ")");
     }
-    report.printLine(names);
-    report.printLine(units);
+    columns(report, heads, names);
+    columns(report, heads, units);
     report.setUnderline(false);
     report.setColour(ReportColour::Black);
-}
-
-void row(ReportDocument& report, std::vector<std::string> items) {
-    items.insert(items.begin(), "");
-    report.printLine(items);
 }
 
 // A table over as many pages as it needs, its title and headings at the top of each page.
@@ -68,7 +75,7 @@ void table(ReportDocument& report, const std::string& title,
             sectionTitle(report, title + " (continued)");
             headings(report, heads);
         }
-        row(report, rowAt(i));
+        columns(report, heads, rowAt(i));
     }
 }
 
@@ -295,8 +302,8 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     const std::string q = unit(UnitQuantity::Flow, u);
     const std::string len = unit(UnitQuantity::Length, u);
 
-    std::vector<Heading> nodeHeads = {{"Node", ""},
-                                      {"Kind", ""},
+    std::vector<Heading> nodeHeads = {{"Node", "", false},
+                                      {"Kind", "", false},
                                       {"Elev.", len},
                                       {"K", unit(UnitQuantity::KFactor, u)},
                                       {"Min.", p}};
@@ -307,12 +314,12 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     table(report, "Nodes", nodeHeads, n.nodes.size(),
           [&](std::size_t i) { return nodeRow(n, r, i); });
 
-    std::vector<Heading> pipeHeads = {{"Pipe", ""},
-                                      {"From", ""},
-                                      {"To", ""},
+    std::vector<Heading> pipeHeads = {{"Pipe", "", false},
+                                      {"From", "", false},
+                                      {"To", "", false},
                                       {"Dia.", unit(UnitQuantity::Diameter, u)},
                                       {"Length", len},
-                                      {"Fittings", ""},
+                                      {"Fittings", "", false},
                                       {"Eq. L.", len},
                                       {"C", ""}};
     if (r != nullptr) {

@@ -124,7 +124,12 @@ std::vector<double> itemPositions(const ReportLine& line, ReportFonts& fonts,
         double x = item.zone * fonts.zoneWidth();
         // A text wider than its zones in the printer font pushes the next item on, so that at
         // least one character's width stays free between them.
-        const double gap = previousEnd > 0 ? fonts.zoneWidth() / ReportDocument::kZoneWidth : 0;
+        const double character = fonts.zoneWidth() / ReportDocument::kZoneWidth;
+        const double gap = previousEnd > 0 ? character : 0;
+        if (item.alignRight) {
+            x += fonts.zoneWidth() - 2 * character - fonts.width(item.text, item.style);
+            x = std::max(x, previousEnd + gap);
+        }
         while (x < previousEnd + gap) {
             x += fonts.zoneWidth();
         }

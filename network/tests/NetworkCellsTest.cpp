@@ -338,37 +338,57 @@ TEST(NetworkReport, ResultsStandInTheirColumnsInEitherUnitSystem) {
     EXPECT_TRUE(holds(pipes, "0.1123"));
     EXPECT_TRUE(holds(pipes, "(m/s)"));
 
-    // Each column's name, its unit and its values start at one place: no heading pushes the
-    // headings after it away from their values.
-    const auto starts = [](const std::string& line) {
-        std::vector<std::size_t> at;
+    // Each column's name, its unit and its values stand at one place: a column of text starts
+    // where its name starts, a column of numbers ends where its name ends, so that the digits
+    // of its values line up. No heading pushes the headings after it away from their values.
+    struct Span {
+        std::size_t start;
+        std::size_t end;
+    };
+    const auto spans = [](const std::string& line) {
+        std::vector<Span> at;
         for (std::size_t i = 0; i < line.size(); ++i) {
             // An item starts after two blanks at least ("Eq. L." and "1T 2E" are one item).
             if (line[i] != ' ' && (i < 2 || (line[i - 1] == ' ' && line[i - 2] == ' '))) {
-                at.push_back(i);
+                at.push_back({i, i});
+            }
+            if (line[i] != ' ') {
+                at.back().end = i + 1;
             }
         }
         return at;
     };
-    const auto standUnder = [&starts](const std::string& line, const std::string& heading) {
-        const std::vector<std::size_t> names = starts(heading);
-        for (const std::size_t at : starts(line)) {
-            if (std::find(names.begin(), names.end(), at) == names.end()) {
+    const auto standUnder = [&spans](const std::string& line, const std::string& heading) {
+        const std::vector<Span> names = spans(heading);
+        for (const Span& item : spans(line)) {
+            if (std::none_of(names.begin(), names.end(), [&item](const Span& name) {
+                    return name.start == item.start || name.end == item.end;
+                })) {
                 return false;
             }
         }
         return true;
     };
+    const auto endOf = [](const std::vector<std::string>& lines, const std::string& text) {
+        for (const std::string& line : lines) {
+            if (const std::size_t at = line.find(text); at != std::string::npos) {
+                return at + text.size();
+            }
+        }
+        return std::string::npos;
+    };
+    EXPECT_EQ(endOf(pipes, "0.1123"), endOf(pipes, "(bar)"));
+    EXPECT_EQ(endOf(pipes, "Loss"), endOf(pipes, "(bar)"));
     for (const std::size_t page : {1u, 2u}) {
         const std::vector<std::string> lines = pageTexts(report, page);
         const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("Node ") != std::string::npos || l.find("Pipe ") != std::string::npos;
         });
         ASSERT_GE(std::distance(heading, lines.end()), 3) << "page " << page;
-        EXPECT_EQ(starts(*heading).size(), page == 1 ? 7u : 11u) << *heading;
+        EXPECT_EQ(spans(*heading).size(), page == 1 ? 7u : 11u) << *heading;
         EXPECT_TRUE(standUnder(*(heading + 1), *heading)) << *heading << "\n" << *(heading + 1);
         EXPECT_TRUE(standUnder(lines.back(), *heading)) << *heading << "\n" << lines.back();
-        EXPECT_EQ(starts(lines.back()).size(), page == 1 ? 7u : 10u) << lines.back();
+        EXPECT_EQ(spans(lines.back()).size(), page == 1 ? 7u : 10u) << lines.back();
     }
 }
 
