@@ -5,8 +5,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -77,9 +79,33 @@ class ReportFonts {
         return found->second;
     }
 
+    // Draws `text` with its baseline's left end at `baseline`. The text is shaped the first
+    // time it is drawn on a device of this resolution and its glyphs kept: a report printed
+    // again (and the same figures on every row) shapes nothing. The glyphs keep the font's
+    // own character map, so a PDF reader still reads the text.
+    void draw(QPainter& painter, const QPointF& baseline, const std::string& text,
+              const ReportStyle& style) {
+        Face& f = face(style);
+        auto found = f.shaped.find(text);
+        if (found == f.shaped.end()) {
+            found = f.shaped.emplace(text, shape(text, f.font, painter.device())).first;
+        }
+        const Shaped& shaped = found->second;
+        const QPointF origin = baseline - QPointF(0, shaped.ascent);
+        for (const QGlyphRun& run : shaped.runs) {
+            painter.drawGlyphRun(origin, run);
+        }
+    }
+
   private:
     static constexpr std::size_t kBold = 1;
     static constexpr std::size_t kUnderline = 2;
+
+    // A text laid out on one line: its glyph runs, placed from the line's top left corner.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double ascent = 0;
+    };
 
     struct Face {
         Face(const QFont& f, QPaintDevice* device)
@@ -88,7 +114,19 @@ class ReportFonts {
         QFontMetricsF metrics;
         double ascent;
         std::unordered_map<std::string, double> widths;
+        std::unordered_map<std::string, Shaped> shaped;
     };
+
+    static Shaped shape(const std::string& text, const QFont& font, QPaintDevice* device) {
+        QTextLayout layout(QString::fromStdString(text), font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return {layout.glyphRuns(), line.isValid() ? line.ascent() : 0.0};
+    }
 
     Face& face(const ReportStyle& style) const {
         return *faces_[(style.bold ? kBold : 0) | (style.underline ? kUnderline : 0)];
@@ -302,8 +340,8 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                     current = item.style;
                     currentSet = true;
                 }
-                painter.drawText(QPointF(margin + positions[i], y + fonts.ascent(item.style)),
-                                 QString::fromStdString(item.text));
+                fonts.draw(painter, QPointF(margin + positions[i], y + fonts.ascent(item.style)),
+                           item.text, item.style);
             }
             y += lineHeight;
         }
