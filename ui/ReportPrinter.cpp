@@ -33,9 +33,9 @@ QColor itemColour(const ReportStyle& style) {
 }
 
 // The report font at one size on devices of one resolution: its faces (plain, bold, underlined,
-// both), their metrics, the zone width and the width of every text measured so far. Made once
-// for a size and resolution and kept for the run, so that a report printed again finds its
-// fonts ready and measures no text twice.
+// both), their metrics, the zone width, and the width and glyphs of the texts measured and
+// drawn so far. Made once for a size and resolution and kept for the run, so that a report
+// printed again finds its fonts ready and measures and shapes no text twice.
 class ReportFonts {
   public:
     ReportFonts(double points, QPaintDevice* device) {
@@ -73,6 +73,7 @@ class ReportFonts {
         Face& f = face(style);
         auto found = f.widths.find(text);
         if (found == f.widths.end()) {
+            keepRoom(f.widths);
             found = f.widths.emplace(text, f.metrics.horizontalAdvance(QString::fromStdString(text)))
                         .first;
         }
@@ -88,6 +89,7 @@ class ReportFonts {
         Face& f = face(style);
         auto found = f.shaped.find(text);
         if (found == f.shaped.end()) {
+            keepRoom(f.shaped);
             found = f.shaped.emplace(text, shape(text, f.font, painter.device())).first;
         }
         const Shaped& shaped = found->second;
@@ -116,6 +118,18 @@ class ReportFonts {
         std::unordered_map<std::string, double> widths;
         std::unordered_map<std::string, Shaped> shaped;
     };
+
+    // The texts kept per face: every label and figure of the usual reports many times over,
+    // while a network report of 100,000 pipes, whose figures are mostly printed once, cannot
+    // make the kept texts grow without end.
+    static constexpr std::size_t kKeptTexts = 20000;
+
+    template <class Map>
+    static void keepRoom(Map& kept) {
+        if (kept.size() >= kKeptTexts) {
+            kept.clear();
+        }
+    }
 
     static Shaped shape(const std::string& text, const QFont& font, QPaintDevice* device) {
         QTextLayout layout(QString::fromStdString(text), font, device);
