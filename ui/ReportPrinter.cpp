@@ -5,8 +5,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -31,9 +33,9 @@ QColor itemColour(const ReportStyle& style) {
 }
 
 // The report font at one size on devices of one resolution: its faces (plain, bold, underlined,
-// both), their metrics, the zone width and the width of every text measured so far. Made once
-// for a size and resolution and kept for the run, so that a report printed again finds its
-// fonts ready and measures no text twice.
+// both), their metrics, the zone width, and the width and glyphs of the texts measured and
+// drawn so far. Made once for a size and resolution and kept for the run, so that a report
+// printed again finds its fonts ready and measures and shapes no text twice.
 class ReportFonts {
   public:
     ReportFonts(double points, QPaintDevice* device) {
@@ -71,15 +73,41 @@ class ReportFonts {
         Face& f = face(style);
         auto found = f.widths.find(text);
         if (found == f.widths.end()) {
+            keepRoom(f.widths);
             found = f.widths.emplace(text, f.metrics.horizontalAdvance(QString::fromStdString(text)))
                         .first;
         }
         return found->second;
     }
 
+    // Draws `text` with its baseline's left end at `baseline`. The text is shaped the first
+    // time it is drawn on a device of this resolution and its glyphs kept: a report printed
+    // again (and the same figures on every row) shapes nothing. The glyphs keep the font's
+    // own character map, so a PDF reader still reads the text.
+    void draw(QPainter& painter, const QPointF& baseline, const std::string& text,
+              const ReportStyle& style) {
+        Face& f = face(style);
+        auto found = f.shaped.find(text);
+        if (found == f.shaped.end()) {
+            keepRoom(f.shaped);
+            found = f.shaped.emplace(text, shape(text, f.font, painter.device())).first;
+        }
+        const Shaped& shaped = found->second;
+        const QPointF origin = baseline - QPointF(0, shaped.ascent);
+        for (const QGlyphRun& run : shaped.runs) {
+            painter.drawGlyphRun(origin, run);
+        }
+    }
+
   private:
     static constexpr std::size_t kBold = 1;
     static constexpr std::size_t kUnderline = 2;
+
+    // A text laid out on one line: its glyph runs, placed from the line's top left corner.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double ascent = 0;
+    };
 
     struct Face {
         Face(const QFont& f, QPaintDevice* device)
@@ -88,7 +116,31 @@ class ReportFonts {
         QFontMetricsF metrics;
         double ascent;
         std::unordered_map<std::string, double> widths;
+        std::unordered_map<std::string, Shaped> shaped;
     };
+
+    // The texts kept per face: every label and figure of the usual reports many times over,
+    // while a network report of 100,000 pipes, whose figures are mostly printed once, cannot
+    // make the kept texts grow without end.
+    static constexpr std::size_t kKeptTexts = 20000;
+
+    template <class Map>
+    static void keepRoom(Map& kept) {
+        if (kept.size() >= kKeptTexts) {
+            kept.clear();
+        }
+    }
+
+    static Shaped shape(const std::string& text, const QFont& font, QPaintDevice* device) {
+        QTextLayout layout(QString::fromStdString(text), font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return {layout.glyphRuns(), line.isValid() ? line.ascent() : 0.0};
+    }
 
     Face& face(const ReportStyle& style) const {
         return *faces_[(style.bold ? kBold : 0) | (style.underline ? kUnderline : 0)];
@@ -302,8 +354,8 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                     current = item.style;
                     currentSet = true;
                 }
-                painter.drawText(QPointF(margin + positions[i], y + fonts.ascent(item.style)),
-                                 QString::fromStdString(item.text));
+                fonts.draw(painter, QPointF(margin + positions[i], y + fonts.ascent(item.style)),
+                           item.text, item.style);
             }
             y += lineHeight;
         }

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,45 @@ TEST(ReportPrinterTest, PrinterDialogAnsweredWithAPathGivesAPdfWithTheText) {
         EXPECT_TRUE(text.contains("FLOQUIST - TEST REPORT"));
         EXPECT_TRUE(text.contains("1,000.0"));
     }
+}
+
+// The words of a PDF page with their boxes in points, as pdftotext finds them; empty where
+// pdftotext is not installed.
+QString wordBoxes(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", path, "-"});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0) {
+        return {};
+    }
+    QStringList words;
+    for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n')) {
+        if (line.trimmed().startsWith("<word")) {
+            words << line.trimmed();
+        }
+    }
+    return words.join('\n');
+}
+
+// A report printed again draws the glyphs its first print shaped: the same words in the same
+// places, and the title's top on its line, the sixth below the half-inch top margin (five
+// empty lines of 9-point DejaVu Sans, 10.48 points apart, come first).
+TEST(ReportPrinterTest, APrintAgainPlacesEveryWordAsTheFirst) {
+    QTemporaryDir folder;
+    ScriptedPlatform platform;
+    QStringList boxes;
+    for (const char* name : {"first.pdf", "again.pdf"}) {
+        platform.queueReply(folder.filePath(name));
+        ASSERT_TRUE(ReportPrinter::print(platform, nullptr, smallReport(), {}));
+        boxes << wordBoxes(folder.filePath(name));
+    }
+    if (boxes[0].isEmpty()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    EXPECT_EQ(boxes[0], boxes[1]);
+    const QRegularExpression top(R"re(yMin="([0-9.]+)".*>FLOQUIST<)re");
+    const QRegularExpressionMatch match = top.match(boxes[0]);
+    ASSERT_TRUE(match.hasMatch()) << boxes[0].toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), 36.0 + 5 * 10.48, 1.0);
 }
 
 TEST(ReportPrinterTest, CancelledDialogPrintsNothing) {
