@@ -107,12 +107,3 @@ void BM_GraphPlotsOnCanvas(benchmark::State& state) {
 BENCHMARK(BM_GraphPlotsOnCanvas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

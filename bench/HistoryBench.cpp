@@ -70,12 +70,3 @@ static void BM_HistoryOf101AnnotatedSnapshots(benchmark::State& state) {
     state.counters["HistoryPos"] = graph.history().HistoryPos;
 }
 BENCHMARK(BM_HistoryOf101AnnotatedSnapshots)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
