@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/NumberFormat.h"
@@ -80,23 +81,28 @@ QRectF textBox(const QFontMetricsF& metrics, QPointF at, const QStringList& line
             metrics.height() + lineHeight * static_cast<double>(lines.size() - 1)};
 }
 
-// The places the drawing's labels have taken inside its area, so that no label covers another
-// or runs off the drawing.
+// The places the drawing's labels have taken inside its area, and the boxes they keep off (the
+// legend, the node symbols), so that no label covers another or a symbol or runs off the
+// drawing. The boxes are filed by the cells of a coarse grid they touch, so that a label is
+// tried against its neighbours alone.
 class LabelPlaces {
   public:
     explicit LabelPlaces(const QRectF& area) : area_(area) {}
+
+    // Keeps labels off `box`.
+    void block(const QRectF& box) { file(box); }
+
+    // Takes `box` for a label when it lies inside the area and clear of every box filed, with
+    // a gap beside it so that two labels on one line never run together.
     bool take(const QRectF& box) {
-        if (!area_.contains(box)) {
+        if (!area_.contains(box) || covered(box.adjusted(-kGap, 0, kGap, 0))) {
             return false;
         }
-        for (const QRectF& taken : taken_) {
-            if (taken.intersects(box)) {
-                return false;
-            }
-        }
-        taken_.push_back(box);
+        file(box);
+        labels_.push_back(box);
         return true;
     }
+
     // The first of `candidates` (baselines) where the lines fit; none when none does.
     std::optional<QPointF> place(const QFontMetricsF& metrics, const QStringList& lines,
                                  double lineHeight, std::initializer_list<QPointF> candidates) {
@@ -108,10 +114,57 @@ class LabelPlaces {
         return std::nullopt;
     }
 
+    const std::vector<QRectF>& labels() const { return labels_; }
+
   private:
+    static constexpr double kCell = 48;  // pixels
+    static constexpr double kGap = 3;    // pixels
+
+    template <class Visit>
+    void forCells(const QRectF& box, Visit visit) const {
+        const auto cell = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
+        for (long long i = cell(box.left()); i <= cell(box.right()); ++i) {
+            for (long long j = cell(box.top()); j <= cell(box.bottom()); ++j) {
+                visit((i << 32) ^ (j & 0xffffffffLL));
+            }
+        }
+    }
+    void file(const QRectF& box) {
+        const int index = static_cast<int>(boxes_.size());
+        boxes_.push_back(box);
+        forCells(box, [&](long long key) { cells_[key].push_back(index); });
+    }
+    bool covered(const QRectF& box) const {
+        bool found = false;
+        forCells(box, [&](long long key) {
+            const auto filed = cells_.find(key);
+            if (found || filed == cells_.end()) {
+                return;
+            }
+            for (int index : filed->second) {
+                if (boxes_[static_cast<std::size_t>(index)].intersects(box)) {
+                    found = true;
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+
     QRectF area_;
-    std::vector<QRectF> taken_;
+    std::vector<QRectF> boxes_;
+    std::unordered_map<long long, std::vector<int>> cells_;
+    std::vector<QRectF> labels_;
 };
+
+// The box a node's symbol covers, pixels: the source's square and an outflow's diamond 10
+// across, a sprinkler's disc 8, a junction's dot 4.
+QRectF symbolBox(QPointF at, network::NodeKind kind) {
+    const double half = kind == network::NodeKind::Junction  ? 2
+                        : kind == network::NodeKind::Sprinkler ? 4
+                                                               : 5;
+    return {at.x() - half, at.y() - half, 2 * half, 2 * half};
+}
 
 }  // namespace
 
@@ -534,8 +587,18 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
     // The most demanding sprinkler, ringed and named whatever the zoom; its name goes to the
     // left where the right has no room.
     LabelPlaces places(t.area);
-    places.take(legendBox(QFontMetricsF(legendFont(painter.font()), painter.device()),
-                          legendTexts(), t.area));
+    places.block(legendBox(QFontMetricsF(legendFont(painter.font()), painter.device()),
+                           legendTexts(), t.area));
+    lastLabels_ = {};
+    lastLabels_.area = t.area;
+    if (fewItems) {
+        for (int v : visibleNodes) {
+            const network::PictureNode& node = picture_.nodes[v];
+            const QRectF box = symbolBox(t.map(node.x, node.y), node.kind);
+            places.block(box);
+            lastLabels_.symbols.push_back(box);
+        }
+    }
     if (colours && results_.mostDemanding >= 0 &&
         results_.mostDemanding < static_cast<int>(picture_.nodes.size())) {
         const network::PictureNode& node = picture_.nodes[results_.mostDemanding];
@@ -558,6 +621,7 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
     }
 
     if (!fewItems) {
+        lastLabels_.labels = places.labels();
         return;
     }
     // Names, and after Calc the pressures at nodes and the flows in pipes. A label that would
@@ -620,6 +684,7 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
             painter.drawText(*at, text);
         }
     }
+    lastLabels_.labels = places.labels();
 }
 
 QFont NetworkView::legendFont(const QFont& base) {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -75,6 +76,15 @@ class NetworkView : public QWidget {
     // Where a picture node is drawn in the widget.
     QPointF nodePosition(int index) const;
 
+    // Where the last paint wrote its names and values: each label's box, the node symbols'
+    // boxes the labels keep off (when labels are written), and the drawing's area; pixels.
+    struct LabelLayout {
+        std::vector<QRectF> labels;
+        std::vector<QRectF> symbols;
+        QRectF area;
+    };
+    const LabelLayout& lastLabels() const { return lastLabels_; }
+
     // The colour band of a velocity (0 slowest .. 4 fastest) and the band limits, ft/s | m/s.
     static int velocityBand(double velocity, UnitSystem units);
     static std::array<double, 4> bandLimits(UnitSystem units);
@@ -117,6 +127,8 @@ class NetworkView : public QWidget {
     network::NetworkPicture picture_;
     Results results_;
     bool hasResults_ = false;
+    // Written by every paint, the screen's and the printed page's alike.
+    mutable LabelLayout lastLabels_;
     bool outOfDate_ = false;
     UnitSystem units_ = UnitSystem::English;
     std::vector<int> nodeOfRow_;  // picture node index by table row, -1 none

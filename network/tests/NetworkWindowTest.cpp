@@ -1,8 +1,10 @@
 #include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTableView>
 #include <cmath>
@@ -425,6 +427,48 @@ TEST_F(NetworkWindowTest, ToNetworkCalculatesAnEditedDesignFirstAndRefusesABadOn
     EXPECT_TRUE(visible("GridCalc"));
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().last().toObject()["title"].toString(), "Grid Calculator Error");
+}
+
+// Every name and value written on the drawing stands inside it, clear of the others and of
+// every node symbol: on screen at two sizes and on the printed page, for the dense grid of
+// largest.grd.
+TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
+    run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Grid"}])");
+    step({{"answer", GRID_TEST_DATA "/largest.grd"}});
+    run(R"([{"click": "GridCalc.cmdOpen"}, {"click": "GridCalc.Calc"},
+            {"click": "GridCalc.ToNetwork"}, {"click": "Network.Calc"}])");
+    NetworkView& view = window().drawing();
+    const std::size_t nodes = static_cast<std::size_t>(cells("Nodes").size());
+    const auto expectClear = [&view, nodes](const std::string& where) {
+        const NetworkView::LabelLayout& layout = view.lastLabels();
+        ASSERT_GE(layout.labels.size(), 10u) << where;
+        ASSERT_EQ(layout.symbols.size(), nodes) << where;  // the whole network in view
+        for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+            const QRectF& label = layout.labels[i];
+            EXPECT_TRUE(layout.area.contains(label)) << where << " label " << i;
+            for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
+                EXPECT_FALSE(label.intersects(layout.labels[j])) << where << " labels " << i
+                                                                 << " and " << j;
+            }
+            for (const QRectF& symbol : layout.symbols) {
+                EXPECT_FALSE(label.intersects(symbol)) << where << " label " << i;
+            }
+        }
+    };
+    for (const QSize size : {QSize(1000, 700), QSize(520, 420)}) {
+        view.resize(size);
+        view.fitToView();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        view.render(&painter);
+        painter.end();
+        expectClear("screen " + std::to_string(size.width()));
+    }
+    QImage page(1500, 1000, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&page);
+    view.renderFitted(painter, QRectF(0, 0, 1500, 1000));
+    painter.end();
+    expectClear("page");
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()),
