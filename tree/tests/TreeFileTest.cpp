@@ -151,34 +151,10 @@ TEST(TreeFile, AFailedSaveLeavesTheEarlierFileWhole) {
 // Any line of a good file mistyped: the file is refused with a message, or it opens and both
 // calculations end with numbers in every field they write or with a message.
 TEST(TreeFile, AnyMistypedLineIsRefusedOrCalculatesSafely) {
-    // A design that calculates: short side, odd line, riser nipple, two cross sizes.
-    const TreeFields design =
-        treeDesign(UnitSystem::English, {{TreeField::Den, "0.2"},
-                                         {TreeField::Area, "1500"},
-                                         {TreeField::Heads, "13"},
-                                         {TreeField::MEHP, "18.37"},
-                                         {TreeField::Kfactor, "5.6"},
-                                         {TreeField::HdSp, "10"},
-                                         {TreeField::LineSp, "12"},
-                                         {TreeField::NipDia, "1.049"},
-                                         {TreeField::NipLength, "1"},
-                                         {TreeField::Elev, "20"},
-                                         {TreeField::Slope, "10"},
-                                         {treeCell(TreeColumn::LongBranchDia, 0), "1.049"},
-                                         {treeCell(TreeColumn::LongBranchDia, 1), "1.38"},
-                                         {treeCell(TreeColumn::LongBranchDia, 2), "1.38"},
-                                         {treeCell(TreeColumn::LongBranchDia, 3), "1.61"},
-                                         {treeCell(TreeColumn::ShortBranchDia, 0), "1.38"},
-                                         {treeCell(TreeColumn::ShortBranchDia, 1), "1.61"},
-                                         {treeCell(TreeColumn::CrossDia, 0), "2.067"},
-                                         {treeCell(TreeColumn::CrossNo, 0), "3"},
-                                         {treeCell(TreeColumn::CrossDia, 1), "2.469"},
-                                         {treeCell(TreeColumn::CrossNo, 1), "3"},
-                                         {treeCell(TreeColumn::FeedDia, 0), "4.026"},
-                                         {treeCell(TreeColumn::FeedLength, 0), "200"},
-                                         {TreeField::HL, "5"},
-                                         {TreeField::FL, "2"},
-                                         {TreeField::OH, "3"}});
+    // A design that calculates: short side, odd line, riser nipple, two cross sizes, a slope.
+    TypedFields typed = shortSideDesignTexts();
+    typed.emplace_back(TreeField::Slope, "10");
+    const TreeFields design = treeDesign(UnitSystem::English, typed);
     ASSERT_TRUE(calculateDemand(design).ok());
     const std::vector<std::string> good = fileLines(treeFileContents(design));
     const char* variants[] = {"", "-1", "0", "7", "1e308", "1e-308", "abc", "#TRUE#", "\"x\""};
