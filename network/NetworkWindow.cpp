@@ -42,6 +42,7 @@
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
 #include "supplydemand/DemandWindow.h"
+#include "supplydemand/SupplyWindow.h"
 
 namespace floquist {
 
@@ -57,7 +58,7 @@ const QString kOpenFilter = QStringLiteral(
     "Network or EPANET Files|*.net *.inp|Network Files|*.net|EPANET Input Files|*.inp");
 const QString kSaveFilter = QStringLiteral("Network Files|*.net");
 // The window's size when the screen has room for it, pixels.
-const QSize kDesignSize(1640, 920);
+const QSize kDesignSize(1880, 980);
 // Blank rows a new or cleared window offers for typing.
 constexpr int kBlankRows = 20;
 // Cell problems listed in the message of a refused Calc; the rest are marked in the tables.
@@ -173,9 +174,9 @@ void Network::createControls() {
     view_ = new NetworkView(split);
     view_->setObjectName(QStringLiteral("Drawing"));
     split->addWidget(view_);
-    split->setStretchFactor(0, 1);
+    split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 1);
-    split->setSizes({980, 660});
+    split->setSizes({1220, 640});
     layout->addWidget(split, 1);
 
     summary_ = new QLabel(this);
@@ -398,13 +399,16 @@ QWidget* Network::createTables() {
     pipesView_ = createTableView(QStringLiteral("Pipes"), pipes_, true);
     nodeResultsView_ = createTableView(QStringLiteral("NodeResults"), nodeResults_, false);
     pipeResultsView_ = createTableView(QStringLiteral("PipeResults"), pipeResults_, false);
-    const auto page = [this](QTableView* input, QTableView* results) {
+    // The inputs take the room their columns need, the results the rest.
+    const auto page = [this](QTableView* input, QTableView* results, int inputWidth,
+                             int resultsWidth) {
         auto* split = new QSplitter(Qt::Horizontal, tabs_);
         split->setChildrenCollapsible(false);
         split->addWidget(input);
         split->addWidget(results);
-        split->setStretchFactor(0, 3);
-        split->setStretchFactor(1, 2);
+        split->setStretchFactor(0, inputWidth);
+        split->setStretchFactor(1, resultsWidth);
+        split->setSizes({inputWidth, resultsWidth});
         // The results scroll with the inputs, row for row.
         connect(input->verticalScrollBar(), &QScrollBar::valueChanged,
                 results->verticalScrollBar(), &QScrollBar::setValue);
@@ -412,8 +416,8 @@ QWidget* Network::createTables() {
                 input->verticalScrollBar(), &QScrollBar::setValue);
         return split;
     };
-    tabs_->addTab(page(nodesView_, nodeResultsView_), QStringLiteral("&Nodes"));
-    tabs_->addTab(page(pipesView_, pipeResultsView_), QStringLiteral("Pip&es"));
+    tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
+    tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
@@ -1142,14 +1146,11 @@ void Network::pasteCommand() {
 }
 
 void Network::fromSupplyCommand() {
-    ToolWindow* supply = program().window(WindowId::Supply);
+    auto* supply = program().windowAs<Supply>(WindowId::Supply);
     if (!supply) {
         return;
     }
-    const UnitSystem supplyUnits =
-        supply->captionOf(QStringLiteral("Label2")).contains(QStringLiteral("gpm"))
-            ? UnitSystem::English
-            : UnitSystem::International;
+    const UnitSystem supplyUnits = supply->units();
     using Q = calcfile::Quantity;
     const auto take = [&](const char* from, const char* to, Q quantity) {
         const std::string text = supply->captionOf(QString::fromUtf8(from)).toStdString();
