@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkWorksheet.h"
 
 namespace floquist::network {
 
@@ -185,20 +186,6 @@ std::vector<std::string> nodeRow(const Network& n, const NetworkResult* r, std::
         items.push_back(flowText(r->nodes[i].discharge));
     }
     return items;
-}
-
-std::string fittingsText(const Pipe& pipe) {
-    std::string text;
-    const auto add = [&text](double count, const char* mark) {
-        if (count != 0) {
-            text += (text.empty() ? "" : " ") + fieldText(count) + mark;
-        }
-    };
-    add(pipe.tees, "T");
-    add(pipe.elbows, "E");
-    add(pipe.elbows45, "45");
-    add(pipe.checkValves, "CV");
-    return text;
 }
 
 std::vector<std::string> pipeRow(const Network& n, const NetworkResult* r, std::size_t i) {
