@@ -147,7 +147,7 @@ std::vector<Refusal> refusals() {
          "Line 1: this is not a Floquist network file (its first line should be \"Floquist "
          "network,1\")."},
         {"newer_version", replaced(kFile, "network,1", "network,2"),
-         "Line 1: network file version 2 is not one this program reads (it reads version 1)."},
+         "Line 1: network file version \"2\" is not one this program reads (it reads version 1)."},
         {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
          "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
          "source_pressure, supply, headloss)."},
@@ -162,9 +162,9 @@ std::vector<Refusal> refusals() {
         {"supply_short", replaced(kFile, "supply,80,60,1000", "supply,80,60"),
          "Line 6: supply takes 3 values."},
         {"not_a_number", replaced(kFile, "J1,12,", "J1,twelve,"),
-         "Line 11: the elevation should be a number, not \"twelve\"."},
+         "Line 11: Node J1: the elevation should be a number, not \"twelve\"."},
         {"unknown_kind", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,tee"),
-         "Line 11: the kind should be junction, sprinkler, outflow or source, not \"tee\"."},
+         "Line 11: Node J1: the kind should be junction, sprinkler, outflow or source, not \"tee\"."},
         {"unknown_column", replaced(kFile, "check_valves", "valves"),
          "Line 14: \"valves\" is not a column of [pipes] (name, from, to, diameter, length, c, "
          "tees, elbows, elbows45, check_valves)."},
@@ -172,7 +172,9 @@ std::vector<Refusal> refusals() {
          "Line 9: \"type\" is not a column of [nodes] (name, elevation, x, y, kind, k, "
          "min_pressure, outflow)."},
         {"too_many_fields", replaced(kFile, "P2,J1,H1,1.049,10,120,0,0,0,0", "P2,J1,H1,1.049,10,120,0,0,0,0,7"),
-         "Line 16: the row has 11 fields; the column names give 10."},
+         "Line 16: the row has more than 10 fields."},
+        {"too_many_node_fields", replaced(kFile, "J1,12,0,40,junction,,,", "J1,12,0,40,junction,,,,7"),
+         "Line 11: the row has 9 fields; the column names give 8."},
         {"no_pipes_section", kHeader + kNodes,
          "Line 13: the [pipes] section was expected here."},
         {"unclosed_quote", replaced(kFile, "title,Mezzanine loop", "title,\"Mezzanine loop"),

@@ -350,12 +350,14 @@ Network ladderOfSprinklers(UnitSystem units) {
     return n;
 }
 
+// EPANET's relations, and sprinklers of several minimums (demand mode needs one above 0).
 Network epanetLoopOfEmitters() {
     Network n = ladderOfSprinklers(UnitSystem::English);
     n.headLoss = HeadLossForm::Epanet;
+    double minimum = 4;
     for (Node& node : n.nodes) {
         if (node.kind == NodeKind::Sprinkler) {
-            node.minPressure = 0;
+            node.minPressure = minimum++;
         }
     }
     n.nodes[2].kind = NodeKind::Outflow;
