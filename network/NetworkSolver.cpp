@@ -349,6 +349,7 @@ class Newton {
         std::vector<double> w(s_.pipes);
         int polished = 0;
         int futile = 0;
+        double flowMoved = 0;  // the largest flow change of the last step taken
         double windowStart = scaled(r);
         int windowSteps = 0;
         State dx;
@@ -359,9 +360,12 @@ class Newton {
             }
             last_ = r;
             // Within the tolerances the step goes on while it still gains, since the
-            // imbalances of many nodes add up in the source's flow.
-            if (converged(r, tol_, c, kPolish) ||
-                (converged(r, tol_, c) && ++polished > kMaxPolishingSteps)) {
+            // imbalances of many nodes add up in the source's flow; and until the last step
+            // moved no flow by the flow tolerance, since a flow circulating in a loop of large
+            // pipes may lose less head than the loss tolerance.
+            if (flowMoved < tol_.flow &&
+                (converged(r, tol_, c, kPolish) ||
+                 (converged(r, tol_, c) && ++polished > kMaxPolishingSteps))) {
                 return Outcome::Converged;
             }
             if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
@@ -407,6 +411,7 @@ class Newton {
                     if (std::isfinite(next)) {
                         x = std::move(y);
                         std::swap(r, trial);
+                        flowMoved = length * largest(dx.Q);
                     }
                     break;
                 }
@@ -419,7 +424,8 @@ class Newton {
             x.F = flowOutOfSource(s_, x);
         }
         last_ = r;
-        return converged(r, tol_, c) ? Outcome::Converged : Outcome::StepLimit;
+        return converged(r, tol_, c) && flowMoved < tol_.flow ? Outcome::Converged
+                                                               : Outcome::StepLimit;
     }
 
     // The residual where the last run ended.
@@ -1003,7 +1009,7 @@ NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
     if (!out.belowMinimum.empty()) {
         const std::size_t below = out.belowMinimum.size();
         out.unsoundReasons.push_back(
-            "Solved, but " + std::to_string(below) +
+            std::to_string(below) +
             (below == 1 ? " sprinkler is below its minimum: " : " sprinklers are below their minimum: ") +
             namedList(n, out.belowMinimum, [&](int v) {
                 return " at " + pressureText(n, out.nodes[v].pressure) + " (minimum " +
@@ -1011,12 +1017,14 @@ NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
             }) + ".");
     }
     if (!vacuum.empty()) {
+        const std::string lowestText = n.nodes[lowest].name + " at " +
+                                       pressureText(n, out.nodes[lowest].pressure);
         out.unsoundReasons.push_back(
-            std::string(vacuum.size() == 1 ? "Node " : "Nodes ") +
-            namedList(n, vacuum, [](int) { return std::string(); }) +
-            (vacuum.size() == 1 ? " is" : " are") + " below a full vacuum (" +
-            pressureText(n, vacuumPressure) + "; the lowest, " + n.nodes[lowest].name + ", at " +
-            pressureText(n, out.nodes[lowest].pressure) +
+            (vacuum.size() == 1 ? "Node " + lowestText + " is"
+                                : std::to_string(vacuum.size()) + " nodes (" +
+                                      namedList(n, vacuum, [](int) { return std::string(); }) +
+                                      ") are, the lowest " + lowestText + ",") +
+            " below a full vacuum (" + pressureText(n, vacuumPressure) +
             "): water cannot carry these flows there.");
     }
     if (!givenFlow && out.mode != SolveMode::Pressure && out.sourceFlow < -tol.flow) {

@@ -75,6 +75,43 @@ TEST(NetworkFile, TakesWhatASpreadsheetWrites) {
     EXPECT_EQ(n.pipes[0].c, 120);  // the default C factor
 }
 
+// The line ends a text editor can leave, each read as the file the program writes (CR LF), on
+// the same lines.
+TEST(NetworkFile, ReadsEveryLineEndAnEditorLeaves) {
+    const std::string file = kHeader + kNodes + kPipes;
+    const NetworkFileReading written = readNetworkFile(file);
+    ASSERT_TRUE(written.network) << written.error;
+    for (const char* end : {"\n", "\r", "\r\r\n"}) {
+        std::string text = "\xEF\xBB\xBF";
+        for (const std::string_view line : textLines(file)) {
+            text += std::string(line) + end;
+        }
+        const NetworkFileReading read = readNetworkFile(text);
+        ASSERT_TRUE(read.network) << read.error;
+        EXPECT_EQ(networkFileText(*read.network), networkFileText(*written.network));
+        EXPECT_EQ(read.lines.pipes, written.lines.pipes);
+    }
+    EXPECT_EQ(textLines("a\r\r\nb\rc\n\nd"),
+              (std::vector<std::string_view>{"a", "b", "c", "", "d"}));
+}
+
+// A row padded with millions of commas is read without a string per empty field, and one with
+// text far past the last column is refused at the first field too many.
+TEST(NetworkFile, BoundsARowOfManyFields) {
+    const std::string commas(10'000'000, ',');
+    const NetworkFileReading padded = readNetworkFile(kHeader + kNodes + kPipes + commas);
+    EXPECT_TRUE(padded.network) << padded.error;
+    std::string many;
+    for (int i = 0; i < 1'000'000; ++i) {
+        many += "a,";
+    }
+    const NetworkFileReading refused = readNetworkFile(kHeader + kNodes + kPipes + many);
+    EXPECT_EQ(refused.error, "Line 17: the row has more than 10 fields.");
+    const CsvLine split = splitCsvLine(",,x,,,", 3);
+    EXPECT_EQ(split.fields, (std::vector<std::string>{"", "", "x"}));
+    EXPECT_EQ(splitCsvLine(",,,x", 3).error, "the row has more than 3 fields.");
+}
+
 TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     Network n;
     n.units = UnitSystem::International;
@@ -210,6 +247,16 @@ std::vector<Refusal> refusals() {
         {"supply_mode_needs_supply", replaced(replaced(kFile, "supply,80,60,1000\r\n", ""),
                                               "solve,demand", "solve,supply"),
          "Line 4: solve supply needs the supply line (supply,static,residual,flow)."},
+        {"version_with_an_invisible_character", replaced(kFile, "network,1\r\n", "network,1\v\r\n"),
+         "Line 1: network file version \"1\\x0B\" is not one this program reads (it reads "
+         "version 1)."},
+        {"empty_kind", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,"),
+         "Line 11: Node J1: the kind is needed: junction, sprinkler, outflow or source."},
+        {"pipe_without_diameter", replaced(kFile, "P1,S,J1,4.026", "P1,S,J1,"),
+         "Line 15: Pipe P1: the diameter is needed."},
+        {"sprinkler_without_minimum_for_demand", replaced(kFile, "sprinkler,5.6,7", "sprinkler,5.6,"),
+         "Line 12: Node H1: a sprinkler needs its minimum pressure (more than 0 psi) to solve "
+         "for demand."},
         {"after_the_pipes", kFile + "[valves]\r\n",
          "Line 17: \"[valves]\" is not a part of a network file (after [pipes] nothing may "
          "follow)."},
