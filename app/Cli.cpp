@@ -99,7 +99,9 @@ int runCalc(const std::vector<std::string>& args) {
     std::optional<std::string> file;
     std::optional<int> iterations;
     std::optional<network::SolveMode> solve;
+    std::optional<std::string> csv;
     bool json = false;
+    bool search = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
@@ -109,6 +111,10 @@ int runCalc(const std::vector<std::string>& args) {
                 std::cerr << "floquist calc: --solve takes demand, pressure or supply\n";
                 return kUsageError;
             }
+        } else if (args[i] == "--search" && !search) {
+            search = true;
+        } else if (args[i] == "--csv" && i + 1 < args.size() && !csv) {
+            csv = args[++i];
         } else if (args[i] == "--iterations" && i + 1 < args.size() && !iterations) {
             iterations = iterationCount(args[++i]);
             if (!iterations) {
@@ -125,12 +131,17 @@ int runCalc(const std::vector<std::string>& args) {
     if (!file) {
         std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh|FILE.tre [--json] | floquist calc "
                      "FILE.grd [--json] [--iterations N] | floquist calc FILE.net|FILE.inp "
-                     "[--json] [--solve demand|pressure|supply]\n";
+                     "[--json] [--solve demand|pressure|supply] [--csv OUT.csv] [--search]\n";
         return kUsageError;
     }
     const std::string extension = calculatorFileType(*file);
     if (iterations && extension != ".grd") {
         std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
+        return kUsageError;
+    }
+    if ((csv || search) && extension != ".net" && extension != ".inp") {
+        std::cerr << "floquist calc: --csv and --search are for a network file (*.net) or an EPANET input "
+                     "file (*.inp)\n";
         return kUsageError;
     }
     if (solve && extension != ".net" && extension != ".inp") {
@@ -141,7 +152,10 @@ int runCalc(const std::vector<std::string>& args) {
     if (extension == ".net" || extension == ".inp") {
         return printed(network::runNetworkCalcCommand(
             *file, solve,
-            json ? network::NetworkOutputFormat::Json : network::NetworkOutputFormat::Table));
+            json ? network::NetworkOutputFormat::Json : network::NetworkOutputFormat::Table,
+            network::NetworkCalcExtras{
+                .csv = csv ? std::optional<std::filesystem::path>(*csv) : std::nullopt,
+                .search = search}));
     }
     if (extension == ".grd") {
         return printed(grid::runGridCalcCommand(
@@ -196,11 +210,18 @@ std::string helpText() {
            "                            --json); a file without its extension is recognised by\n"
            "                            its shape; --iterations sets the grid's passes (1-100)\n"
            "  floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]\n"
+           "                         [--csv OUT.csv] [--search]\n"
            "                            solve a network file or an EPANET input file (in its\n"
            "                            own mode, or the one --solve gives) and print the\n"
            "                            source's flow and pressure, the most demanding\n"
            "                            sprinkler, the Newton steps and residuals, and every\n"
-           "                            node and pipe (as JSON with --json)\n"
+           "                            node and pipe (as JSON with --json); --csv writes\n"
+           "                            the worksheet, a row per pipe from the most\n"
+           "                            demanding sprinkler to the source, for a spreadsheet;\n"
+           "                            --search (or the file's search,yes) finds the most\n"
+           "                            demanding design area of the file's area and\n"
+           "                            density and solves it, listing the 10 most demanding\n"
+           "                            candidate areas\n"
            "\n"
            "Exit status:\n"
            "  floquist [FILE...]        0 when the program ends; 2 an unknown option (a file\n"

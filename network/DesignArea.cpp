@@ -270,6 +270,14 @@ Network allClosed(const Network& network) {
 
 }  // namespace
 
+DesignCriteria designCriteria(const Network& network) {
+    DesignCriteria criteria;
+    criteria.area = network.design.area;
+    criteria.density = network.design.density;
+    criteria.branches = network.design.branches;
+    return criteria;
+}
+
 Network withOpenHeads(const Network& network, const DesignCriteria& criteria,
                       const std::vector<int>& heads) {
     Network open = allClosed(network);

@@ -20,8 +20,6 @@
 
 namespace floquist::network {
 
-enum class BranchDirection { X, Y };  // the drawing axis the branch lines run along
-
 struct DesignCriteria {
     double area = 0;     // the design area
     double density = 0;  // the design density; 0 for none
@@ -30,6 +28,9 @@ struct DesignCriteria {
     // along its line times the spacing between lines.
     std::vector<double> coverage;
 };
+
+// The criteria a network's own settings give.
+DesignCriteria designCriteria(const Network& network);
 
 struct DesignCandidate {
     std::vector<int> heads;  // node indices of the flowing sprinklers, by index

@@ -72,6 +72,17 @@ struct SupplyCurve {
     double pressureAt(double q) const;
 };
 
+enum class BranchDirection { X, Y };  // the drawing axis the branch lines run along
+
+// A floor's design criteria, for the search of its most demanding design area; each is
+// optional (0 when not given).
+struct DesignSettings {
+    double density = 0;  // gpm/sq. ft | mm/min
+    double area = 0;     // sq. ft | sq. m
+    BranchDirection branches = BranchDirection::X;
+    bool search = false;  // look for the most demanding area (needs an area)
+};
+
 struct Network {
     UnitSystem units = UnitSystem::English;
     std::string title;
@@ -79,6 +90,7 @@ struct Network {
     double sourcePressure = 0;  // pressure mode, psi | bar
     SupplyCurve supply;         // supply mode
     HeadLossForm headLoss = HeadLossForm::Program;
+    DesignSettings design;
     std::vector<Node> nodes;
     std::vector<Pipe> pipes;
 };

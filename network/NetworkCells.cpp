@@ -6,12 +6,12 @@
 #include <span>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkRows.h"
 
 namespace floquist::network {
 
 namespace {
 
-constexpr double kDefaultC = 120;
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -22,10 +22,6 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-std::string_view cellOf(const CellRow& row, int column) {
-    return column < static_cast<int>(row.size()) ? trimmed(row[column]) : std::string_view();
 }
 
 bool blankRow(const CellRow& row) {
@@ -47,95 +43,21 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+// A table row's cells as the shared row rule takes them; a shorter row's missing cells empty.
+template <std::size_t N>
+std::array<std::string_view, N> rowCells(const CellRow& row) {
+    std::array<std::string_view, N> cells{};
+    for (std::size_t c = 0; c < N && c < row.size(); ++c) {
+        cells[c] = row[c];
+    }
+    return cells;
 }
 
-// Reads the cells of one table row, noting each cell that is not what its column takes.
-class RowReader {
-  public:
-    RowReader(Table table, int row, const CellRow& cells, std::vector<CellProblem>& problems)
-        : table_(table), row_(row), cells_(cells), problems_(problems) {}
-
-    std::string text(int column) const { return std::string(cellOf(cells_, column)); }
-
-    // A number, or `fallback` when the cell is empty; a text that is not a number is a problem.
-    double number(int column, double fallback) {
-        const std::string_view cell = cellOf(cells_, column);
-        if (cell.empty()) {
-            return fallback;
-        }
-        if (const std::optional<double> value = parseDisplayedNumber(cell)) {
-            return *value;
-        }
-        problem(column, quoted(cell) + " is not a number.");
-        return fallback;
+template <typename Reading>
+void noteProblems(const Reading& read, Table table, int row, std::vector<CellProblem>& cells) {
+    for (const RowProblem& p : read.problems) {
+        cells.push_back({table, row, p.column, p.message});
     }
-    // A number the row cannot do without.
-    double needed(int column, std::string_view what) {
-        if (cellOf(cells_, column).empty()) {
-            problem(column, "The " + std::string(what) + " is needed.");
-            return 0;
-        }
-        return number(column, 0);
-    }
-    std::optional<double> optionalNumber(int column) {
-        if (cellOf(cells_, column).empty()) {
-            return std::nullopt;
-        }
-        return number(column, 0);
-    }
-    void problem(int column, std::string message) {
-        problems_.push_back({table_, row_, column, std::move(message)});
-    }
-
-  private:
-    Table table_;
-    int row_;
-    const CellRow& cells_;
-    std::vector<CellProblem>& problems_;
-};
-
-Node readNode(RowReader& r) {
-    Node node;
-    node.name = r.text(NodeCol::Name);
-    if (node.name.empty()) {
-        r.problem(NodeCol::Name, "A node needs a name.");
-    }
-    node.elevation = r.number(NodeCol::Elevation, 0);
-    node.x = r.optionalNumber(NodeCol::X);
-    node.y = r.optionalNumber(NodeCol::Y);
-    const std::string kind = lowered(r.text(NodeCol::Kind));
-    if (kind.empty()) {
-        node.kind = NodeKind::Junction;
-    } else if (const std::optional<NodeKind> named = nodeKindNamed(kind)) {
-        node.kind = *named;
-    } else {
-        r.problem(NodeCol::Kind, quoted(r.text(NodeCol::Kind)) +
-                                     " is not a kind: junction, sprinkler, outflow or source.");
-    }
-    node.k = r.number(NodeCol::K, 0);
-    node.minPressure = r.number(NodeCol::MinPressure, 0);
-    node.outflow = r.number(NodeCol::Outflow, 0);
-    return node;
-}
-
-Pipe readPipe(RowReader& r) {
-    Pipe pipe;
-    pipe.name = r.text(PipeCol::Name);
-    if (pipe.name.empty()) {
-        r.problem(PipeCol::Name, "A pipe needs a name.");
-    }
-    pipe.from = r.text(PipeCol::From);
-    pipe.to = r.text(PipeCol::To);
-    pipe.diameter = r.needed(PipeCol::Diameter, "diameter");
-    pipe.length = r.needed(PipeCol::Length, "length");
-    pipe.c = r.number(PipeCol::C, kDefaultC);
-    pipe.tees = r.number(PipeCol::Tees, 0);
-    pipe.elbows = r.number(PipeCol::Elbows, 0);
-    pipe.elbows45 = r.number(PipeCol::Elbows45, 0);
-    pipe.checkValves = r.number(PipeCol::CheckValves, 0);
-    return pipe;
 }
 
 std::optional<double> settingNumber(const std::string& text, std::string_view setting,
@@ -148,7 +70,7 @@ std::optional<double> settingNumber(const std::string& text, std::string_view se
         return value;
     }
     problems.push_back({std::string(setting),
-                        "The " + std::string(what) + " " + quoted(cell) + " is not a number."});
+                        "The " + std::string(what) + " " + shownText(cell) + " is not a number."});
     return std::nullopt;
 }
 
@@ -278,8 +200,9 @@ CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
         if (blankRow(nodes[row])) {
             continue;
         }
-        RowReader reader(Table::Nodes, row, nodes[row], reading.cells);
-        n.nodes.push_back(readNode(reader));
+        NodeRowReading read = readNodeRow(rowCells<NodeCol::Count>(nodes[row]));
+        noteProblems(read, Table::Nodes, row, reading.cells);
+        n.nodes.push_back(std::move(read.node));
         reading.nodeRows.push_back(row);
     }
     n.pipes.reserve(pipes.size());
@@ -288,8 +211,9 @@ CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
         if (blankRow(pipes[row])) {
             continue;
         }
-        RowReader reader(Table::Pipes, row, pipes[row], reading.cells);
-        n.pipes.push_back(readPipe(reader));
+        PipeRowReading read = readPipeRow(rowCells<PipeCol::Count>(pipes[row]));
+        noteProblems(read, Table::Pipes, row, reading.cells);
+        n.pipes.push_back(std::move(read.pipe));
         reading.pipeRows.push_back(row);
     }
     placeNetworkProblems(reading, limit);

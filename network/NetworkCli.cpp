@@ -9,7 +9,10 @@
 #include "core/CommandText.h"
 #include "core/NumberFormat.h"
 #include "network/EpanetInput.h"
+#include "core/RecordFile.h"
 #include "network/NetworkFile.h"
+#include "network/NetworkWorksheet.h"
+#include "network/DesignArea.h"
 
 namespace floquist::network {
 
@@ -282,6 +285,71 @@ std::string networkResultJson(const std::string& file, const Network& n,
 NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                                            std::optional<SolveMode> mode,
                                            NetworkOutputFormat format) {
+    return runNetworkCalcCommand(path, mode, format, std::nullopt);
+}
+
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format,
+                                           const std::optional<std::filesystem::path>& csv) {
+    return runNetworkCalcCommand(path, mode, format, NetworkCalcExtras{.csv = csv});
+}
+
+namespace {
+
+// The search's findings as the command prints them: the chosen area, then the ranked table.
+std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
+    const Units u = unitsOf(n.units);
+    const DesignCandidate& chosen = search.ranked.front();
+    std::ostringstream out;
+    out << "Design area: " << chosen.heads.size() << " sprinklers ("
+        << formatNumber(search.headSpacing, "#,##0.##") << " x "
+        << formatNumber(search.lineSpacing, "#,##0.##") << " " << u.length << ", "
+        << search.headsPerLine << " a line), the most demanding of " << search.candidates
+        << " candidates:";
+    for (int v : chosen.heads) {
+        out << " " << nodeName(n, v);
+    }
+    out << "\nCandidates, most demanding first\n";
+    std::vector<std::vector<std::string>> rows = {
+        {"rank", "corner", "sprinklers", std::string("flow (") + u.flow + ")",
+         std::string("pressure (") + u.pressure + ")", std::string("margin (") + u.pressure + ")"}};
+    for (std::size_t i = 0; i < search.ranked.size(); ++i) {
+        const DesignCandidate& c = search.ranked[i];
+        rows.push_back({std::to_string(i + 1), nodeName(n, c.corner), std::to_string(c.heads.size()),
+                        formatNumber(c.flow, "#,##0.00"), formatNumber(c.pressure, "#,##0.00"),
+                        formatNumber(c.margin, "#,##0.00")});
+    }
+    out << columns(rows) << "\n";
+    return out.str();
+}
+
+std::string designAreaJson(const Network& n, const DesignAreaSearch& search) {
+    const auto candidate = [&n](const DesignCandidate& c) {
+        std::vector<std::string> names;
+        for (int v : c.heads) {
+            names.push_back(nodeName(n, v));
+        }
+        return "{\"corner\": " + jsonString(nodeName(n, c.corner)) +
+               ", \"heads\": " + jsonStrings(names) + ", \"flow\": " + jsonNumber(c.flow) +
+               ", \"pressure\": " + jsonNumber(c.pressure) + ", \"margin\": " +
+               jsonNumber(c.margin) + "}";
+    };
+    std::string text = "  \"design_area\": " + candidate(search.ranked.front()) +
+                       ",\n  \"candidates\": [";
+    for (std::size_t i = 0; i < search.ranked.size(); ++i) {
+        text += (i == 0 ? "\n    " : ",\n    ") + candidate(search.ranked[i]);
+    }
+    return text + "\n  ]";
+}
+
+}  // namespace
+
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format,
+                                           const NetworkCalcExtras& extras) {
+    const std::optional<std::filesystem::path>& csv = extras.csv;
     NetworkCommandOutput out;
     NetworkFileReading reading;
     std::vector<std::string> notes;
@@ -298,7 +366,21 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         out.error = "\"" + name + "\": " + reading.error + "\n";
         return out;
     }
-    const Network& network = *reading.network;
+    Network network = *reading.network;
+    std::optional<DesignAreaSearch> search;
+    if (extras.search || network.design.search) {
+        // The chosen area's heads flow, the others are closed, in demand mode.
+        search = searchDesignArea(network, designCriteria(network));
+        if (!search->ok) {
+            out.exitStatus = kNetworkCommandFileRefused;
+            out.error = "\"" + name + "\": the design area cannot be searched: " +
+                        search->message + "\n";
+            return out;
+        }
+        network = withOpenHeads(network, designCriteria(network), search->ranked.front().heads);
+        network.solve = SolveMode::Demand;
+        mode = SolveMode::Demand;
+    }
     for (const std::string& note : notes) {
         out.error += "\"" + name + "\": note: " + note + "\n";
     }
@@ -328,8 +410,26 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         out.exitStatus = kNetworkCommandNotSound;
         out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
     }
+    if (csv) {
+        if (const std::optional<std::string> error = writeTextFileAtomically(
+                *csv, worksheetCsv(network, networkWorksheet(network, result)))) {
+            out.exitStatus = kNetworkCommandFileRefused;
+            out.error += "\"" + csv->string() + "\": " + *error + "\n";
+            return out;
+        }
+    }
     out.output = format == NetworkOutputFormat::Json ? networkResultJson(name, network, result)
                                                      : networkResultTable(network, result);
+    if (search && format == NetworkOutputFormat::Json) {
+        const std::size_t end = out.output.rfind('}');
+        out.output = out.output.substr(0, end);
+        while (!out.output.empty() && (out.output.back() == '\n' || out.output.back() == ' ')) {
+            out.output.pop_back();
+        }
+        out.output += ",\n" + designAreaJson(network, *search) + "\n}\n";
+    } else if (search) {
+        out.output = designAreaTable(network, *search) + out.output;
+    }
     return out;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "core/PathDeclaration.h"
 #include "network/Network.h"
 
 // `floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]`: reads a
@@ -33,6 +33,23 @@ bool isEpanetInputPath(const std::filesystem::path& path);
 NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                                            std::optional<SolveMode> mode,
                                            NetworkOutputFormat format);
+// The same, writing the solved network's worksheet as spreadsheet text to `csv` (whole or
+// not at all; a failed write is a refusal, 1, with its message).
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format,
+                                           const std::optional<std::filesystem::path>& csv);
+
+// What else `calc` does with a network: write its worksheet (--csv), and search for the most
+// demanding design area (--search, or the file's `search,yes`), then solve that area.
+struct NetworkCalcExtras {
+    std::optional<std::filesystem::path> csv;
+    bool search = false;
+};
+NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
+                                           std::optional<SolveMode> mode,
+                                           NetworkOutputFormat format,
+                                           const NetworkCalcExtras& extras);
 
 // The result as the command prints it (without the file's own reading notes).
 std::string networkResultTable(const Network& network, const NetworkResult& result);

@@ -83,6 +83,16 @@ class Reader {
             out.error = error_;
             return out;
         }
+        // From here the file's shape is sound: a refusal keeps its texts for mending.
+        cells_.settings.units = network_.units;
+        cells_.settings.title = network_.title;
+        cells_.settings.solve = network_.solve;
+        cells_.settings.headLoss = network_.headLoss;
+        if (!valueError_.empty()) {
+            out.error = valueError_;
+            out.cells = std::move(cells_);
+            return out;
+        }
         if (section_ < rows_.size()) {
             out.error = lineText(rows_[section_].line) + shownText(rows_[section_].fields[0]) +
                         " is not a part of a network file (after [pipes] nothing may follow).";
@@ -93,6 +103,7 @@ class Reader {
         if (!problems.empty()) {
             const int line = lines_.lineOf(problems.front());
             out.error = (line > 0 ? lineText(line) : std::string()) + problems.front().message;
+            out.cells = std::move(cells_);
             return out;
         }
         out.network = std::move(network_);
@@ -103,6 +114,15 @@ class Reader {
     bool fail(int line, const std::string& message) {
         error_ = lineText(line) + message;
         return false;
+    }
+
+    // A value that cannot be read: the reading goes on (the first such fault is the file's
+    // refusal), so that every text reaches the window for mending.
+    bool valueFault(int line, const std::string& message) {
+        if (valueError_.empty()) {
+            valueError_ = lineText(line) + message;
+        }
+        return true;
     }
 
     bool signature() {
@@ -126,8 +146,8 @@ class Reader {
         const std::string_view text = trimmed(row.fields[i]);
         const std::optional<double> value = parseNumber(text);
         if (!value || !std::isfinite(*value)) {
-            fail(row.line, std::string(what) + " should be a number, not " + shownText(text) +
-                               ".");
+            valueFault(row.line, std::string(what) + " should be a number, not " +
+                                     shownText(text) + ".");
             return std::nullopt;
         }
         return value;
@@ -211,32 +231,69 @@ class Reader {
             network_.headLoss = *form;
             return true;
         }
+        if (key == "density" || key == "area") {
+            if (!count(1)) {
+                return false;
+            }
+            const std::optional<double> value =
+                numberField(row, 1, key == "area" ? "the design area" : "the design density");
+            if (value && *value < 0) {
+                valueFault(row.line, "the design " + key + " should not be below 0.");
+            }
+            (key == "area" ? network_.design.area : network_.design.density) =
+                std::max(0.0, value.value_or(0));
+            return true;
+        }
+        if (key == "branch_direction") {
+            if (!count(1)) {
+                return false;
+            }
+            if (word() != "x" && word() != "y") {
+                return fail(row.line, "branch_direction should be x or y, not " +
+                                          shownText(row.fields[1]) + ".");
+            }
+            network_.design.branches = word() == "x" ? BranchDirection::X : BranchDirection::Y;
+            return true;
+        }
+        if (key == "search") {
+            if (!count(1)) {
+                return false;
+            }
+            if (word() != "yes" && word() != "no") {
+                return fail(row.line, "search should be yes or no, not " +
+                                          shownText(row.fields[1]) + ".");
+            }
+            network_.design.search = word() == "yes";
+            return true;
+        }
         if (key == "source_pressure") {
             if (!count(1)) {
                 return false;
             }
+            cells_.settings.sourcePressure = std::string(trimmed(row.fields[1]));
             const std::optional<double> value = numberField(row, 1, "the source pressure");
             if (value) {
                 network_.sourcePressure = *value;
             }
-            return value.has_value();
+            return true;
         }
         if (key == "supply") {
             if (!count(3)) {
                 return false;
             }
+            cells_.settings.staticPressure = std::string(trimmed(row.fields[1]));
+            cells_.settings.residualPressure = std::string(trimmed(row.fields[2]));
+            cells_.settings.testFlow = std::string(trimmed(row.fields[3]));
             const auto a = numberField(row, 1, "the static pressure");
-            const auto b = a ? numberField(row, 2, "the residual pressure") : std::nullopt;
-            const auto c = b ? numberField(row, 3, "the test flow") : std::nullopt;
-            if (!c) {
-                return false;
-            }
-            network_.supply = {*a, *b, *c};
+            const auto b = numberField(row, 2, "the residual pressure");
+            const auto c = numberField(row, 3, "the test flow");
+            network_.supply = {a.value_or(0), b.value_or(0), c.value_or(0)};
             return true;
         }
         return fail(row.line, shownText(row.fields[0]) +
                                   " is not a setting of a network file (units, title, solve, "
-                                  "source_pressure, supply, headloss).");
+                                  "source_pressure, supply, headloss, density, area, "
+                                  "branch_direction, search).");
     }
 
     // A section's heading line and its column row: the index of each known column.
@@ -333,9 +390,11 @@ class Reader {
                 return fail(row.line, "the network has more than " +
                                           formatNumber(kMaxNodes, "#,##0") + " nodes.");
             }
-            NodeRowReading read = readNodeRow(cells<NodeCol::Count>(row, at));
+            const auto texts = cells<NodeCol::Count>(row, at);
+            cells_.nodes.emplace_back(texts.begin(), texts.end());
+            NodeRowReading read = readNodeRow(texts);
             if (!read.problems.empty()) {
-                return fail(row.line, read.problems.front().message);
+                valueFault(row.line, read.problems.front().message);
             }
             network_.nodes.push_back(std::move(read.node));
             lines_.nodes.push_back(row.line);
@@ -355,9 +414,11 @@ class Reader {
                                           formatNumber(kMaxPipes, "#,##0") +
                                           " pipes, the most a network may have.");
             }
-            PipeRowReading read = readPipeRow(cells<PipeCol::Count>(row, at));
+            const auto texts = cells<PipeCol::Count>(row, at);
+            cells_.pipes.emplace_back(texts.begin(), texts.end());
+            PipeRowReading read = readPipeRow(texts);
             if (!read.problems.empty()) {
-                return fail(row.line, read.problems.front().message);
+                valueFault(row.line, read.problems.front().message);
             }
             network_.pipes.push_back(std::move(read.pipe));
             lines_.pipes.push_back(row.line);
@@ -370,7 +431,9 @@ class Reader {
     int columns_ = 0;
     Network network_;
     NetworkLines lines_;
-    std::string error_;
+    std::string error_;       // the file's shape is faulty: nothing can be shown
+    std::string valueError_;  // the first value that cannot be read
+    NetworkFileCells cells_;
 };
 
 // The shortest text that reads back as the same number.
@@ -620,6 +683,19 @@ std::string networkFileText(const Network& n) {
     line({"supply", numberText(n.supply.staticPressure), numberText(n.supply.residualPressure),
           numberText(n.supply.flow)});
     line({"headloss", std::string(headLossFormName(n.headLoss))});
+    // The design criteria only when given, so that a network without them reads as before.
+    if (n.design.density != 0) {
+        line({"density", numberText(n.design.density)});
+    }
+    if (n.design.area != 0) {
+        line({"area", numberText(n.design.area)});
+    }
+    if (n.design.branches != BranchDirection::X) {
+        line({"branch_direction", "y"});
+    }
+    if (n.design.search) {
+        line({"search", "yes"});
+    }
     line({"[nodes]"});
     line({"name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"});
     for (const Node& node : n.nodes) {

@@ -8,6 +8,7 @@
 
 #include "core/PathDeclaration.h"
 #include "network/Network.h"
+#include "network/NetworkCells.h"
 
 // The network file (*.net, application/x-floquist-network): UTF-8 comma-separated text that a
 // spreadsheet writes and reads. A first line "Floquist network,1", the settings one a line
@@ -55,10 +56,22 @@ struct NetworkLines {
     int lineOf(const NetworkProblem& problem) const;
 };
 
+// A file refused for its values but whose shape reads (the first line, the settings, the
+// sections and their columns): every setting and cell as the file has it, in the window's
+// columns, so that the file can be opened for mending.
+struct NetworkFileCells {
+    SettingTexts settings;
+    CellTable nodes;
+    CellTable pipes;
+};
+
 struct NetworkFileReading {
     std::optional<Network> network;  // none when refused
     std::string error;               // "Line 12: ..." when refused
     NetworkLines lines;
+    // When refused for a value (a number that is not one, a value out of range, an unknown
+    // node), the file's texts; none when the network was read or the file's shape is faulty.
+    std::optional<NetworkFileCells> cells;
 };
 
 // Reads a network file's bytes, then checks the network (checkNetwork); any fault refuses it.

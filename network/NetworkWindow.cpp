@@ -597,12 +597,18 @@ network::CellReading Network::reading(network::SettingScope scope) const {
 }
 
 void Network::setNetwork(const network::Network& network) {
+    setTables(network::settingTexts(network), network::nodeCells(network),
+              network::pipeCells(network));
+}
+
+void Network::setTables(const network::SettingTexts& settings, network::CellTable nodes,
+                        network::CellTable pipes) {
     undo_->clear();
     typedSettings_ = {};
     settingUp_ = true;
-    setSettings(network::settingTexts(network));
-    nodes_->setCells(network::nodeCells(network));
-    pipes_->setCells(network::pipeCells(network));
+    setSettings(settings);
+    nodes_->setCells(std::move(nodes));
+    pipes_->setCells(std::move(pipes));
     settingUp_ = false;
     clearResults();
     problems_->clear();
@@ -991,13 +997,26 @@ QString Network::openFile(const QString& path) {
     } else {
         file = network::openNetworkFile(toPath(path));
     }
-    if (!file.network) {
+    if (!file.network && !file.cells) {
         return qs(file.error);
     }
-    setNetwork(*file.network);
+    if (file.network) {
+        setNetwork(*file.network);
+    } else {
+        // Refused for its values: every text in the tables, the faults marked.
+        setTables(file.cells->settings, std::move(file.cells->nodes), std::move(file.cells->pipes));
+    }
     filePath_ = QFileInfo(path).absoluteFilePath();
     changed_ = false;
     setFileCaption(filePath_);
+    if (!file.network) {
+        const network::CellReading read = reading(network::SettingScope::All);
+        nodes_->setProblems(read.cells);
+        pipes_->setProblems(read.cells);
+        showProblems(read, qs(file.error) +
+                               QStringLiteral("\n\nThe file was opened for mending; Calc waits "
+                                              "until it is mended, and nothing was calculated"));
+    }
     if (!notes.empty()) {
         QStringList lines;
         for (const std::string& note : notes) {

@@ -85,6 +85,9 @@ class Network : public ToolWindow {
         network::SettingScope scope = network::SettingScope::Mode) const;
     // Replaces everything the window holds by a network (nothing is asked).
     void setNetwork(const network::Network& network);
+    // Replaces everything by the texts of a file opened for mending (nothing is asked).
+    void setTables(const network::SettingTexts& settings, network::CellTable nodes,
+                   network::CellTable pipes);
 
     // The last Calc's result while it is current (no edit since), else none.
     const network::NetworkResult* currentResult() const;

@@ -105,11 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, NetworkCellsRefuse,
     ::testing::Values(
         BadCell{"elevation_not_a_number", Table::Nodes, 1, NodeCol::Elevation, "12ft", 1,
-                NodeCol::Elevation, "\"12ft\" is not a number"},
+                NodeCol::Elevation, "should be a number, not \"12ft\""},
         BadCell{"unknown_kind", Table::Nodes, 3, NodeCol::Kind, "head", 3, NodeCol::Kind,
-                "is not a kind"},
+                "should be junction, sprinkler, outflow or source"},
+        BadCell{"empty_kind", Table::Nodes, 1, NodeCol::Kind, " ", 1, NodeCol::Kind,
+                "the kind is needed"},
         BadCell{"node_without_name", Table::Nodes, 1, NodeCol::Name, "", 1, NodeCol::Name,
-                "needs a name"},
+                "has no name"},
         BadCell{"diameter_missing", Table::Pipes, 1, PipeCol::Diameter, " ", 1,
                 PipeCol::Diameter, "diameter is needed"},
         BadCell{"unknown_node_in_pipe", Table::Pipes, 2, PipeCol::To, "H9", 2, PipeCol::To,
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCell{"half_a_tee", Table::Pipes, 0, PipeCol::Tees, "2.5", 0, PipeCol::Tees,
                 "whole number"},
         BadCell{"misplaced_thousands_comma", Table::Pipes, 0, PipeCol::Length, "1,15", 0,
-                PipeCol::Length, "is not a number"}),
+                PipeCol::Length, "should be a number"}),
     [](const ::testing::TestParamInfo<BadCell>& param) { return std::string(param.param.name); });
 
 // Everything is found in one reading: cells that cannot be read, and the network's own checks

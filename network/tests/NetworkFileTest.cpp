@@ -112,6 +112,34 @@ TEST(NetworkFile, BoundsARowOfManyFields) {
     EXPECT_EQ(splitCsvLine(",,,x", 3).error, "the row has more than 3 fields.");
 }
 
+// A file refused for its values keeps every text for mending; one whose shape is faulty
+// keeps none.
+TEST(NetworkFile, AFileRefusedForAValueKeepsItsTextsForMending) {
+    std::string header = kHeader;
+    header.replace(header.find("supply,80,60,1000"), 17, "supply,80,sixty,1000");
+    std::string pipes = kPipes;
+    pipes.replace(pipes.find("P2,J1,H1,1.049"), 14, "P2,J1,H9,wide");
+    const NetworkFileReading read = readNetworkFile(header + kNodes + pipes);
+    EXPECT_FALSE(read.network);
+    EXPECT_EQ(read.error, "Line 6: the residual pressure should be a number, not \"sixty\".");
+    ASSERT_TRUE(read.cells);
+    EXPECT_EQ(read.cells->settings.residualPressure, "sixty");
+    EXPECT_EQ(read.cells->settings.staticPressure, "80");
+    EXPECT_EQ(read.cells->settings.title, "Mezzanine loop");
+    ASSERT_EQ(read.cells->nodes.size(), 3u);
+    EXPECT_EQ(read.cells->nodes[2], (CellRow{"H1", "14", "10", "40", "sprinkler", "5.6", "7", ""}));
+    ASSERT_EQ(read.cells->pipes.size(), 2u);
+    EXPECT_EQ(read.cells->pipes[1][PipeCol::To], "H9");
+    EXPECT_EQ(read.cells->pipes[1][PipeCol::Diameter], "wide");
+
+    // A value the network's own check refuses (a C factor of 250) keeps them too.
+    std::string high = kPipes;
+    high.replace(high.find("4.026,100,120"), 13, "4.026,100,250");
+    EXPECT_TRUE(readNetworkFile(kHeader + kNodes + high).cells);
+    // A faulty shape does not.
+    EXPECT_FALSE(readNetworkFile(kHeader + "[nodes]\r\nname,height\r\n" + kPipes).cells);
+}
+
 TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     Network n;
     n.units = UnitSystem::International;
@@ -187,7 +215,7 @@ std::vector<Refusal> refusals() {
          "Line 1: network file version \"2\" is not one this program reads (it reads version 1)."},
         {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
          "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
-         "source_pressure, supply, headloss)."},
+         "source_pressure, supply, headloss, density, area, branch_direction, search)."},
         {"setting_twice", replaced(kFile, "headloss,program", "solve,pressure"),
          "Line 7: \"solve\" is given twice (first on line 4)."},
         {"unknown_units", replaced(kFile, "units,English", "units,Metric"),

@@ -178,7 +178,8 @@ TEST_F(NetworkWindowTest, ABadCellIsMarkedAndNothingIsCalculated) {
     const QJsonArray shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].toObject()["title"].toString(), "Network Calculator Error");
-    EXPECT_TRUE(shown[0].toObject()["text"].toString().contains("Nodes row 2: \"ten\" is not a number."));
+    EXPECT_TRUE(shown[0].toObject()["text"].toString().contains(
+        "Nodes row 2: Node J1: the elevation should be a number, not \"ten\"."));
     const QJsonArray marks = controlState("Network.Nodes").value("marks").toArray();
     ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks[0].toObject()["row"].toInt(), 1);
@@ -186,10 +187,7 @@ TEST_F(NetworkWindowTest, ABadCellIsMarkedAndNothingIsCalculated) {
     EXPECT_EQ(text("Network.Summary"), "Not calculated.");
     EXPECT_TRUE(cells("NodeResults").isEmpty());
     EXPECT_EQ(controlState("Network.Nodes").value("current").toArray(), (QJsonArray{1, 1}));
-
-    // Mended, the network's own check finds the unknown node.
-    step(cellStep("Nodes", 1, 1, "10"));
-    click("Calc");
+    // In the same round, the network's own check finds the unknown node.
     const QJsonArray pipeMarks = controlState("Network.Pipes").value("marks").toArray();
     ASSERT_EQ(pipeMarks.size(), 1);
     EXPECT_EQ(pipeMarks[0].toObject()["row"].toInt(), 2);
@@ -735,12 +733,90 @@ TEST_F(NetworkWindowTest, CalcMarksEveryProblemAtOnce) {
 TEST_F(NetworkWindowTest, ANodeNotConnectedToTheSourceIsSelected) {
     openTree8();
     step(cellStep("Nodes", 13, NodeCol::Name, "Z"));
+    step(cellStep("Nodes", 13, NodeCol::Kind, "junction"));
     click("Calc");
     ASSERT_EQ(boxes().size(), 1) << QJsonDocument(boxes()).toJson().toStdString();
     EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("Node Z is not connected"));
     EXPECT_EQ(table("Nodes").currentIndex().row(), 13);
     EXPECT_FALSE(window().nodesModel().problemAt(13, NodeCol::Name).isEmpty());
     EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node Z");
+}
+
+// A sprinkler that ends below its minimum (the tree at 30 psi at the source) is marked red in
+// the results and named, and Paste refuses such a result; a sprinkler without a minimum is
+// refused in demand mode, on its cell.
+TEST_F(NetworkWindowTest, ASprinklerBelowItsMinimumIsAFailureNotADesign) {
+    step({{"menu", "mnuNetwork"}});
+    step({{"answer", NETWORK_TEST_DATA "/tree8.net"}});
+    click("Open");
+    click("SolvePressure");
+    step({{"set", "Network.SourcePres"}, {"text", "30"}});
+    click("Calc");
+    ASSERT_NE(window().currentResult(), nullptr);
+    EXPECT_FALSE(window().currentResult()->sound());
+    auto* results = qobject_cast<NetworkResultModel*>(table("NodeResults").model());
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->failureAt(12).startsWith("Below its minimum of 7.00 psi"));  // B4
+    EXPECT_TRUE(results->failureAt(5).isEmpty());  // A1 has its minimum
+    EXPECT_TRUE(text("Network.Problems").contains("B4")) << text("Network.Problems").toStdString();
+    click("Paste");
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("nothing was pasted"));
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_EQ(text("Demand.Flow"), "0");
+
+    click("SolveDemand");
+    step(cellStep("Nodes", 6, NodeCol::MinPressure, ""));
+    click("Calc");
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(window().nodesModel().problemAt(6, NodeCol::MinPressure).contains("minimum"));
+}
+
+// A network file with faulty values opens for mending: every readable value in the tables,
+// each fault marked with its reason, Calc refused until mended. A file whose shape is faulty
+// changes nothing.
+TEST_F(NetworkWindowTest, AFileWithBadValuesOpensForMending) {
+    QFile source(NETWORK_TEST_DATA "/tree8.net");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(source.readAll());
+    text.replace("A2,14,160,18,", "A2,high,160,18,");
+    text.replace("PA3,A2,A3,1.049,12,120,0,", "PA3,A2,A3,1.049,12,120,2.5,");
+    const QString bad = filePath("mend.net");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    step({{"menu", "mnuNetwork"}});
+    step({{"answer", bad}});
+    click("Open");
+    ASSERT_EQ(boxes().size(), 1);
+    const QString message = boxes()[0].toObject()["text"].toString();
+    EXPECT_TRUE(message.startsWith("Line 16: Node A2: the elevation should be a number"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("opened for mending"));
+    EXPECT_EQ(cell("Nodes", 6, NodeCol::Elevation), "high");
+    EXPECT_EQ(cell("Pipes", 6, PipeCol::Tees), "2.5");
+    EXPECT_EQ(cell("Nodes", 12, NodeCol::Name), "B4");
+    EXPECT_FALSE(window().nodesModel().problemAt(6, NodeCol::Elevation).isEmpty());
+    EXPECT_TRUE(window().pipesModel().problemAt(6, PipeCol::Tees).contains("whole number"));
+    click("Calc");
+    EXPECT_EQ(window().currentResult(), nullptr);
+    step(cellStep("Nodes", 6, NodeCol::Elevation, "14"));
+    step(cellStep("Pipes", 6, PipeCol::Tees, "0"));
+    click("Calc");
+    ASSERT_NE(window().currentResult(), nullptr);
+
+    // Not a network file at all: the window keeps what it holds.
+    QFile other(filePath("other.net"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("name,elevation\r\nS,0\r\n");
+    other.close();
+    step({{"answer", "No"}});  // the mended network is not saved
+    step({{"answer", filePath("other.net")}});
+    click("Open");
+    EXPECT_TRUE(boxes().last().toObject()["text"].toString().contains("nothing was changed"));
+    EXPECT_EQ(cell("Nodes", 6, NodeCol::Elevation), "14");
 }
 
 }  // namespace
