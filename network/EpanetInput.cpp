@@ -7,6 +7,7 @@
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 #include "core/RecordFile.h"
 
 namespace floquist::network {
@@ -107,15 +108,11 @@ class Reader {
         network_.headLoss = HeadLossForm::Epanet;
         network_.solve = SolveMode::Pressure;
         network_.sourcePressure = 0;
-        std::size_t at = 0;
         int line = 0;
-        while (at < text.size() && !ended_) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) {
-                end = text.size();
+        for (const std::string_view raw : splitLines(text, false)) {
+            if (ended_) {
+                break;
             }
-            const std::string_view raw(text.data() + at, end - at);
-            at = end + 1;
             ++line;
             if (raw.find('\0') != std::string_view::npos) {
                 return refused(line, "the file holds binary data; it is not an EPANET input "

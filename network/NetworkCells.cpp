@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 
 namespace floquist::network {
 
@@ -14,38 +15,22 @@ constexpr double kDefaultC = 120;
 // was typed (5.6 gpm/psi^.5 becomes 80.73125 lpm/bar^.5 and 5.6 again).
 constexpr int kConvertedDigits = 7;
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+// A cell's value: a cell pasted from a spreadsheet may keep its line end.
+std::string_view trimmedCell(std::string_view text) {
+    return trimmed(text, kBlanksAndLineEnds);
 }
 
 std::string_view cellOf(const CellRow& row, int column) {
-    return column < static_cast<int>(row.size()) ? trimmed(row[column]) : std::string_view();
+    return column < static_cast<int>(row.size()) ? trimmedCell(row[column]) : std::string_view();
 }
 
 bool blankRow(const CellRow& row) {
     for (const std::string& cell : row) {
-        if (!trimmed(cell).empty()) {
+        if (!trimmedCell(cell).empty()) {
             return false;
         }
     }
     return true;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 std::string quoted(std::string_view text) {
@@ -141,7 +126,7 @@ Pipe readPipe(RowReader& r) {
 
 std::optional<double> settingNumber(const std::string& text, std::string_view setting,
                                     std::string_view what, std::vector<SettingProblem>& problems) {
-    const std::string_view cell = trimmed(text);
+    const std::string_view cell = trimmedCell(text);
     if (cell.empty()) {
         return 0.0;
     }
@@ -336,7 +321,7 @@ std::string convertedNumber(const std::string& text, calcfile::Quantity quantity
     if (from == to) {
         return text;
     }
-    const std::optional<double> value = parseNumber(trimmed(text));
+    const std::optional<double> value = parseNumber(trimmedCell(text));
     if (!value) {
         return text;
     }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <algorithm>
 
+#include "ui/QtText.h"
+
 namespace floquist {
 
 namespace {
@@ -14,10 +16,6 @@ using network::Table;
 
 // Background of a refused cell: a pale red that black text reads on.
 const QColor kRefusedCell(255, 205, 205);
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString withUnit(const char* caption, UnitQuantity quantity, UnitSystem units) {
     const std::string_view u = unitName(quantity, units);

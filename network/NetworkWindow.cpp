@@ -26,9 +26,13 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
+#include "ui/BusyPointer.h"
+#include "ui/FileSave.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "network/EpanetInput.h"
 #include "network/NetworkFile.h"
@@ -56,17 +60,6 @@ const QSize kDesignSize(1180, 760);
 constexpr int kBlankRows = 20;
 // Cell problems listed in the message of a refused Calc; the rest are marked in the tables.
 constexpr int kListedProblems = 8;
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 network::CellTable blankTable(int columns) {
     return network::CellTable(kBlankRows, network::CellRow(columns));
@@ -616,9 +609,10 @@ void Network::calcCommand() {
         return;
     }
     problems_->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    network::NetworkResult result = network::solveNetwork(read.network);
-    QApplication::restoreOverrideCursor();
+    network::NetworkResult result = [&] {
+        const BusyPointer busy;
+        return network::solveNetwork(read.network);
+    }();
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));
@@ -819,8 +813,29 @@ QString Network::openFile(const QString& path) {
     return {};
 }
 
-bool Network::saveTo(const QString& path) {
-    const network::CellReading read = reading();
+void Network::saveWork() {
+    saveCommand();
+}
+
+void Network::saveCommand() {
+    network::CellReading read;
+    saveThroughDialog(program().platform(), this,
+                      {.dialogTitle = QStringLiteral("Save Network"),
+                       .filter = kSaveFilter,
+                       .errorTitle = kErrorTitle,
+                       .checkFields = [&] { return saveable(read); },
+                       .write = [&](const QString& path) {
+                           return network::writeNetworkFile(toPath(path), read.network);
+                       },
+                       .written = [this](const QString& fullPath) {
+                           filePath_ = fullPath;
+                           changed_ = false;
+                           setFileCaption(fullPath);
+                       }});
+}
+
+bool Network::saveable(network::CellReading& read) {
+    read = reading();
     nodes_->setProblems(read.cells);
     pipes_->setProblems(read.cells);
     if (!read.ok()) {
@@ -829,35 +844,7 @@ bool Network::saveTo(const QString& path) {
         showProblems(read, QStringLiteral("Nothing was saved"));
         return false;
     }
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    const bool existed = QFileInfo::exists(path);
-    const std::optional<std::string> error = network::writeNetworkFile(toPath(path), read.network);
-    if (error) {
-        showError(qs(*error) + (existed ? QStringLiteral("\n\nNothing was saved; the file \"%1\" "
-                                                         "is unchanged.")
-                                              .arg(fullPath)
-                                        : QStringLiteral("\n\nNothing was saved.")),
-                  kErrorTitle);
-        return false;
-    }
-    filePath_ = fullPath;
-    changed_ = false;
-    setFileCaption(fullPath);
     return true;
-}
-
-void Network::saveWork() {
-    saveCommand();
-}
-
-void Network::saveCommand() {
-    setEnabled(false);
-    const QString path =
-        program().platform().saveFileName(this, QStringLiteral("Save Network"), kSaveFilter);
-    setEnabled(true);
-    if (!path.isEmpty()) {
-        saveTo(path);
-    }
 }
 
 void Network::setFileCaption(const QString& path) {
@@ -946,7 +933,7 @@ void Network::pasteCommand() {
     set("Den", "0");
     set("Area", "0");
     set("Flow", formatNumber(result->sourceFlow, "0.0"));
-    set("Pres", formatNumber(result->sourcePressure, u == UnitSystem::English ? "0.00" : "0.000"));
+    set("Pres", formatNumber(result->sourcePressure, pressurePattern(u)));
     set("Elev", fieldText(elevation));
     opener_ = Opener::Demand;
 }
