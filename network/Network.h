@@ -184,7 +184,18 @@ struct NetworkResult {
     double flowResidual = 0;    // largest flow imbalance at a node, gpm | lpm
     double energyResidual = 0;  // largest energy imbalance along a pipe, psi | bar
 
+    // Sprinklers (node indices) whose pressure ends below their minimum.
+    std::vector<int> belowMinimum;
+    // Why a solved result is not a sound design (sprinklers below their minimum, impossible
+    // pressures, a source that takes water in), a sentence each; empty when sound.
+    std::vector<std::string> unsoundReasons;
+    // No solution: the nodes the message names (those not connected to the source).
+    std::vector<int> problemNodes;
+    // What the solve found worth saying about a sound result.
+    std::vector<std::string> notes;
+
     bool solved() const { return status == SolveStatus::Solved; }
+    bool sound() const { return solved() && unsoundReasons.empty(); }
 };
 
 struct SolveOptions {

@@ -379,6 +379,7 @@ class Newton {
 struct Compiled {
     System system;
     std::string problem;  // set when the network cannot be solved as it stands
+    std::vector<int> problemNodes;  // the nodes the problem names
 };
 
 std::string listOfNames(const Network& n, const std::vector<int>& nodes) {
@@ -472,6 +473,7 @@ Compiled compile(const Network& n) {
         out.problem = (missing.size() == 1 ? "Node " : "Nodes ") + listOfNames(n, missing) +
                       (missing.size() == 1 ? " is" : " are") + " not connected to the source " +
                       n.nodes[s.source].name + ".";
+        out.problemNodes = missing;
     }
     return out;
 }
@@ -837,6 +839,7 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
     if (!compiled.problem.empty()) {
         out.status = SolveStatus::NoSolution;
         out.message = compiled.problem;
+        out.problemNodes = compiled.problemNodes;
         return out;
     }
     const System& s = compiled.system;

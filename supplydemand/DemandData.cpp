@@ -1,5 +1,6 @@
 #include "supplydemand/DemandData.h"
 
+#include "core/DisplayRules.h"
 #include "core/FieldRule.h"
 #include "core/NumberFormat.h"
 #include "graph/PlotFields.h"
@@ -72,6 +73,16 @@ std::optional<DemandRefusal> checkCeilingDemand(const DemandValues& v, UnitSyste
 }
 
 }  // namespace
+
+ReceivedDemandTexts receivedDemandTexts(const DemandPoint& point, UnitSystem windowUnits) {
+    using Q = calcfile::Quantity;
+    const auto converted = [&](double value, Q quantity) {
+        return calcfile::convert(value, quantity, point.units, windowUnits);
+    };
+    return {.Flow = formatNumber(converted(point.flow, Q::Flow), "0.0"),
+            .Pres = formatNumber(converted(point.pressure, Q::Pressure), pressurePattern(windowUnits)),
+            .Elev = formatNumber(converted(point.elevation, Q::Length), "0.00")};
+}
 
 UnitSystem demandUnits(std::string_view denlabelCaption) {
     return denlabelCaption == kDemandEnglishDensityCaption ? UnitSystem::English
