@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "core/PathDeclaration.h"
 
 // How every reader takes a file from the disk: whole, or not at all. No Qt.
 
