@@ -218,10 +218,14 @@ std::string helpText() {
            "                            output could not be written; 2 a calculation showed\n"
            "                            a message, or the command was mistyped; 3 (grid)\n"
            "                            calculated, but the balance check finds the result\n"
-           "                            not settled; for a network (.net, .inp): 0 solved,\n"
-           "                            1 the file was refused (its line named, nothing\n"
-           "                            printed), 2 no solution (a sprinkler out of reach\n"
-           "                            below 400 psi, nodes not connected to the source, ...)\n";
+           "                            not settled; for a network (.net, .inp): 0 solved\n"
+           "                            and sound, 1 the file was refused (its line named,\n"
+           "                            nothing printed), 2 no solution (a sprinkler out of\n"
+           "                            reach below 400 psi, nodes not connected to the\n"
+           "                            source, a number too large to hold, ...), 3 solved,\n"
+           "                            but not sound (a sprinkler below its minimum, a\n"
+           "                            pressure below a vacuum, a source taking water in;\n"
+           "                            printed, the reasons on standard error)\n";
 }
 
 int runCommandLine(const std::vector<std::string>& args) {
