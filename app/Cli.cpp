@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "core/PlainText.h"
 #include "core/Product.h"
 #include "core/RecordFile.h"
 #include "grid/GridCli.h"
@@ -26,10 +27,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 std::string lowerExtension(const std::string& file) {
-    std::string extension = std::filesystem::path(file).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return lowered(std::filesystem::path(file).extension().string());
 }
 
 // The number after --iterations: a whole number from 1 to 100.

@@ -6,6 +6,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/DoubleQuotes.h"
+#include "ui/FileSave.h"
 #include "app/GraphExport.h"
 #include "app/GraphFileFields.h"
 #include "app/MarginPanel.h"
@@ -235,24 +236,33 @@ void MainWindow::openGraphFile() {
 
 void MainWindow::saveGraphFile() {
     Platform& platform = program_.platform();
-    const QString path =
-        platform.saveFileName(this, QStringLiteral("Save As"), QString::fromUtf8(kGraphFileFilter));
-    if (path.isEmpty()) {
-        return;
-    }
+    const QString errorTitle = QString::fromUtf8(kGraphFileErrorTitle);
     const QStringList quoted = graphTextsWithDoubleQuotes(*this);
     const bool apostrophes = !quoted.isEmpty();
-    if (apostrophes && !agreeToApostrophes(platform, this, quoted,
-                                           QString::fromUtf8(kGraphFileErrorTitle))) {
-        return;
-    }
-    if (const auto error = saveGraphFields(*this, path, apostrophes)) {
-        platform.message(this, *error, QString::fromUtf8(kGraphFileErrorTitle),
-                         Platform::Buttons::Ok, Platform::Icon::Critical);
-        return;
-    }
-    setWindowTitle(productCaption() + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
-    markGraphWorkKept();
+    saveThroughDialog(
+        platform, this,
+        {.dialogTitle = QStringLiteral("Save As"),
+         .filter = QString::fromUtf8(kGraphFileFilter),
+         .errorTitle = errorTitle,
+         .errorIcon = Platform::Icon::Critical,
+         .disableOwnerWhileAsking = false,
+         .agree =
+             [&] {
+                 return !apostrophes ||
+                        agreeToApostrophes(platform, this, quoted, errorTitle);
+             },
+         .write =
+             [&](const QString& path) -> std::optional<std::string> {
+                 if (const auto error = saveGraphFields(*this, path, apostrophes)) {
+                     return error->toStdString();
+                 }
+                 return std::nullopt;
+             },
+         .written =
+             [this](const QString& fullPath) {
+                 setWindowTitle(productCaption() + QStringLiteral(" - ") + fullPath);
+                 markGraphWorkKept();
+             }});
 }
 
 void MainWindow::printGraph() {

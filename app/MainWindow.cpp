@@ -20,6 +20,7 @@
 #include "app/GraphFileFields.h"
 #include "app/Splash.h"
 #include "app/TitleBlock.h"
+#include "ui/QtText.h"
 #include "ui/ToolWindow.h"
 #include "ui/UnitCaptions.h"
 #include "core/Product.h"
@@ -82,10 +83,6 @@ constexpr LimitItem kInternationalPressureItems[] = {{"mnuB5", "&a. 5 bar", 5},
                                                      {"mnuB20", "&d. 20 bar", 20},
                                                      {"mnuB30", "&e. 30 bar", 30}};
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The axis labels: 255 twips high, bold 8.25-point sans-serif; the unit captions red.
 QLabel* makeAxisLabel(QWidget* parent, const QString& name, double width, Qt::Alignment align,
                       bool red) {
@@ -106,7 +103,7 @@ QLabel* makeAxisLabel(QWidget* parent, const QString& name, double width, Qt::Al
 }  // namespace
 
 QString MainWindow::productCaption() {
-    return toQString(productTitle());
+    return qs(productTitle());
 }
 
 MainWindow::MainWindow(Program& program) : program_(program) {
@@ -180,8 +177,8 @@ void MainWindow::createCanvas() {
     presLabels_[10]->setVisible(false);
     const graph::AxisCaptions captions = graph::unitSwitchCaptions(UnitSystem::English);
     for (std::size_t i = 0; i < 12; ++i) {
-        flowLabels_[i]->setText(toQString(captions.flow[i]));
-        presLabels_[i]->setText(toQString(captions.pressure[i]));
+        flowLabels_[i]->setText(qs(captions.flow[i]));
+        presLabels_[i]->setText(qs(captions.pressure[i]));
     }
 
     connect(canvas_, &Canvas::doubleClicked, this, [this](double, double) {});
@@ -575,8 +572,8 @@ void MainWindow::switchUnits(UnitSystem newUnits) {
     // 5. Axis labels at the smallest limits of the new system.
     const graph::AxisCaptions captions = graph::unitSwitchCaptions(newUnits);
     for (std::size_t i = 0; i < 12; ++i) {
-        flowLabels_[i]->setText(toQString(captions.flow[i]));
-        presLabels_[i]->setText(toQString(captions.pressure[i]));
+        flowLabels_[i]->setText(qs(captions.flow[i]));
+        presLabels_[i]->setText(qs(captions.pressure[i]));
     }
     spaceFlowCaptions();
     // 6. The limit items of the new system.
@@ -619,7 +616,7 @@ void MainWindow::setFlowLimit(int limit) {
         return;
     }
     for (std::size_t i = 0; i < 11; ++i) {
-        flowLabels_[i]->setText(toQString((*captions)[i]));
+        flowLabels_[i]->setText(qs((*captions)[i]));
     }
     spaceFlowCaptions();
 }
@@ -651,7 +648,7 @@ void MainWindow::setPressureLimit(int limit) {
         return;
     }
     for (std::size_t i = 0; i < 11; ++i) {
-        presLabels_[i]->setText(toQString((*captions)[i]));
+        presLabels_[i]->setText(qs((*captions)[i]));
     }
 }
 

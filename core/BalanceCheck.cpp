@@ -5,32 +5,39 @@
 #include <sstream>
 
 #include "core/CommandText.h"
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 
 namespace floquist {
 
 namespace {
 
+// A limit as the texts name it: "0.5 psi", "0.035 bar", "1 %".
+std::string limitText(double value, std::string_view unit) {
+    std::ostringstream out;
+    out << value << ' ' << unit;
+    return out.str();
+}
+
 struct Units {
-    const char* flow;
-    const char* pressure;
-    const char* pressurePattern;
-    const char* limit;  // the pressure limit as the text names it
+    std::string_view flow;
+    std::string_view pressure;
+    std::string_view pressurePattern;
+    std::string limit;  // the pressure limit as the text names it
 };
 
 Units unitsOf(UnitSystem units) {
-    if (units == UnitSystem::English) {
-        return {"gpm", "psi", "###0.00", "0.5 psi"};
-    }
-    return {"lpm", "bar", "###0.000", "0.035 bar"};
+    const std::string_view pressure = unitName(UnitQuantity::Pressure, units);
+    return {unitName(UnitQuantity::Flow, units), pressure, pressurePattern(units),
+            limitText(balancePressureLimit(units), pressure)};
 }
 
 std::string flowText(double flow, const Units& u) {
-    return formatNumber(flow, "###0.0") + " " + u.flow;
+    return formatNumber(flow, "###0.0") + " " + std::string(u.flow);
 }
 
 std::string pressureText(double pressure, const Units& u) {
-    return formatNumber(pressure, u.pressurePattern) + " " + u.pressure;
+    return formatNumber(pressure, u.pressurePattern) + " " + std::string(u.pressure);
 }
 
 const char* direction(double difference) {
@@ -69,7 +76,8 @@ std::string minLine(const BalanceCheck& c, const ShownDemand& shown, const Units
                        pressureText(std::fabs(c.pressureDifference), u) + " " +
                        direction(c.pressureDifference) + " it";
     if (c.minSide == BalanceSide::Agrees) {
-        return line + ", within 1 % and " + u.limit + ".";
+        return line + ", within " + limitText(100 * kBalanceFlowFraction, "%") + " and " +
+               u.limit + ".";
     }
     line += ". At " + flowText(shown.flow, u) + " the exact system needs " +
             pressureText(c.pressureAtFlow, u) + ": the Min point lies ";

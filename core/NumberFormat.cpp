@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/PlainText.h"
+
 namespace floquist {
 
 namespace {
@@ -172,21 +174,8 @@ Pattern readPattern(std::string_view pattern) {
     return p;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Largest exponent magnitude kept while reading; far beyond any double, small enough that
@@ -194,7 +183,7 @@ std::string_view trimBlanks(std::string_view text) {
 constexpr long long kExponentCap = 1'000'000'000'000LL;
 
 std::optional<double> parseText(std::string_view text, bool allowGrouping) {
-    text = trimBlanks(text);
+    text = trimmed(text);
     std::size_t i = 0;
     const std::size_t n = text.size();
     bool negative = false;

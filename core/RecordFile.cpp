@@ -8,7 +8,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -17,6 +16,8 @@
 #include <unistd.h>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
+#include "core/WholeFile.h"
 
 namespace floquist {
 
@@ -91,20 +92,6 @@ std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i
     return {code, length};
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -161,29 +148,29 @@ std::string describe(const RecordField& field) {
 // Classifies one line (without its line end). Returns an error message for a line that is
 // no field of this encoding.
 std::optional<std::string> readField(std::string_view raw, int line, RecordField& field) {
-    const std::string_view trimmed = trimBlanks(raw);
+    const std::string_view text = trimmed(raw);
     field.line = line;
-    if (!trimmed.empty() && trimmed.front() == '"') {
-        const std::size_t close = trimmed.find('"', 1);
+    if (!text.empty() && text.front() == '"') {
+        const std::size_t close = text.find('"', 1);
         if (close == std::string_view::npos) {
-            return lineMessage(line, "the text " + quoteForMessage(trimmed.substr(1)) +
+            return lineMessage(line, "the text " + quoteForMessage(text.substr(1)) +
                                          " has no closing double quote.");
         }
-        if (close + 1 != trimmed.size()) {
-            return lineMessage(line, quoteForMessage(trimmed.substr(close + 1)) +
+        if (close + 1 != text.size()) {
+            return lineMessage(line, quoteForMessage(text.substr(close + 1)) +
                                          " follows the closing double quote of a text.");
         }
         field.kind = RecordField::Kind::Text;
-        field.value = std::string(trimmed.substr(1, close - 1));
+        field.value = std::string(text.substr(1, close - 1));
         return std::nullopt;
     }
-    if (equalsIgnoringCase(trimmed, kTrue) || equalsIgnoringCase(trimmed, kFalse)) {
+    if (equalsIgnoringCase(text, kTrue) || equalsIgnoringCase(text, kFalse)) {
         field.kind = RecordField::Kind::Logical;
-        field.value = std::string(equalsIgnoringCase(trimmed, kTrue) ? kTrue : kFalse);
+        field.value = std::string(equalsIgnoringCase(text, kTrue) ? kTrue : kFalse);
         return std::nullopt;
     }
     field.kind = RecordField::Kind::Bare;
-    field.value = std::string(trimmed);
+    field.value = std::string(text);
     return std::nullopt;
 }
 
@@ -383,18 +370,8 @@ RecordParseResult RecordReader::parse(std::string_view original) {
         result.encoding = TextEncoding::Windows1252;
     }
     int line = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
+    for (const std::string_view raw : splitLines(bytes)) {
         ++line;
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        std::string_view raw = bytes.substr(start, end - start);
-        start = end + 1;
-        if (raw.ends_with('\r')) {
-            raw.remove_suffix(1);
-        }
         if (raw.find('\0') != std::string_view::npos) {
             result.fields.clear();
             result.error = "The file is not a data file of this program (line " +
@@ -420,39 +397,24 @@ RecordParseResult RecordReader::parse(std::string_view original) {
 }
 
 RecordParseResult RecordReader::readFile(const fs::path& path) {
-    RecordParseResult result;
-    try {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
-            result.error = "The file " + fileName(path) + " cannot be opened.";
-            return result;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            result.error = "The file " + fileName(path) + " cannot be opened.";
-            return result;
-        }
-        std::string bytes;
-        std::array<char, 65536> buffer{};
-        while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-            if (bytes.size() > kMaxFileBytes) {
-                result.error = "The file " + fileName(path) +
-                               " is too large to be a data file of this program.";
-                return result;
-            }
-        }
-        if (in.bad()) {
-            result.error = "The file " + fileName(path) + " cannot be read.";
-            return result;
-        }
-        return parse(bytes);
-    } catch (const std::exception&) {
-        result.fields.clear();
-        result.error = "The file " + fileName(path) + " cannot be read.";
-        return result;
+    const WholeFile file = readWholeFile(path, kMaxFileBytes);
+    if (file.bytes) {
+        return parse(*file.bytes);
     }
+    RecordParseResult result;
+    switch (file.refusal) {
+        case WholeFile::Refusal::TooLarge:
+            result.error =
+                "The file " + fileName(path) + " is too large to be a data file of this program.";
+            break;
+        case WholeFile::Refusal::CannotRead:
+            result.error = "The file " + fileName(path) + " cannot be read.";
+            break;
+        default:
+            result.error = "The file " + fileName(path) + " cannot be opened.";
+            break;
+    }
+    return result;
 }
 
 RecordReader::RecordReader(RecordParseResult parsed)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <variant>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 
 namespace floquist {
@@ -188,7 +189,7 @@ std::variant<FrictionResult, OverflowRow> cFactorMode(const FrictionInput& in) {
 }  // namespace
 
 std::string_view frictionLossPattern(UnitSystem units) {
-    return english(units) ? "###0.00" : "###0.000";
+    return pressurePattern(units);
 }
 
 std::string_view frictionLengthPattern(UnitSystem units) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 #include "graph/PlotCanvas.h"
 
@@ -109,7 +110,7 @@ class DemandPlotter {
 PlotStop demandStop(const DemandPlotInput& in, UnitSystem units, const PlotFailure& failure) {
     const double k = graphWaterColumnPressure(units);
     const std::string unit = units == UnitSystem::English ? " psi" : " bar";
-    const std::string_view pattern = units == UnitSystem::English ? "###0.00" : "###0.000";
+    const std::string_view pattern = pressurePattern(units);
     const auto belowElevation = [&](double pressure, double elevationPressure) {
         return "its pressure, " + formatNumber(pressure, pattern) + unit +
                ", is not above its elevation pressure, " +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 #include "graph/DemandPlot.h"
 #include "graph/PlotCanvas.h"
@@ -45,7 +46,7 @@ PlotStop rowStop(std::size_t i, const MDemandRow& row, UnitSystem units,
         return {curve, std::string(failure.reason)};
     }
     const std::string unit = units == UnitSystem::English ? " psi" : " bar";
-    const std::string_view pattern = units == UnitSystem::English ? "###0.00" : "###0.000";
+    const std::string_view pattern = pressurePattern(units);
     return {curve, "its pressure, " + formatNumber(row.Pres, pattern) + unit +
                        ", is not above its elevation pressure, " +
                        formatNumber(elevationPressure, pattern) + unit};

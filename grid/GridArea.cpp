@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/DisplayRules.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "grid/GridFields.h"
@@ -99,7 +100,7 @@ GridFieldTexts completeDesign(UnitSystem units, const GridFieldTexts& fields,
             fields.number(GridField::Den), fields.number(GridField::Area), hdSp, lineSp, k);
         changed[GridField::Heads] = floquist::fieldText(pair.heads);
         changed[GridField::MEHP] =
-            formatNumber(pair.endHeadPressure, english(units) ? "###0.00" : "###0.000");
+            formatNumber(pair.endHeadPressure, pressurePattern(units));
     }
     for (const auto& [field, text] : changed) {
         after[field] = text;

@@ -14,8 +14,11 @@
 #include <QSet>
 #include <filesystem>
 
+#include "ui/BusyPointer.h"
+#include "ui/FileSave.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
@@ -78,16 +81,8 @@ constexpr double kDesignHeight = kDebugTop + frameHeight(3) + kMargin;
 constexpr const char* kPaleFields[] = {"Kfactor",    "FL",     "HL",    "OH",   "Skew",
                                        "Iterations", "Factor", "IITER", "FITER"};
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString nameOf(GridField field) {
     return qs(grid::gridFieldName(field));
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 // The controls that are no input of the demand: its outputs, and `Table` (whether the results
@@ -102,15 +97,6 @@ const QSet<QString>& notInputs() {
     }();
     return names;
 }
-
-// Shows the busy pointer while a calculation runs, whichever way it ends.
-class BusyPointer {
-  public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 }  // namespace
 
@@ -786,30 +772,31 @@ void GridCalc::openCommand() {
 }
 
 void GridCalc::saveCommand() {
-    if (const auto unreadable = grid::firstUnreadableField(fields(), {GridField::Skew})) {
-        showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
-        focusField(unreadable->name);
-        return;
-    }
-    setEnabled(false);
-    const QString path = program().platform().saveFileName(this, QStringLiteral("Save Grid"),
-                                                           qs(grid::kGridFileFilter));
-    setEnabled(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error =
-            grid::writeGridFile(toPath(path), windowUnits(), keptFields(), fileEncoding_)) {
-        showError(QString::fromStdString(*error) +
-                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
-                          .arg(fullPath),
-                  qs(grid::kGridErrorTitle));
-        return;
-    }
-    fileTitle_ = QFileInfo(path).fileName();
-    setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") + fullPath);
-    markWorkKept();
+    saveThroughDialog(
+        program().platform(), this,
+        {.dialogTitle = QStringLiteral("Save Grid"),
+         .filter = qs(grid::kGridFileFilter),
+         .errorTitle = qs(grid::kGridErrorTitle),
+         .checkFields =
+             [this] {
+                 const auto unreadable = grid::firstUnreadableField(fields(), {GridField::Skew});
+                 if (unreadable) {
+                     showError(qs(unreadable->message), qs(grid::kGridErrorTitle));
+                     focusField(unreadable->name);
+                 }
+                 return !unreadable;
+             },
+         .write =
+             [this](const QString& path) {
+                 return grid::writeGridFile(toPath(path), windowUnits(), keptFields(),
+                                            fileEncoding_);
+             },
+         .written =
+             [this](const QString& fullPath) {
+                 fileTitle_ = QFileInfo(fullPath).fileName();
+                 setWindowTitle(qs(grid::kGridWindowCaption) + QStringLiteral(" - ") + fullPath);
+                 markWorkKept();
+             }});
 }
 
 void GridCalc::clearCommand() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DisplayRules.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "grid/GridBalance.h"
@@ -34,12 +35,6 @@ struct GridColumns {
 
 enum class PassEnd { Completed, StoppedDataIn, StoppedDataOut, NegativePressure, Failed };
 
-bool isEnglish(UnitSystem units) {
-    return units == UnitSystem::English;
-}
-const char* pressurePattern(UnitSystem units) {
-    return isEnglish(units) ? "###0.00" : "###0.000";
-}
 constexpr const char* kFlowPattern = "###0.0";
 
 // The divisor of each segment's friction loss, C^1.85 × d^4.87: the same for every pass.
@@ -193,13 +188,13 @@ DemandOutputs writeOutputs(const GridModel& m, const GridColumns& c, float Pf, f
     const GridDesign& d = m.design;
     const UnitSystem units = m.units;
     DemandOutputs out;
-    const auto put = [&out](GridField field, double value, const char* pattern) {
+    const auto put = [&out](GridField field, double value, std::string_view pattern) {
         out.finite = out.finite && std::isfinite(value);
         const std::string text = formatNumber(value, pattern);
         out.texts[field] = text;
         return parseDisplayedNumber(text).value_or(0);
     };
-    const char* pp = pressurePattern(units);
+    const std::string_view pp = pressurePattern(units);
     float Ftot = 0;
     for (int n = 1; n <= m.N; ++n) {
         Ftot = Ftot + c.headFlow[n];

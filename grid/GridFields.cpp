@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::grid {
@@ -118,7 +119,7 @@ std::string_view gridOutputPattern(GridField output, UnitSystem units) {
     if (output == Flow || output == AFlow) {
         return "###0.0";
     }
-    return units == UnitSystem::English ? "###0.00" : "###0.000";
+    return pressurePattern(units);
 }
 
 std::string gridOutputText(GridField output, std::string_view text, UnitSystem units) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/DisplayRules.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 
@@ -250,10 +251,6 @@ const char* firstFailure(const std::vector<DesignCheck>& checks, const GridDesig
         }
     }
     return nullptr;
-}
-
-std::string pressurePattern(UnitSystem units) {
-    return english(units) ? "###0.00" : "###0.000";
 }
 
 // Completes the design pair of the design mode as Calc&Area does, and writes it back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DisplayRules.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "core/PipeTable.h"
@@ -341,10 +342,6 @@ std::string rowName(std::string_view column, std::size_t row) {
 
 double fieldValue(std::string_view text) {
     return parseNumber(text).value_or(0.0);
-}
-
-std::string_view pressurePattern(UnitSystem units) {
-    return units == UnitSystem::English ? "###0.00" : "###0.000";
 }
 
 std::string_view keqPattern(UnitSystem units) {

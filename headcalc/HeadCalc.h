@@ -83,7 +83,7 @@ std::string rowName(std::string_view column, std::size_t row);
 double fieldValue(std::string_view text);
 
 // Display patterns of the unit system.
-std::string_view pressurePattern(UnitSystem units);         // P, F, Pres: "###0.00" | "###0.000"
+// P, F, Pres: the pressure display rule, `pressurePattern` (core/DisplayRules.h).
 std::string_view keqPattern(UnitSystem units);              // Keq: "###0.0" | "###0"
 inline constexpr std::string_view kFlowPattern = "###0.0";  // hf, q, Flow
 

@@ -16,7 +16,7 @@ inline constexpr std::string_view kHeadReportTitle = "FLOQUIST - HEAD BY HEAD WO
 // Beside the last pressure of the column, which follows the rows: what that pressure is.
 inline constexpr std::string_view kEndPressureLabel = "pressure at the end of the line";
 
-// `fileTitle` is the file name (without folder) last chosen in the window's file dialogs, or
+// `fileTitle` is the file name (without folder) last opened or saved in the window, or
 // empty. The logo is placed by the printer layer at the top right of the page.
 ReportDocument buildHeadReport(const HeadSheet& sheet, const std::string& fileTitle);
 

@@ -18,9 +18,11 @@
 #include <functional>
 #include <vector>
 
+#include "ui/FileSave.h"
 #include "ui/HeadingLabel.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
@@ -96,10 +98,6 @@ double columnLeft(std::size_t index) {
     return kRowNumberWidth + 60 + static_cast<double>(index) * kColumnPitch;
 }
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString indexed(const char* name, std::size_t index) {
     return QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(index);
 }
@@ -107,10 +105,6 @@ QString indexed(const char* name, std::size_t index) {
 void place(QWidget* w, double left, double top, double width, double height) {
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                    twipsToPixels(height));
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 // A computed box: shows its text, takes no typing and no focus.
@@ -164,7 +158,7 @@ void Head::createControls() {
     createControlsFrame();
     createRows();
     auto* logicField =
-        new EntryField(QStringLiteral("Logic"), toQString(head::kHeadModeHead), this);
+        new EntryField(QStringLiteral("Logic"), qs(head::kHeadModeHead), this);
     logicField->hide();
     setTabOrderByRows();
 }
@@ -458,7 +452,7 @@ void Head::runStep(Calculation calculation) {
 bool Head::apply(const head::HeadResult& result) {
     busy_ = true;
     for (const head::HeadMessage& message : result.messages) {
-        showError(QString::fromStdString(message.text), toQString(head::kHeadErrorTitle));
+        showError(QString::fromStdString(message.text), qs(head::kHeadErrorTitle));
     }
     setSheet(result.sheet);
     if (result.focus) {
@@ -538,13 +532,13 @@ bool Head::calculateOutputs() {
         showError(QStringLiteral("Nothing was pasted: the line has no flow or no pressure to "
                                  "calculate Keq from. Enter the pressure at the first head and "
                                  "the K factors of the heads."),
-                  toQString(head::kHeadErrorTitle));
+                  qs(head::kHeadErrorTitle));
     }
     return outputsCurrent();
 }
 
 QString Head::workName() const {
-    return logic() == toQString(head::kHeadModeHead) ? QStringLiteral("the worksheet")
+    return logic() == qs(head::kHeadModeHead) ? QStringLiteral("the worksheet")
                                                      : QString();
 }
 
@@ -585,7 +579,7 @@ void Head::clearCommand() {
 
 ToolWindow* Head::calculatorWindow() const {
     const QString mode = logic();
-    return program().window(mode == toQString(head::kHeadModeGrid) ? WindowId::Grid : WindowId::Tree);
+    return program().window(mode == qs(head::kHeadModeGrid) ? WindowId::Grid : WindowId::Tree);
 }
 
 // Outputs that no longer describe the line are calculated first (CalcGrid, CalcK); when that
@@ -594,7 +588,7 @@ void Head::pasteCommand() {
     if (!outputsCurrent() && !calculateOutputs()) {
         return;
     }
-    if (logic() == toQString(head::kHeadModeHead)) {
+    if (logic() == qs(head::kHeadModeHead)) {
         auto* demand = program().windowAs<Demand>(WindowId::Demand);
         if (!demand) {
             return;
@@ -617,7 +611,7 @@ void Head::pasteCommand() {
 }
 
 void Head::exitCommand() {
-    if (logic() == toQString(head::kHeadModeHead)) {
+    if (logic() == qs(head::kHeadModeHead)) {
         hide();
         resetDesignState();
         if (auto* demand = program().windowAs<Demand>(WindowId::Demand)) {
@@ -708,47 +702,40 @@ void Head::printCommand() {
 void Head::openCommand() {
     setEnabled(false);
     const QString path = program().platform().openFileName(
-        this, QStringLiteral("Open Head by Head Worksheet"), toQString(head::kHeadFileFilter));
+        this, QStringLiteral("Open Head by Head Worksheet"), qs(head::kHeadFileFilter));
     setEnabled(true);
     if (path.isEmpty()) {
         return;
     }
-    fileTitle_ = QFileInfo(path).fileName();
     const head::HeadFileReadResult file =
         head::readHeadFile(toPath(path), windowUnits(), logic().toStdString());
     if (!file.ok()) {
         showError(QString::fromStdString(*file.error) +
                       QStringLiteral("\n\nThe file was not opened; no field was changed."),
-                  toQString(head::kHeadErrorTitle));
+                  qs(head::kHeadErrorTitle));
         return;
     }
     showSettledSheet(file.sheet);
     fileEncoding_ = file.encoding;
+    fileTitle_ = QFileInfo(path).fileName();
     setWindowTitle(kDesignCaption + QStringLiteral(" - ") + QFileInfo(path).absoluteFilePath());
     showRefusedFileValues(path, file.problems, file.fileUnits, windowUnits(),
-                          toQString(head::kHeadErrorTitle));
+                          qs(head::kHeadErrorTitle));
 }
 
 void Head::saveCommand() {
-    setEnabled(false);
-    const QString path = program().platform().saveFileName(
-        this, QStringLiteral("Save Head by Head Worksheet"), toQString(head::kHeadFileFilter));
-    setEnabled(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    fileTitle_ = QFileInfo(path).fileName();
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error =
-            head::writeHeadFile(toPath(path), keptSheet(), fileEncoding_)) {
-        showError(QString::fromStdString(*error) +
-                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
-                          .arg(fullPath),
-                  toQString(head::kHeadErrorTitle));
-        return;
-    }
-    setWindowTitle(kDesignCaption + QStringLiteral(" - ") + fullPath);
-    markWorkKept();
+    saveThroughDialog(program().platform(), this,
+                      {.dialogTitle = QStringLiteral("Save Head by Head Worksheet"),
+                       .filter = qs(head::kHeadFileFilter),
+                       .errorTitle = qs(head::kHeadErrorTitle),
+                       .write = [this](const QString& path) {
+                           return head::writeHeadFile(toPath(path), keptSheet(), fileEncoding_);
+                       },
+                       .written = [this](const QString& fullPath) {
+                           fileTitle_ = QFileInfo(fullPath).fileName();
+                           setWindowTitle(kDesignCaption + QStringLiteral(" - ") + fullPath);
+                           markWorkKept();
+                       }});
 }
 
 }  // namespace floquist

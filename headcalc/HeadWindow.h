@@ -96,7 +96,7 @@ class Head : public ToolWindow {
     QWidget* rowsPanel_ = nullptr;  // all 26 rows, moved by the scroll bar
     QScrollBar* scrollBar_ = nullptr;
     bool busy_ = false;  // a command is writing its results (focus moves run no step)
-    QString fileTitle_;  // the file name last chosen in this window's file dialogs
+    QString fileTitle_;  // the file name (without folder) last opened or saved
     // The encoding of the file the fields were opened from, kept for the next save.
     TextEncoding fileEncoding_ = TextEncoding::Utf8;
 };

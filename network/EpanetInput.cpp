@@ -7,6 +7,7 @@
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 #include "core/RecordFile.h"
 #include "network/NetworkRows.h"
 

@@ -1,46 +1,30 @@
 #include "network/NetworkCells.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <span>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 #include "network/NetworkRows.h"
 
 namespace floquist::network {
 
 namespace {
 
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+// A cell's value: a cell pasted from a spreadsheet may keep its line end.
+std::string_view trimmedCell(std::string_view text) {
+    return trimmed(text, kBlanksAndLineEnds);
 }
 
 bool blankRow(const CellRow& row) {
     for (const std::string& cell : row) {
-        if (!trimmed(cell).empty()) {
+        if (!trimmedCell(cell).empty()) {
             return false;
         }
     }
     return true;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 // A table row's cells as the shared row rule takes them; a shorter row's missing cells empty.
@@ -62,7 +46,7 @@ void noteProblems(const Reading& read, Table table, int row, std::vector<CellPro
 
 std::optional<double> settingNumber(const std::string& text, std::string_view setting,
                                     std::string_view what, std::vector<SettingProblem>& problems) {
-    const std::string_view cell = trimmed(text);
+    const std::string_view cell = trimmedCell(text);
     if (cell.empty()) {
         return 0.0;
     }
@@ -286,7 +270,7 @@ std::string convertedNumber(const std::string& text, calcfile::Quantity quantity
     if (from == to) {
         return text;
     }
-    const std::optional<double> value = parseDisplayedNumber(trimmed(text));
+    const std::optional<double> value = parseDisplayedNumber(trimmedCell(text));
     if (!value) {
         return text;
     }
@@ -317,7 +301,7 @@ namespace {
 // The column a heading cell names: a file name ("min_pressure") or a window caption with or
 // without its unit ("Min. Pressure (psi)"), in any case; -1 for none.
 int columnHeaded(Table table, std::string_view heading) {
-    std::string text = lowered(trimmed(heading));
+    std::string text = lowered(trimmedCell(heading));
     if (const std::size_t unit = text.find(" ("); unit != std::string::npos && text.back() == ')') {
         text.resize(unit);
     }
@@ -341,7 +325,7 @@ std::vector<std::string> splitCells(std::string_view line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        cells.emplace_back(trimmed(line.substr(start, tab - start)));
+        cells.emplace_back(trimmedCell(line.substr(start, tab - start)));
         if (tab == std::string_view::npos) {
             return cells;
         }

@@ -8,6 +8,7 @@
 
 #include "core/CommandText.h"
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 #include "network/EpanetInput.h"
 #include "core/RecordFile.h"
 #include "network/NetworkFile.h"
@@ -141,10 +142,7 @@ std::string columns(const std::vector<std::vector<std::string>>& rows) {
 }  // namespace
 
 bool isEpanetInputPath(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".inp";
+    return lowered(path.extension().string()) == ".inp";
 }
 
 std::string networkResultTable(const Network& n, const NetworkResult& r) {

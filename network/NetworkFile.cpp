@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
+#include "core/WholeFile.h"
 #include "core/RecordFile.h"
 #include "network/NetworkRows.h"
 
@@ -20,25 +22,6 @@ namespace {
 
 std::string lineText(int line) {
     return "Line " + std::to_string(line) + ": ";
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(std::tolower(c));
-    });
-    return out;
 }
 
 struct Row {
@@ -612,35 +595,33 @@ std::string csvField(std::string_view text) {
 }
 
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {
+    WholeFile file = readWholeFile(path, limit);
     FileBytes out;
-    const std::string name = path.string();
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        out.error = "The file \"" + name + "\" cannot be read (it is a folder).";
-        return out;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.error = "The file \"" + name + "\" cannot be opened.";
-        return out;
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) {
-            out.error = "The file \"" + name + "\" is larger than " +
+    const std::string name = "The file \"" + path.string() + "\"";
+    switch (file.refusal) {
+        case WholeFile::Refusal::Folder:
+            out.error = name + " cannot be read (it is a folder).";
+            break;
+        case WholeFile::Refusal::NotRegular:
+            out.error = name + " cannot be read (it is not an ordinary file).";
+            break;
+        case WholeFile::Refusal::TooLarge:
+            out.error = name + " is larger than " +
                         formatNumber(static_cast<double>(limit) / (1024 * 1024), "#,##0") +
                         " MB; it is not a file of this kind.";
-            return out;
-        }
+            break;
+        case WholeFile::Refusal::CannotRead:
+            out.error = name + " cannot be read.";
+            break;
+        case WholeFile::Refusal::Missing:
+        case WholeFile::Refusal::CannotOpen:
+            out.error = name + " cannot be opened.";
+            break;
     }
-    if (in.bad()) {
-        out.error = "The file \"" + name + "\" cannot be read.";
-        return out;
+    if (file.bytes) {
+        out.error.clear();
+        out.bytes = std::move(file.bytes);
     }
-    out.bytes = std::move(bytes);
     return out;
 }
 

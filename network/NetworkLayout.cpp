@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 
 namespace floquist::network {
 
@@ -68,19 +69,11 @@ std::string trimmedText(const CellRow& row, int column) {
     if (column >= static_cast<int>(row.size())) {
         return {};
     }
-    const std::string& text = row[column];
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return std::string(trimmed(row[column]));
 }
 
 NodeKind kindOf(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return nodeKindNamed(lower).value_or(NodeKind::Junction);
+    return nodeKindNamed(lowered(text)).value_or(NodeKind::Junction);
 }
 
 }  // namespace

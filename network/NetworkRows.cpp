@@ -5,33 +5,13 @@
 #include <optional>
 
 #include "core/NumberFormat.h"
+#include "core/PlainText.h"
 
 namespace floquist::network {
 
 namespace {
 
 constexpr double kDefaultC = 120;
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 // Reads the cells of one row, each problem named by the row's item ("Node H1: ...").
 template <std::size_t Columns>

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/QtText.h"
+
 namespace floquist {
 
 namespace {
@@ -18,13 +20,9 @@ using network::Table;
 // Background of a refused cell: a pale red that black text reads on.
 const QColor kRefusedCell(255, 205, 205);
 
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString withUnit(std::string_view caption, UnitQuantity quantity, UnitSystem units) {
     const std::string_view u = unitName(quantity, units);
-    return QStringLiteral("%1 (%2)").arg(qs(std::string(caption)), qs(std::string(u)));
+    return QStringLiteral("%1 (%2)").arg(qs(caption), qs(u));
 }
 
 // The captions of a table's columns, with the unit of those that have one.
@@ -53,7 +51,7 @@ QStringList headingsOf(Table table, UnitSystem units) {
         const std::string_view caption = table == Table::Nodes ? network::kNodeColumnCaptions[c]
                                                                : network::kPipeColumnCaptions[c];
         const std::optional<UnitQuantity> q = quantity(c);
-        headings << (q ? withUnit(caption, *q, units) : qs(std::string(caption)));
+        headings << (q ? withUnit(caption, *q, units) : qs(caption));
     }
     return headings;
 }

@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
+#include "ui/QtText.h"
 
 namespace floquist {
 
@@ -63,10 +65,6 @@ double segmentDistance(QPointF p, QPointF a, QPointF b) {
     t = std::clamp(t, 0.0, 1.0);
     const QPointF d = p - (a + t * ab);
     return std::hypot(d.x(), d.y());
-}
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The box of lines of text written from `at` (the first line's baseline) `lineHeight` apart,
@@ -634,13 +632,13 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
     const bool values = colours;
     const std::string_view pressureUnit = unitName(UnitQuantity::Pressure, units_);
     const std::string_view flowUnit = unitName(UnitQuantity::Flow, units_);
-    const std::string pressurePattern = units_ == UnitSystem::English ? "0.00" : "0.000";
+    const std::string_view pressureFormat = pressurePattern(units_);
     for (int v : visibleNodes) {
         const network::PictureNode& node = picture_.nodes[v];
         QStringList lines{qs(node.name)};
         if (values && v < static_cast<int>(results_.nodePressure.size()) &&
             std::isfinite(results_.nodePressure[v])) {
-            lines << qs(formatNumber(results_.nodePressure[v], pressurePattern) + " " +
+            lines << qs(formatNumber(results_.nodePressure[v], pressureFormat) + " " +
                         std::string(pressureUnit));
         }
         const QPointF centre = t.map(node.x, node.y);

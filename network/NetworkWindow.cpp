@@ -32,8 +32,11 @@
 #include <unordered_map>
 
 #include "core/NumberFormat.h"
+#include "ui/BusyPointer.h"
+#include "ui/FileSave.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "network/EpanetInput.h"
 #include "network/NetworkFile.h"
@@ -67,17 +70,6 @@ constexpr int kListedProblems = 8;
 constexpr int kMeasuredRows = 200;
 // Changes of the tables that Undo takes back.
 constexpr int kUndoSteps = 500;
-
-QString qs(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // Each column as wide as its heading and its contents, at least as wide as a number and at
 // most three numbers wide (a long name shows whole in its tip and its cell's editor).
@@ -765,9 +757,10 @@ void Network::calcCommand() {
         return;
     }
     problems_->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    network::NetworkResult result = network::solveNetwork(read.network);
-    QApplication::restoreOverrideCursor();
+    network::NetworkResult result = [&] {
+        const BusyPointer busy;
+        return network::solveNetwork(read.network);
+    }();
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));
@@ -1028,8 +1021,29 @@ QString Network::openFile(const QString& path) {
     return {};
 }
 
-bool Network::saveTo(const QString& path) {
-    const network::CellReading read = reading(network::SettingScope::All);
+void Network::saveWork() {
+    saveCommand();
+}
+
+void Network::saveCommand() {
+    network::CellReading read;
+    saveThroughDialog(program().platform(), this,
+                      {.dialogTitle = QStringLiteral("Save Network"),
+                       .filter = kSaveFilter,
+                       .errorTitle = kErrorTitle,
+                       .checkFields = [&] { return saveable(read); },
+                       .write = [&](const QString& path) {
+                           return network::writeNetworkFile(toPath(path), read.network);
+                       },
+                       .written = [this](const QString& fullPath) {
+                           filePath_ = fullPath;
+                           changed_ = false;
+                           setFileCaption(fullPath);
+                       }});
+}
+
+bool Network::saveable(network::CellReading& read) {
+    read = reading(network::SettingScope::All);
     nodes_->setProblems(read.cells);
     pipes_->setProblems(read.cells);
     if (!read.ok()) {
@@ -1038,35 +1052,7 @@ bool Network::saveTo(const QString& path) {
         showProblems(read, QStringLiteral("Nothing was saved"));
         return false;
     }
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    const bool existed = QFileInfo::exists(path);
-    const std::optional<std::string> error = network::writeNetworkFile(toPath(path), read.network);
-    if (error) {
-        showError(qs(*error) + (existed ? QStringLiteral("\n\nNothing was saved; the file \"%1\" "
-                                                         "is unchanged.")
-                                              .arg(fullPath)
-                                        : QStringLiteral("\n\nNothing was saved.")),
-                  kErrorTitle);
-        return false;
-    }
-    filePath_ = fullPath;
-    changed_ = false;
-    setFileCaption(fullPath);
     return true;
-}
-
-void Network::saveWork() {
-    saveCommand();
-}
-
-void Network::saveCommand() {
-    setEnabled(false);
-    const QString path =
-        program().platform().saveFileName(this, QStringLiteral("Save Network"), kSaveFilter);
-    setEnabled(true);
-    if (!path.isEmpty()) {
-        saveTo(path);
-    }
 }
 
 void Network::setFileCaption(const QString& path) {

@@ -137,7 +137,9 @@ class Network : public ToolWindow {
     // Asks to save the work before `what` ("opening another network"); false when the user
     // cancels, or a save that was asked for failed.
     bool settleChanges(const QString& what);
-    bool saveTo(const QString& path);
+    // Reads the tables into `read` for a save; false, with the problems shown, when the
+    // network does not pass its checks.
+    bool saveable(network::CellReading& read);
     // Opens a network or EPANET input file; the reason when it cannot, nothing changed.
     QString openFile(const QString& path);
     void setFileCaption(const QString& path);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "ui/DoubleQuotes.h"
+#include "ui/FileSave.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "flowtest/DischargeWindow.h"
@@ -86,18 +88,6 @@ double columnLeft(std::size_t index) {
     return kMargin + static_cast<double>(index) * kColumnPitch;
 }
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString qName(std::string_view name) {
-    return toQString(name);
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 }  // namespace
 
 MPump::MPump(Program& program, QWidget* owner)
@@ -147,20 +137,20 @@ void MPump::setTabOrderByRows() {
 void MPump::createTopFields() {
     const double top = kMargin + 60;
     addLabel(QStringLiteral("Label6"), QStringLiteral("Rated Rpms"), kMargin, top + 30, 1200);
-    addField(qName(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1260, top, 960,
+    addField(qs(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1260, top, 960,
              kFieldHeight);
     addLabel(QStringLiteral("Label18"), QStringLiteral("Suction Dia (in.)"), kMargin + 2520,
              top + 30, 1560);
-    addField(qName(pump::kSuctionDiameterName), QStringLiteral("1"), kMargin + 4080, top, 960,
+    addField(qs(pump::kSuctionDiameterName), QStringLiteral("1"), kMargin + 4080, top, 960,
              kFieldHeight);
     addLabel(QStringLiteral("Label19"), QStringLiteral("Discharge Dia (in.)"), kMargin + 5400,
              top + 30, 1800);
-    addField(qName(pump::kDischargeDiameterName), QStringLiteral("1"), kMargin + 7200, top, 960,
+    addField(qs(pump::kDischargeDiameterName), QStringLiteral("1"), kMargin + 7200, top, 960,
              kFieldHeight);
 }
 
 void MPump::createTest(std::size_t test, double top) {
-    addField(qName(pump::testTitleName(test)), toQString(pump::designTestTitle(test)), kMargin, top,
+    addField(qs(pump::testTitleName(test)), qs(pump::designTestTitle(test)), kMargin, top,
              2 * kColumnPitch + kColumnWidth, kFieldHeight);
     addButton(QStringLiteral("Clear%1").arg(test + 1), QStringLiteral("Clear%1").arg(test + 1),
               columnLeft(3), top - 30, kColumnWidth, 345);
@@ -179,7 +169,7 @@ void MPump::createTest(std::size_t test, double top) {
                  notes ? kNotesCaption : QString::fromUtf8(layout.caption), left,
                  top + kHeadingOffset, width);
         for (std::size_t row = 0; row < pump::kPointCount; ++row) {
-            const QString name = qName(pump::controlName(layout.column, test, row));
+            const QString name = qs(pump::controlName(layout.column, test, row));
             const double rowTop = top + kFirstRowOffset + static_cast<double>(row) * kRowPitch;
             if (isAdjusted(layout.column)) {
                 addOutput(name, QString(), left, rowTop, width, kFieldHeight)->setText("0");
@@ -223,7 +213,7 @@ void MPump::createButtons() {
 void MPump::connectChecks() {
     for (std::string_view name :
          {pump::kRatedRpmName, pump::kSuctionDiameterName, pump::kDischargeDiameterName}) {
-        auto* field = findChild<EntryField*>(qName(name));
+        auto* field = findChild<EntryField*>(qs(name));
         connect(field, &EntryField::left, this, [this, name] { checkSingleField(name); });
     }
     for (std::size_t test = 0; test < pump::kTestCount; ++test) {
@@ -247,7 +237,7 @@ void MPump::connectChecks() {
 }
 
 QLineEdit* MPump::lineEdit(std::string_view name) const {
-    return child<QLineEdit>(qName(name));
+    return child<QLineEdit>(qs(name));
 }
 
 QLineEdit* MPump::box(PumpColumn column, std::size_t test, std::size_t row) const {
@@ -329,7 +319,7 @@ bool MPump::checkBox(const pump::PumpFieldCheck& check, QLineEdit* field) {
     const std::string text = field->text().toStdString();
     const pump::FieldCheckOutcome outcome = pump::checkField(check, text, windowUnits());
     if (outcome.message) {
-        showError(toQString(*outcome.message), kErrorTitle);
+        showError(qs(*outcome.message), kErrorTitle);
     }
     if (outcome.text != text) {
         field->setText(QString::fromStdString(outcome.text));
@@ -439,7 +429,7 @@ void MPump::exitCommand() {
 void MPump::openCommand() {
     setEnabled(false);
     const QString path = program().platform().openFileName(this, QStringLiteral("Open Pump Rating"),
-                                                           toQString(pump::kPumpFileFilter));
+                                                           qs(pump::kPumpFileFilter));
     setEnabled(true);
     if (path.isEmpty()) {
         return;
@@ -459,29 +449,19 @@ void MPump::openCommand() {
 }
 
 void MPump::saveCommand() {
-    setEnabled(false);
-    const QString path = program().platform().saveFileName(this, QStringLiteral("Save Pump Rating"),
-                                                           toQString(pump::kPumpFileFilter));
-    setEnabled(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
     pump::PumpFileData record = fields();
-    if (!saveableTexts(record)) {
-        return;
-    }
-    const bool existed = QFileInfo::exists(path);
-    if (const std::optional<std::string> error = pump::writePumpFile(toPath(path), record)) {
-        const QString outcome =
-            existed ? QStringLiteral("\n\nNothing was saved; the file \"%1\" is unchanged.")
-                          .arg(fullPath)
-                    : QStringLiteral("\n\nNothing was saved.");
-        showError(QString::fromStdString(*error) + outcome, kErrorTitle);
-        return;
-    }
-    setWindowTitle(QStringLiteral("MPump - ") + fullPath);
-    markWorkKept();
+    saveThroughDialog(program().platform(), this,
+                      {.dialogTitle = QStringLiteral("Save Pump Rating"),
+                       .filter = qs(pump::kPumpFileFilter),
+                       .errorTitle = kErrorTitle,
+                       .agree = [&] { return saveableTexts(record); },
+                       .write = [&](const QString& path) {
+                           return pump::writePumpFile(toPath(path), record);
+                       },
+                       .written = [this](const QString& fullPath) {
+                           setWindowTitle(QStringLiteral("MPump - ") + fullPath);
+                           markWorkKept();
+                       }});
 }
 
 bool MPump::saveableTexts(pump::PumpFileData& record) {
@@ -518,7 +498,7 @@ void MPump::printCommand() {
     ReportPrinter::print(program().platform(), this, pump::buildPumpReport(record), pictures,
                          [this, &record] {
                              if (const auto message = pump::pumpReportMessage(record)) {
-                                 showError(toQString(*message), kErrorTitle);
+                                 showError(qs(*message), kErrorTitle);
                              }
                          });
 }

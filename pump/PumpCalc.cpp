@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/DisplayRules.h"
 #include "core/FieldRule.h"
 #include "core/NumberFormat.h"
 
@@ -69,16 +70,11 @@ double velocityPressureConstant(UnitSystem units) {
                                         : kVelocityPressureConstantInternational;
 }
 
-// The format Calc writes an adjusted pressure with, before the display rule reformats it.
-std::string_view writtenPressurePattern(UnitSystem units) {
-    return units == UnitSystem::English ? "###0.00" : "###0.000";
-}
-
 AdjustedPoint displayedPoint(double flow, double pressure, UnitSystem units) {
     AdjustedPoint point;
     point.flowText = displayedAdjustedFlow(formatNumber(flow, "###0.0"));
     point.pressureText =
-        displayedAdjustedPressure(formatNumber(pressure, writtenPressurePattern(units)));
+        displayedAdjustedPressure(formatNumber(pressure, pressurePattern(units)));
     point.flow = fieldValue(point.flowText);
     point.pressure = fieldValue(point.pressureText);
     return point;

@@ -1,5 +1,6 @@
 #include "supplydemand/DemandData.h"
 
+#include "core/DisplayRules.h"
 #include "core/FieldRule.h"
 #include "core/NumberFormat.h"
 #include "graph/PlotFields.h"
@@ -79,8 +80,7 @@ ReceivedDemandTexts receivedDemandTexts(const DemandPoint& point, UnitSystem win
         return calcfile::convert(value, quantity, point.units, windowUnits);
     };
     return {.Flow = formatNumber(converted(point.flow, Q::Flow), "0.0"),
-            .Pres = formatNumber(converted(point.pressure, Q::Pressure),
-                                 windowUnits == UnitSystem::English ? "0.00" : "0.000"),
+            .Pres = formatNumber(converted(point.pressure, Q::Pressure), pressurePattern(windowUnits)),
             .Elev = formatNumber(converted(point.elevation, Q::Length), "0.00")};
 }
 

@@ -9,16 +9,13 @@
 
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/UnitCaptions.h"
 #include "supplydemand/MDemandWindow.h"
 
 namespace floquist {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Background of the ceiling demand fields: light red.
 const QColor kCeilingFieldColour(255, 192, 192);

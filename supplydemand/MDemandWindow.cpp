@@ -7,14 +7,11 @@
 
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 
 namespace floquist {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString indexed(std::string_view array, int i) {
     return QStringLiteral("%1(%2)").arg(qs(array)).arg(i);

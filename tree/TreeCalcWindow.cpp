@@ -16,8 +16,10 @@
 #include <optional>
 
 #include "core/FieldRule.h"
+#include "ui/FileSave.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
+#include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
@@ -53,14 +55,6 @@ constexpr double kBalanceHeight = 2100;
 constexpr double kControlsTop = kBalanceTop + kBalanceHeight + 60;
 constexpr double kToNetworkWidth = 1440;
 constexpr double kDesignHeight = kControlsTop + 840;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // The caption of row i of a pipe column: "1" to "9", then "0".
 QString rowCaption(std::size_t i) {
@@ -602,25 +596,18 @@ void TreeCalc::openCommand() {
 }
 
 void TreeCalc::saveCommand() {
-    setEnabled(false);
-    const QString path = program().platform().saveFileName(this, QStringLiteral("Save Tree File"),
-                                                           qs(tree::kTreeFileFilter));
-    setEnabled(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (const std::optional<std::string> error =
-            tree::writeTreeFile(toPath(path), keptFields(), fileEncoding_)) {
-        showError(QString::fromStdString(*error) +
-                      QStringLiteral("\n\nNothing was saved; an earlier file \"%1\" is unchanged.")
-                          .arg(fullPath),
-                  qs(tree::kTreeErrorTitle));
-        return;
-    }
-    fileTitle_ = QFileInfo(path).fileName();
-    setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
-    markWorkKept();
+    saveThroughDialog(program().platform(), this,
+                      {.dialogTitle = QStringLiteral("Save Tree File"),
+                       .filter = qs(tree::kTreeFileFilter),
+                       .errorTitle = qs(tree::kTreeErrorTitle),
+                       .write = [this](const QString& path) {
+                           return tree::writeTreeFile(toPath(path), keptFields(), fileEncoding_);
+                       },
+                       .written = [this](const QString& fullPath) {
+                           fileTitle_ = QFileInfo(fullPath).fileName();
+                           setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
+                           markWorkKept();
+                       }});
 }
 
 void TreeCalc::clearCommand() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DisplayRules.h"
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::tree {
@@ -146,10 +147,6 @@ std::span<const TreeField> treeOutputFields() {
 
 bool isOutputField(TreeField field) {
     return at(field) >= at(HPres);
-}
-
-std::string_view pressurePattern(UnitSystem units) {
-    return units == UnitSystem::English ? "###0.00" : "###0.000";
 }
 
 std::string_view outputPattern(TreeField field, UnitSystem units) {

@@ -89,8 +89,6 @@ enum class AreaShape { Square, Medium, Long, Longest };
 inline constexpr std::array<std::string_view, 4> kShapeOptionNames = {"SquareArea", "MediumArea",
                                                                       "LongArea", "LongestArea"};
 
-// The display pattern of pressures in a unit system: "###0.00" | "###0.000".
-std::string_view pressurePattern(UnitSystem units);
 // The display pattern of an output field ("###0.0" for flows, else the pressure pattern);
 // empty for other fields.
 std::string_view outputPattern(TreeField field, UnitSystem units);

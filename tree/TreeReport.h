@@ -14,7 +14,7 @@ namespace floquist::tree {
 
 inline constexpr std::string_view kTreeReportTitle = "FLOQUIST - TREE CALCULATOR RESULTS";
 
-// `fileTitle` is the name (without folder) last chosen in the window's file dialog, or empty.
+// `fileTitle` is the name (without folder) of the file last opened or saved, or empty.
 // `balanceText`, the exact balance check of the last Calc&Dem (empty: none), ends the report.
 ReportDocument buildTreeReport(const TreeFields& fields, std::string_view fileTitle,
                                std::string_view balanceText = {});

@@ -135,6 +135,26 @@ TEST(BalanceCheck, TextOfAnUnsafeResult) {
               "Try again.");
 }
 
+// An agreeing result names the limits it agrees within, in the window's units.
+TEST(BalanceCheck, AnAgreeingTextNamesItsLimits) {
+    const OneHead net;
+    const ExactPoint design = net.at(kDesignHead);
+    const ShownDemand shown{design.flow, design.pressure, 0.8 * design.flow,
+                            net.required(0.8 * design.flow)};
+    const struct {
+        UnitSystem units;
+        const char* minLimits;
+        const char* averageLimit;
+    } cases[] = {{UnitSystem::English, "within 1 % and 0.5 psi.", "within 0.5 psi."},
+                 {UnitSystem::International, "within 1 % and 0.035 bar.", "within 0.035 bar."}};
+    for (const auto& c : cases) {
+        const BalanceCheck check = checkBalance(c.units, shown, design, net.requirement(), {});
+        EXPECT_NE(check.text.find(std::string(" it, ") + c.minLimits + "\n"), std::string::npos)
+            << check.text;
+        EXPECT_TRUE(check.text.ends_with(std::string(" it, ") + c.averageLimit)) << check.text;
+    }
+}
+
 TEST(BalanceCheck, WithoutAnExactSolutionTheResultIsUnchecked) {
     const OneHead net;
     const BalanceCheck check = checkBalance(UnitSystem::English, {100, 50, 90, 45}, ExactPoint{},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -10,12 +11,13 @@
 #include "core/Hydraulics.h"
 
 // An independent balance of a sprinkler pipe network for the tests: Hardy Cross loop
-// corrections for fixed head demands (all loops at once, on the loops that a spanning tree
-// from the source leaves), the pressures walked from the source, and the demands moved part of
-// the way to K √P with the source pressure set so that the lowest open head is at the design
-// pressure. A network without loops (a tree system) needs no loop correction: its flows follow
-// from the demands alone. Slow, and built only on the pipes' losses R × Q^1.85, so it shares
-// nothing with the program's Newton solution but the network it is given.
+// corrections for fixed draws (all loops at once, on the loops that a spanning tree from the
+// source leaves), the pressures walked from the source, and the heads' draws moved part of the
+// way to K √P until they hold, at a fixed source pressure or at the source pressure (found by
+// false position) that puts the lowest open head at the design pressure. A network without loops (a tree system) needs no
+// loop correction: its flows follow from the draws alone. Slow, and built only on the pipes'
+// losses R × Q^n, so it shares nothing with the program's Newton solutions (the grid's, the
+// tree's, the network calculator's) but the network it is given.
 
 namespace floquist::test_support {
 
@@ -23,52 +25,48 @@ struct LoopNetwork {
     struct Pipe {
         int from = 0;
         int to = 0;
-        double resistance = 0;  // loss = resistance × Q^1.85, from `from` to `to`
+        double resistance = 0;  // loss = resistance × Q^exponent, from `from` to `to`
+        double exponent = kHazenWilliamsFlowExponent;
     };
     int nodes = 0;
     std::vector<Pipe> pipes;
-    std::vector<int> heads;  // nodes of the open heads
-    double K = 0;            // every head discharges K √P
-    int source = 0;          // where the flow enters
-    double designPressure = 0;
+    std::vector<int> heads;      // nodes of the open heads
+    double K = 0;                // every head discharges K √P,
+    std::vector<double> headK;   // or, when given, each head its own K (in the order of heads)
+    std::vector<double> outflow;            // when given, a fixed draw at each node
+    std::vector<double> elevationPressure;  // when given, the pressure of each node's height
+    int source = 0;                         // where the flow enters
+    double designPressure = 0;              // the lowest open head's pressure,
+    std::optional<double> sourcePressure;   // or, when given, the source's
 };
 
 class LoopBalance {
   public:
     explicit LoopBalance(LoopNetwork net)
         : net_(std::move(net)), Q_(net_.pipes.size(), 0.0), demand_(net_.heads.size(), 0.0) {
+        net_.outflow.resize(net_.nodes, 0.0);
+        net_.elevationPressure.resize(net_.nodes, 0.0);
         spanningTree();
-        const double nominal = HeadDischarge(net_.K, net_.designPressure);
+        for (int v = 0; v < net_.nodes; ++v) {
+            if (net_.outflow[v] != 0 && v != net_.source) {
+                draw(v, net_.outflow[v]);
+            }
+        }
+        const double start = net_.sourcePressure.value_or(net_.designPressure);
         for (std::size_t h = 0; h < net_.heads.size(); ++h) {
-            supply(h, nominal);
+            supply(h, HeadDischarge(headK(h), std::max(start, 0.0)));
         }
     }
 
     void solve() {
-        double relaxation = 0.5;
-        double previous = 1e300;
-        for (int round = 0; round < 20000; ++round) {
-            balanceLoops();
-            const std::vector<double> p = pressures();
-            double change = 0;
-            for (std::size_t h = 0; h < net_.heads.size(); ++h) {
-                change = std::max(change, std::fabs(discharge(p[net_.heads[h]]) - demand_[h]));
-            }
-            if (change < 1e-9) {
-                break;
-            }
-            if (change > previous) {
-                relaxation /= 2;
-            }
-            previous = change;
-            for (std::size_t h = 0; h < net_.heads.size(); ++h) {
-                supply(h, relaxation * (discharge(p[net_.heads[h]]) - demand_[h]));
-            }
+        if (net_.sourcePressure) {
+            settle(*net_.sourcePressure);
+        } else {
+            findSourcePressure();
         }
-        balanceLoops();
-        pressures();
     }
 
+    // The heads' discharge.
     double flow() const {
         double total = 0;
         for (double d : demand_) {
@@ -77,15 +75,98 @@ class LoopBalance {
         return total;
     }
 
-    // Pressure at the source with the lowest head at the design pressure.
+    // Pressure at the source: as given, or with the lowest head at the design pressure.
     double sourcePressure() const { return sourcePressure_; }
+    // Flow in a pipe from its `from` end to its `to` end, and the pressure at a node.
+    double pipeFlow(std::size_t pipe) const { return Q_[pipe]; }
+    double pressure(int node) const { return pressure_[static_cast<std::size_t>(node)]; }
 
   private:
-    double discharge(double p) const { return HeadDischarge(net_.K, std::max(p, 0.0)); }
+    // The draws at a fixed source pressure: after each loop balance the heads' draws are moved
+    // part of the way to K √p (the part halved whenever the largest move grows), until they
+    // hold.
+    void settle(double source) {
+        sourcePressure_ = source;
+        double relaxation = 0.5;
+        double previous = 1e300;
+        for (int round = 0; round < 20000; ++round) {
+            balanceLoops();
+            const std::vector<double> p = pressures();
+            double change = 0;
+            for (std::size_t h = 0; h < net_.heads.size(); ++h) {
+                change = std::max(change, std::fabs(discharge(h, p[net_.heads[h]]) - demand_[h]));
+            }
+            if (change < 1e-12 * std::max(1.0, flow())) {
+                break;
+            }
+            relaxation = change > previous ? relaxation / 2 : std::min(1.0, relaxation * 1.2);
+            previous = change;
+            for (std::size_t h = 0; h < net_.heads.size(); ++h) {
+                supply(h, relaxation * (discharge(h, p[net_.heads[h]]) - demand_[h]));
+            }
+        }
+        balanceLoops();
+        pressure_ = pressures();
+    }
+
+    // The lowest head's pressure less the design pressure, the draws settled at `source`.
+    double excess(double source) {
+        settle(source);
+        double lowest = 1e300;
+        for (int h : net_.heads) {
+            lowest = std::min(lowest, pressure_[static_cast<std::size_t>(h)]);
+        }
+        return lowest - net_.designPressure;
+    }
+
+    // The lowest head's pressure rises with the source pressure: the source pressure that puts
+    // it at the design pressure, bracketed, then found by false position (Illinois).
+    void findSourcePressure() {
+        double step = std::max(1.0, std::fabs(net_.designPressure));
+        double a = net_.designPressure;
+        double fa = excess(a);
+        double b = a;
+        double fb = fa;
+        while (fb < 0) {
+            a = b;
+            fa = fb;
+            b += step;
+            step *= 2;
+            fb = excess(b);
+        }
+        while (fa > 0) {
+            b = a;
+            fb = fa;
+            a -= step;
+            step *= 2;
+            fa = excess(a);
+        }
+        for (int i = 0; i < 200 && fb != 0 && std::fabs(b - a) > 1e-13 * std::max(1.0, std::fabs(b));
+             ++i) {
+            const double c = b - fb * (b - a) / (fb - fa);
+            const double fc = excess(c);
+            if ((fc > 0) == (fb > 0)) {
+                fa /= 2;
+            } else {
+                a = b;
+                fa = fb;
+            }
+            b = c;
+            fb = fc;
+        }
+        settle(b);
+    }
+
+    double headK(std::size_t head) const {
+        return net_.headK.empty() ? net_.K : net_.headK[head];
+    }
+    double discharge(std::size_t head, double p) const {
+        return HeadDischarge(headK(head), std::max(p, 0.0));
+    }
 
     double loss(std::size_t pipe) const {
         return net_.pipes[pipe].resistance * Q_[pipe] *
-               std::pow(std::fabs(Q_[pipe]), kHazenWilliamsFlowExponent - 1);
+               std::pow(std::fabs(Q_[pipe]), net_.pipes[pipe].exponent - 1);
     }
 
     // Breadth first from the source: each node's pipe towards the source; the pipes left over
@@ -155,7 +236,12 @@ class LoopBalance {
     // Adds a head's extra demand along the tree path from the source.
     void supply(std::size_t head, double amount) {
         demand_[head] += amount;
-        for (int v = net_.heads[head]; v != net_.source; v = parent(v)) {
+        draw(net_.heads[head], amount);
+    }
+
+    // Adds a draw at a node along the tree path from the source.
+    void draw(int node, double amount) {
+        for (int v = node; v != net_.source; v = parent(v)) {
             Q_[static_cast<std::size_t>(parentPipe_[v])] -= upSign(v) * amount;
         }
     }
@@ -167,8 +253,9 @@ class LoopBalance {
         for (int pass = 0; pass < 200 && n > 0; ++pass) {
             std::vector<double> slope(net_.pipes.size());
             for (std::size_t p = 0; p < slope.size(); ++p) {
-                slope[p] = kHazenWilliamsFlowExponent * net_.pipes[p].resistance *
-                           std::pow(std::max(std::fabs(Q_[p]), 1e-9), 0.85);
+                const double exponent = net_.pipes[p].exponent;
+                slope[p] = exponent * net_.pipes[p].resistance *
+                           std::pow(std::max(std::fabs(Q_[p]), 1e-9), exponent - 1);
             }
             std::vector<std::vector<double>> a(n, std::vector<double>(n + 1, 0.0));
             std::vector<std::vector<double>> along(net_.pipes.size());  // sign per loop
@@ -231,22 +318,18 @@ class LoopBalance {
         return x;
     }
 
-    // Node pressures from the source outwards, shifted so that the lowest head is at the
-    // design pressure.
-    std::vector<double> pressures() {
+    // Node pressures from the source outwards, from the source pressure.
+    std::vector<double> pressures() const {
+        const std::vector<double>& ep = net_.elevationPressure;
         std::vector<double> p(net_.nodes, 0.0);
+        std::vector<double> head(net_.nodes, 0.0);  // pressure plus the height's pressure
+        head[net_.source] = sourcePressure_ + ep[net_.source];
         for (int v : order_) {
             if (v != net_.source) {
-                p[v] = p[parent(v)] + upSign(v) * loss(static_cast<std::size_t>(parentPipe_[v]));
+                head[v] = head[parent(v)] +
+                          upSign(v) * loss(static_cast<std::size_t>(parentPipe_[v]));
             }
-        }
-        double lowest = 1e300;
-        for (int h : net_.heads) {
-            lowest = std::min(lowest, p[h]);
-        }
-        sourcePressure_ = net_.designPressure - lowest;
-        for (double& value : p) {
-            value += sourcePressure_;
+            p[v] = head[v] - ep[v];
         }
         return p;
     }
@@ -256,6 +339,7 @@ class LoopBalance {
     std::vector<double> demand_;  // per head
     std::vector<int> parentPipe_, depth_, order_;
     std::vector<std::vector<std::pair<std::size_t, double>>> loops_;
+    std::vector<double> pressure_;  // per node, after solve
     double sourcePressure_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
+#include "core/tests/LoopBalance.h"
 #include "grid/GridBalance.h"
 #include "grid/GridCli.h"
 #include "grid/GridModel.h"
@@ -25,179 +26,58 @@ GridModel modelOf(UnitSystem units, const GridFieldTexts& fields) {
     return buildGridModel(units, design);
 }
 
-// An independent balance: Hardy Cross loop corrections on the loops between neighbouring
-// branch lines for fixed head demands, the pressures walked from the feed, and the demands
-// moved to K √P with the feed pressure set so that the lowest head is at `MEHP`.
-class HardyCross {
+// The independent loop balance of the grid, its lowest head at `MEHP`. The grid as nodes and
+// pipes: the near main's nodes 1 to BL (the feed at `location`), the far main's, and along each
+// branch line from its near-main node to its far-main node a node between each two segments,
+// where the lines that flow hold their open heads. Each segment runs from its near-main side.
+class GridLoopBalance {
   public:
-    explicit HardyCross(const GridModel& m) : m_(m), Q_(m.N + 1, 0.0), demand_(m.N + 1, 0.0) {
-        const double nominal = m.design.Den * m.design.HdSp * m.design.LineSp;
-        for (int j = m.j0; j <= m.BL; ++j) {
-            for (int n = m.lineFirst[j]; n < m.lineLast[j]; ++n) {
-                demand_[n + 1] = nominal;  // the head on the far side of segment n + 1
-            }
-        }
-        for (int n = 1; n <= m.N; ++n) {
-            if (demand_[n] > 0) {
-                supply(n, demand_[n]);
-            }
-        }
+    explicit GridLoopBalance(const GridModel& m) : m_(m), balance_(loopsOf(m)) {
+        balance_.solve();
     }
 
-    // Demands moved part of the way to K √P after each balance; the part shrinks whenever
-    // the largest move grows.
-    void solve() {
-        double relaxation = 0.5;
-        double previous = 1e300;
-        for (int round = 0; round < 20000; ++round) {
-            balanceLoops();
-            const std::vector<double> p = headPressures();
-            double change = 0;
-            for (int n = 1; n <= m_.N; ++n) {
-                if (demand_[n] > 0) {
-                    change = std::max(
-                        change, std::fabs(HeadDischarge(m_.design.Kfactor, p[n]) - demand_[n]));
-                }
-            }
-            if (change < 1e-8) {
-                break;
-            }
-            if (change > previous) {
-                relaxation /= 2;
-            }
-            previous = change;
-            for (int n = 1; n <= m_.N; ++n) {
-                if (demand_[n] > 0) {
-                    const double step =
-                        relaxation * (HeadDischarge(m_.design.Kfactor, p[n]) - demand_[n]);
-                    supply(n, step);
-                    demand_[n] += step;
-                }
-            }
-        }
-        balanceLoops();
-        headPressures();
-    }
-
-    double flow() const {
-        double total = 0;
-        for (int n = 1; n <= m_.N; ++n) {
-            total += demand_[n];
-        }
-        return total;
-    }
-
+    double flow() const { return balance_.flow(); }
     // Pressure at the start of the feed main, as `Pres` counts it.
     double supplyPressure() const {
-        return feedPressure_ + m_.pe * m_.design.Elev + gridFeedMainLoss(m_, flow());
+        return balance_.sourcePressure() + m_.pe * m_.design.Elev + gridFeedMainLoss(m_, flow());
     }
 
   private:
-    double loss(int n) const {
-        const double Q = Q_[n];
-        return m_.segments[n].resistance * Q *
-               std::pow(std::fabs(Q), kHazenWilliamsFlowExponent - 1);
-    }
-
-    // Adds a head's extra demand along the tree: the near main from the feed, then the head's
-    // line from its near end.
-    void supply(int headSegment, double amount) {
-        const int j = m_.segments[headSegment].line;
-        for (int n = m_.lineLast[j]; n >= headSegment; --n) {
-            Q_[n] += amount;
+    static floquist::test_support::LoopNetwork loopsOf(const GridModel& m) {
+        floquist::test_support::LoopNetwork loops;
+        const auto node = [&loops] { return loops.nodes++; };
+        std::vector<int> nearNode(m.BL + 1), farNode(m.BL + 1);
+        for (int j = 1; j <= m.BL; ++j) {
+            nearNode[j] = node();
+            farNode[j] = node();
         }
-        for (int s = m_.location; s < j; ++s) {
-            Q_[m_.nearSegment(s)] += amount;
+        const auto pipe = [&](int from, int to, int segment) {
+            loops.pipes.push_back({from, to, m.segments[segment].resistance});
+        };
+        for (int j = 1; j < m.BL; ++j) {
+            pipe(nearNode[j], nearNode[j + 1], m.nearSegment(j));
+            pipe(farNode[j], farNode[j + 1], m.farSegment(j));
         }
-        for (int s = j; s < m_.location; ++s) {
-            Q_[m_.nearSegment(s)] -= amount;
-        }
-    }
-
-    // The loops between neighbouring lines form a chain: loop j shares line j with loop j − 1
-    // and line j + 1 with loop j + 1. All corrections at once, from the tridiagonal system of
-    // the loops' head-loss slopes, until the largest correction is negligible.
-    void balanceLoops() {
-        const int loops = m_.BL - 1;
-        for (int pass = 0; pass < 200; ++pass) {
-            std::vector<double> head(loops + 1, 0.0), diagonal(loops + 1, 0.0),
-                coupling(loops + 1, 0.0);
-            const auto slope = [this](int n) {
-                return kHazenWilliamsFlowExponent * m_.segments[n].resistance *
-                       std::pow(std::max(std::fabs(Q_[n]), 1e-9), 0.85);
-            };
-            for (int j = 1; j <= loops; ++j) {
-                for (int n = m_.lineFirst[j]; n <= m_.lineLast[j]; ++n) {
-                    head[j] += loss(n);
-                    diagonal[j] += slope(n);
+        for (int j = 1; j <= m.BL; ++j) {
+            int from = nearNode[j];
+            for (int n = m.lineLast[j]; n > m.lineFirst[j]; --n) {
+                const int between = node();  // on the far side of segment n
+                pipe(from, between, n);
+                if (j >= m.j0) {
+                    loops.heads.push_back(between);
                 }
-                for (int n = m_.lineFirst[j + 1]; n <= m_.lineLast[j + 1]; ++n) {
-                    head[j] -= loss(n);
-                    diagonal[j] += slope(n);
-                    coupling[j] -= slope(n);  // with loop j + 1
-                }
-                head[j] += loss(m_.farSegment(j)) - loss(m_.nearSegment(j));
-                diagonal[j] += slope(m_.farSegment(j)) + slope(m_.nearSegment(j));
+                from = between;
             }
-            // Thomas algorithm on diagonal · c + coupling · neighbours = −head.
-            std::vector<double> c(loops + 1, 0.0), d(loops + 1, 0.0), e(loops + 1, 0.0);
-            for (int j = 1; j <= loops; ++j) {
-                const double pivot = diagonal[j] - (j > 1 ? coupling[j - 1] * e[j - 1] : 0);
-                e[j] = coupling[j] / pivot;
-                d[j] = (-head[j] - (j > 1 ? coupling[j - 1] * d[j - 1] : 0)) / pivot;
-            }
-            double largest = 0;
-            for (int j = loops; j >= 1; --j) {
-                c[j] = d[j] - (j < loops ? e[j] * c[j + 1] : 0);
-                largest = std::max(largest, std::fabs(c[j]));
-            }
-            for (int j = 1; j <= loops; ++j) {
-                for (int n = m_.lineFirst[j]; n <= m_.lineLast[j]; ++n) {
-                    Q_[n] += c[j];
-                }
-                for (int n = m_.lineFirst[j + 1]; n <= m_.lineLast[j + 1]; ++n) {
-                    Q_[n] -= c[j];
-                }
-                Q_[m_.farSegment(j)] += c[j];
-                Q_[m_.nearSegment(j)] -= c[j];
-            }
-            if (largest < 1e-11) {
-                return;
-            }
+            pipe(from, farNode[j], m.lineFirst[j]);
         }
-    }
-
-    // Head pressures (by the segment whose far side holds the head) with the feed pressure
-    // that puts the lowest head at `MEHP`.
-    std::vector<double> headPressures() {
-        std::vector<double> nearNode(m_.BL + 1, 0.0);
-        for (int j = m_.location; j < m_.BL; ++j) {
-            nearNode[j + 1] = nearNode[j] - loss(m_.nearSegment(j));
-        }
-        for (int j = m_.location - 1; j >= 1; --j) {
-            nearNode[j] = nearNode[j + 1] + loss(m_.nearSegment(j));
-        }
-        std::vector<double> p(m_.N + 1, 0.0);
-        double lowest = 1e300;
-        for (int j = m_.j0; j <= m_.BL; ++j) {
-            double pressure = nearNode[j];
-            for (int n = m_.lineLast[j]; n > m_.lineFirst[j]; --n) {
-                pressure -= loss(n);
-                p[n] = pressure;
-                lowest = std::min(lowest, pressure);
-            }
-        }
-        feedPressure_ = m_.design.MEHP - lowest;
-        for (double& value : p) {
-            value += feedPressure_;
-        }
-        return p;
+        loops.K = m.design.Kfactor;
+        loops.source = nearNode[m.location];
+        loops.designPressure = m.design.MEHP;
+        return loops;
     }
 
     const GridModel& m_;
-    std::vector<double> Q_;
-    std::vector<double> demand_;  // head discharge by the segment on the head's far side
-    double feedPressure_ = 0;
+    floquist::test_support::LoopBalance balance_;
 };
 
 struct BalanceCase {
@@ -237,8 +117,7 @@ TEST_P(ExactBalance, AgreesWithHardyCrossLoopBalancing) {
     ASSERT_TRUE(exact.solved);
     EXPECT_LT(exact.flowResidual, 0.001);
     EXPECT_NEAR(exact.lowestHeadPressure, m.design.MEHP, 1e-9);
-    HardyCross independent(m);
-    independent.solve();
+    const GridLoopBalance independent(m);
     EXPECT_NEAR(exact.flow, independent.flow(), 0.001 * independent.flow());
     EXPECT_NEAR(exact.supplyPressure, independent.supplyPressure(),
                 0.001 * independent.supplyPressure());
@@ -249,8 +128,7 @@ TEST_P(ExactBalance, AgreesWithHardyCrossLoopBalancing) {
     ASSERT_TRUE(average);
     GridModel atAverage = m;
     atAverage.design.MEHP = average->headPressure;
-    HardyCross averageCheck(atAverage);
-    averageCheck.solve();
+    const GridLoopBalance averageCheck(atAverage);
     EXPECT_NEAR(averageCheck.flow(), averageFlow, 0.001 * averageFlow);
     EXPECT_NEAR(average->pressure, averageCheck.supplyPressure(),
                 0.001 * averageCheck.supplyPressure());

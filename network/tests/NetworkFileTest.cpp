@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "network/NetworkFile.h"
 #include "network/tests/NetworkTestSupport.h"
@@ -188,6 +189,23 @@ TEST(NetworkFile, SavesWholeAndOpensAgain) {
               "The node name \"S\nT\" cannot be saved: it holds a line break.");
     EXPECT_FALSE(writeNetworkFile(folder / "missing" / "x.net", *read.network).value_or("").empty());
     EXPECT_TRUE(openNetworkFile(path).network);
+    std::filesystem::remove_all(folder);
+}
+
+// A file that cannot be read whole is refused with its name and why; a pipe or a device is
+// refused before it is opened, as the record files refuse it.
+TEST(NetworkFile, OpensOnlyAnOrdinaryFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "floquist-network-open-test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pipe = folder / "pipe.net";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(openNetworkFile(pipe).error,
+              "The file \"" + pipe.string() + "\" cannot be read (it is not an ordinary file).");
+    EXPECT_EQ(openNetworkFile(folder).error,
+              "The file \"" + folder.string() + "\" cannot be read (it is a folder).");
+    EXPECT_EQ(openNetworkFile(folder / "missing.net").error,
+              "The file \"" + (folder / "missing.net").string() + "\" cannot be opened.");
     std::filesystem::remove_all(folder);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Hydraulics.h"
+#include "core/tests/LoopBalance.h"
 #include "network/Network.h"
 #include "network/tests/NetworkTestSupport.h"
 
@@ -126,182 +127,35 @@ TEST(HandChecked, SourceFlowGivesThePressure) {
 namespace floquist::network {
 namespace {
 
-// An independent balance: Hardy Cross. The loops are those each pipe outside a spanning tree
-// closes; each loop's flow is corrected in turn by −Σ loss / Σ slope until no correction
-// matters, the pressures are walked out from the source along the tree, and the sprinklers'
-// draws are moved towards K √p (the move halved whenever it grows) until they hold.
-class HardyCross {
-  public:
-    HardyCross(const Network& n, double sourcePressure)
-        : n_(n), Q_(n.pipes.size(), 0.0), draw_(n.nodes.size(), 0.0),
-          p_(n.nodes.size(), 0.0), parent_(n.nodes.size(), -1), sourcePressure_(sourcePressure) {
-        for (std::size_t v = 0; v < n.nodes.size(); ++v) {
-            index_[n.nodes[v].name] = static_cast<int>(v);
-            if (n.nodes[v].kind == NodeKind::Source) {
-                source_ = static_cast<int>(v);
-            }
-        }
-        for (const Pipe& pipe : n.pipes) {
-            from_.push_back(index_.at(pipe.from));
-            to_.push_back(index_.at(pipe.to));
-            law_.push_back(pipeLaw(pipe, n.units, n.headLoss));
-        }
-        tree();
-        pe_ = waterColumnPressure(n.units, n.headLoss);
-        for (std::size_t v = 0; v < n.nodes.size(); ++v) {
-            const Node& node = n.nodes[v];
-            if (node.kind != NodeKind::Source) {
-                supply(static_cast<int>(v), node.outflow);
-            }
+// The independent loop balance of the network at a fixed source pressure: every sprinkler
+// draws K √p, every node its fixed outflow.
+floquist::test_support::LoopBalance loopBalanceOf(const Network& n, double sourcePressure) {
+    floquist::test_support::LoopNetwork loops;
+    loops.nodes = static_cast<int>(n.nodes.size());
+    std::map<std::string, int> index;
+    const double pe = waterColumnPressure(n.units, n.headLoss);
+    for (int v = 0; v < loops.nodes; ++v) {
+        const Node& node = n.nodes[v];
+        index[node.name] = v;
+        loops.outflow.push_back(node.outflow);
+        loops.elevationPressure.push_back(pe * node.elevation);
+        if (node.kind == NodeKind::Sprinkler) {
+            loops.heads.push_back(v);
+            loops.headK.push_back(node.k);
+        } else if (node.kind == NodeKind::Source) {
+            loops.source = v;
         }
     }
-
-    void solve() {
-        double relaxation = 0.5;
-        double previous = 1e300;
-        for (int round = 0; round < 5000; ++round) {
-            balanceLoops();
-            walk();
-            double change = 0;
-            std::vector<double> move(n_.nodes.size(), 0.0);
-            for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
-                const Node& node = n_.nodes[v];
-                if (node.kind == NodeKind::Sprinkler) {
-                    const double wanted = node.k * std::sqrt(std::max(p_[v], 0.0));
-                    move[v] = wanted - draw_[v];
-                    change = std::max(change, std::fabs(move[v]));
-                }
-            }
-            if (change < 1e-9) {
-                return;
-            }
-            relaxation = change > previous ? relaxation / 2 : std::min(1.0, relaxation * 1.2);
-            previous = change;
-            for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
-                if (move[v] != 0) {
-                    supply(static_cast<int>(v), relaxation * move[v]);
-                    draw_[v] += relaxation * move[v];
-                }
-            }
-        }
+    for (const Pipe& pipe : n.pipes) {
+        const PipeLaw law = pipeLaw(pipe, n.units, n.headLoss);
+        loops.pipes.push_back(
+            {index.at(pipe.from), index.at(pipe.to), law.resistance, law.exponent});
     }
-
-    double flow(std::size_t k) const { return Q_[k]; }
-    double pressure(std::size_t v) const { return p_[v]; }
-
-  private:
-    double loss(std::size_t k) const {
-        return law_[k].resistance * Q_[k] * std::pow(std::fabs(Q_[k]), law_[k].exponent - 1);
-    }
-    double slope(std::size_t k) const {
-        return law_[k].exponent * law_[k].resistance *
-               std::pow(std::max(std::fabs(Q_[k]), 1e-9), law_[k].exponent - 1);
-    }
-
-    void tree() {
-        std::vector<bool> reached(n_.nodes.size(), false);
-        std::vector<bool> inTree(n_.pipes.size(), false);
-        order_ = {source_};
-        reached[source_] = true;
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            for (std::size_t k = 0; k < n_.pipes.size(); ++k) {
-                const int v = order_[i];
-                const int u = from_[k] == v ? to_[k] : to_[k] == v ? from_[k] : -1;
-                if (u >= 0 && !reached[u]) {
-                    reached[u] = true;
-                    inTree[k] = true;
-                    parent_[u] = static_cast<int>(k);
-                    order_.push_back(u);
-                }
-            }
-        }
-        // Each pipe outside the tree closes a loop: itself, then the tree back to its start.
-        for (std::size_t k = 0; k < n_.pipes.size(); ++k) {
-            if (inTree[k]) {
-                continue;
-            }
-            std::vector<std::pair<int, int>> loop = {{static_cast<int>(k), 1}};
-            std::vector<std::pair<int, int>> up;
-            pathToSource(to_[k], 1, loop);
-            pathToSource(from_[k], -1, loop);
-            loops_.push_back(loop);
-        }
-    }
-
-    // The tree pipes from v up to the source, signed as the loop runs: down from the source
-    // to v when `sign` is −1, up from v when it is 1. Pipes on both paths cancel.
-    void pathToSource(int v, int sign, std::vector<std::pair<int, int>>& loop) const {
-        while (v != source_) {
-            const int k = parent_[v];
-            const int up = from_[k] == v ? 1 : -1;  // +1 when the pipe runs from v upward
-            const auto same = std::find_if(loop.begin(), loop.end(),
-                                           [k](const auto& e) { return e.first == k; });
-            if (same != loop.end()) {
-                loop.erase(same);
-            } else {
-                loop.push_back({k, sign * up});
-            }
-            v = from_[k] == v ? to_[k] : from_[k];
-        }
-    }
-
-    // Adds a draw at v along the tree from the source.
-    void supply(int v, double amount) {
-        while (v != source_) {
-            const int k = parent_[v];
-            Q_[k] += to_[k] == v ? amount : -amount;
-            v = from_[k] == v ? to_[k] : from_[k];
-        }
-    }
-
-    void balanceLoops() {
-        for (int pass = 0; pass < 100000; ++pass) {
-            double largest = 0;
-            for (const auto& loop : loops_) {
-                double head = 0;
-                double slopes = 0;
-                for (const auto& [k, sign] : loop) {
-                    head += sign * loss(k);
-                    slopes += slope(k);
-                }
-                const double correction = -head / slopes;
-                for (const auto& [k, sign] : loop) {
-                    Q_[k] += sign * correction;
-                }
-                largest = std::max(largest, std::fabs(correction));
-            }
-            if (largest < 1e-12) {
-                return;
-            }
-        }
-    }
-
-    void walk() {
-        std::vector<double> head(n_.nodes.size(), 0.0);
-        head[source_] = sourcePressure_ + pe_ * n_.nodes[source_].elevation;
-        for (const int v : order_) {
-            if (v == source_) {
-                continue;
-            }
-            const int k = parent_[v];
-            head[v] = to_[k] == v ? head[from_[k]] - loss(k) : head[to_[k]] + loss(k);
-        }
-        for (std::size_t v = 0; v < n_.nodes.size(); ++v) {
-            p_[v] = head[v] - pe_ * n_.nodes[v].elevation;
-        }
-    }
-
-    const Network& n_;
-    std::map<std::string, int> index_;
-    std::vector<int> from_, to_;
-    std::vector<PipeLaw> law_;
-    std::vector<double> Q_, draw_, p_;
-    std::vector<int> parent_, order_;
-    std::vector<std::vector<std::pair<int, int>>> loops_;
-    int source_ = -1;
-    double sourcePressure_ = 0;
-    double pe_ = 0;
-};
+    loops.sourcePressure = sourcePressure;
+    floquist::test_support::LoopBalance balance(std::move(loops));
+    balance.solve();
+    return balance;
+}
 
 struct LoopCase {
     const char* name;
@@ -381,14 +235,14 @@ TEST_P(AgainstHardyCross, PressureModeGivesTheSameFlowsAndPressures) {
     const Network& n = GetParam().network;
     const NetworkResult r = solveNetwork(n);
     ASSERT_TRUE(r.solved()) << r.message;
-    HardyCross independent(n, n.sourcePressure);
-    independent.solve();
+    const floquist::test_support::LoopBalance independent = loopBalanceOf(n, n.sourcePressure);
     const double flowTolerance = n.units == UnitSystem::English ? 0.001 : 0.004;
     for (std::size_t k = 0; k < n.pipes.size(); ++k) {
-        EXPECT_NEAR(r.pipes[k].flow, independent.flow(k), flowTolerance) << n.pipes[k].name;
+        EXPECT_NEAR(r.pipes[k].flow, independent.pipeFlow(k), flowTolerance) << n.pipes[k].name;
     }
     for (std::size_t v = 0; v < n.nodes.size(); ++v) {
-        EXPECT_NEAR(r.nodes[v].pressure, independent.pressure(v), 1e-4) << n.nodes[v].name;
+        EXPECT_NEAR(r.nodes[v].pressure, independent.pressure(static_cast<int>(v)), 1e-4)
+            << n.nodes[v].name;
     }
 }
 
@@ -398,12 +252,12 @@ TEST_P(AgainstHardyCross, DemandModeFindsTheLowestSourcePressure) {
     const Network& n = GetParam().network;
     const NetworkResult r = solveNetwork(n, SolveMode::Demand);
     ASSERT_TRUE(r.solved()) << r.message;
-    HardyCross independent(n, r.sourcePressure);
-    independent.solve();
+    const floquist::test_support::LoopBalance independent = loopBalanceOf(n, r.sourcePressure);
     double least = 1e300;
     for (std::size_t v = 0; v < n.nodes.size(); ++v) {
         if (n.nodes[v].kind == NodeKind::Sprinkler) {
-            least = std::min(least, independent.pressure(v) - n.nodes[v].minPressure);
+            least = std::min(least, independent.pressure(static_cast<int>(v)) -
+                                        n.nodes[v].minPressure);
         }
     }
     EXPECT_NEAR(least, 0, 1e-4);

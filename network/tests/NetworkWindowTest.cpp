@@ -514,6 +514,88 @@ INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()
                              return std::string(param.param.name);
                          });
 
+// Open takes a whole network file into the tables; a file that cannot be read changes nothing.
+TEST_F(NetworkWindowTest, OpenTakesAWholeFileOrChangesNothing) {
+    openFromDemand();
+    const QString mezzanine = QStringLiteral(NETWORK_TEST_DATA "/mezzanine.net");
+    step({{"answer", mezzanine}});
+    click("Open");
+    ASSERT_TRUE(boxes().isEmpty())
+        << QJsonDocument(boxes()).toJson().toStdString();
+    EXPECT_EQ(windowState("Network").value("caption").toString(),
+              "Network Calculator - " + mezzanine);
+    EXPECT_EQ(cell("Nodes", 2, 0), "H1");
+    EXPECT_EQ(cell("Pipes", 0, 1), "S");
+    EXPECT_EQ(text("Network.Static"), "80");
+
+    step({{"answer", NETWORK_TEST_DATA "/unknown-node.net"}});
+    click("Open");
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().endsWith(
+        "\n\nThe file was not opened; nothing was changed."));
+    EXPECT_EQ(windowState("Network").value("caption").toString(),
+              "Network Calculator - " + mezzanine);
+    EXPECT_EQ(cell("Nodes", 2, 0), "H1");
+}
+
+// A network that does not pass its checks is not saved: its faults are shown and no name is
+// asked for. Mended, it is saved and opens again as it was.
+TEST_F(NetworkWindowTest, SaveRefusesAFaultyNetworkBeforeAskingForAName) {
+    openFromDemand();
+    typeExample();
+    step(cellStep("Pipes", 2, 2, "H9"));
+    const QString path = filePath("example.net");
+    click("Save");
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("Nothing was saved"));
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("no node H9"));
+    for (const auto& asked : platform().questions()) {
+        EXPECT_NE(asked.kind, "save");
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(windowState("Network").value("caption").toString(), "Network Calculator");
+
+    step(cellStep("Pipes", 2, 2, "H2"));
+    step({{"answer", path}});
+    click("Save");
+    EXPECT_EQ(boxes().size(), 1);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(windowState("Network").value("caption").toString(), "Network Calculator - " + path);
+    click("Clear");  // saved: no question
+    EXPECT_EQ(cell("Pipes", 0, 0), "");
+    step({{"answer", path}});
+    click("Open");
+    for (int r = 0; r < static_cast<int>(kPipes.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(kPipes[r].size()); ++c) {
+            EXPECT_EQ(cell("Pipes", r, c), kPipes[r][c]) << r << ", " << c;
+        }
+    }
+}
+
+// In the supply mode, From Supply takes the supply window's test: its static and residual
+// pressures and the residual's flow.
+TEST_F(NetworkWindowTest, FromSupplyTakesTheSupplyWindowsTest) {
+    const struct {
+        const char* units;
+        const char* staticPressure;
+        const char* residual;
+        const char* flow;
+    } cases[] = {{"mnuUS", "72.5", "55", "1250"}, {"mnuUK", "5.5", "4.25", "4700"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        start();
+        steps({menuStep(c.units), menuStep("mnuSupply"), setStep("Supply.psi(0)", c.staticPressure),
+               setStep("Supply.psi(1)", c.residual), setStep("Supply.gpm(1)", c.flow),
+               menuStep("mnuNetwork"), clickStep("Network.SolveSupply"),
+               clickStep("Network.FromSupply")});
+        EXPECT_TRUE(boxes().isEmpty())
+            << QJsonDocument(boxes()).toJson().toStdString();
+        EXPECT_EQ(text("Network.Static"), c.staticPressure);
+        EXPECT_EQ(text("Network.Residual"), c.residual);
+        EXPECT_EQ(text("Network.TestFlow"), c.flow);
+    }
+}
+
 // A demand pasted from a network in one unit system into a program in the other arrives in
 // the Demand window's units, rounded to its display.
 TEST_F(NetworkWindowTest, PasteConvertsTheDemandIntoTheDemandWindowsUnits) {
