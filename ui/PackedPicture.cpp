@@ -1,6 +1,11 @@
 #include "ui/PackedPicture.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace floquist {
 
@@ -10,9 +15,30 @@ bool packable(const QImage& picture) {
     return !picture.isNull() && picture.depth() == 32;
 }
 
+// The end of the run of `colour` that starts at `x` in a line of `width` pixels. Most of a
+// graph's pixels lie in long runs (paper, grid), so they are compared four at a time.
+int runEnd(const std::uint32_t* line, int x, int width, std::uint32_t colour) {
+    int end = x + 1;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
+    while (end + 4 <= width) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + end));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted));
+        if (same != 0xffff) {
+            return end + __builtin_ctz(static_cast<unsigned>(~same)) / 4;
+        }
+        end += 4;
+    }
+#endif
+    while (end < width && line[end] == colour) {
+        ++end;
+    }
+    return end;
+}
+
 }  // namespace
 
-PackedPicture::PackedPicture(const QImage& picture)
+PackedPicture::PackedPicture(const QImage& picture, const PackedPicture* previous)
     : size_(picture.size()), format_(picture.format()) {
     if (!packable(picture)) {
         whole_ = picture;
@@ -20,31 +46,53 @@ PackedPicture::PackedPicture(const QImage& picture)
     }
     const int width = picture.width();
     const int height = picture.height();
+    // Lines of the previous picture can stand in for lines of this one only at the same width.
+    const bool alike = previous != nullptr && previous->whole_.isNull() &&
+                       previous->size_.width() == width && previous->format_ == format_;
     // Two words a run: past half the pixels, packing gains nothing.
     const std::size_t limit = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    lineEnds_.reserve(static_cast<std::size_t>(height));
+    std::size_t words = 0;
+    // One line packs into this buffer, reserved for the worst line, before it is kept.
+    std::vector<std::uint32_t> packed;
+    packed.reserve(2 * static_cast<std::size_t>(width));
+    lines_.reserve(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
-        int x = 0;
-        while (x < width) {
-            const std::uint32_t colour = line[x];
-            int end = x + 1;
-            while (end < width && line[end] == colour) {
-                ++end;
-            }
-            runs_.push_back(static_cast<std::uint32_t>(end - x));
-            runs_.push_back(colour);
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        packed.clear();
+        for (int x = 0; x < width;) {
+            const std::uint32_t colour = pixels[x];
+            const int end = runEnd(pixels, x, width, colour);
+            packed.push_back(static_cast<std::uint32_t>(end - x));
+            packed.push_back(colour);
             x = end;
         }
-        if (runs_.size() > limit) {
-            runs_ = {};
-            lineEnds_ = {};
+        words += packed.size();
+        if (words > limit) {
+            lines_ = {};
+            ownBytes_ = 0;
+            sharedLines_ = 0;
             whole_ = picture;
             return;
         }
-        lineEnds_.push_back(runs_.size());
+        const auto row = static_cast<std::size_t>(y);
+        if (alike && row < previous->lines_.size()) {
+            const Line& before = previous->lines_[row];
+            if (before.size == packed.size() &&
+                std::memcmp(before.words.get(), packed.data(),
+                            packed.size() * sizeof(std::uint32_t)) == 0) {
+                lines_.push_back(before);
+                ++sharedLines_;
+                continue;
+            }
+        }
+        Line line;
+        auto kept = std::make_shared_for_overwrite<std::uint32_t[]>(packed.size());
+        std::copy(packed.begin(), packed.end(), kept.get());
+        line.words = std::move(kept);
+        line.size = packed.size();
+        ownBytes_ += line.size * sizeof(std::uint32_t);
+        lines_.push_back(std::move(line));
     }
-    runs_.shrink_to_fit();
 }
 
 void PackedPicture::unpackInto(QImage& target) const {
@@ -60,11 +108,12 @@ void PackedPicture::unpackInto(QImage& target) const {
         }
         return;
     }
-    std::size_t run = 0;
     for (int y = 0; y < size_.height(); ++y) {
         auto* pixel = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
-        for (const std::size_t end = lineEnds_[static_cast<std::size_t>(y)]; run < end; run += 2) {
-            pixel = std::fill_n(pixel, runs_[run], runs_[run + 1]);
+        const Line& line = lines_[static_cast<std::size_t>(y)];
+        const std::uint32_t* words = line.words.get();
+        for (std::size_t run = 0; run < line.size; run += 2) {
+            pixel = std::fill_n(pixel, words[run], words[run + 1]);
         }
     }
 }
@@ -79,13 +128,19 @@ QImage PackedPicture::unpacked() const {
 }
 
 std::size_t PackedPicture::memoryBytes() const {
-    return runs_.capacity() * sizeof(std::uint32_t) + lineEnds_.capacity() * sizeof(std::size_t) +
-           static_cast<std::size_t>(whole_.sizeInBytes());
+    std::unordered_set<const void*> counted;
+    return memoryBytes(counted);
 }
 
-bool operator==(const PackedPicture& a, const PackedPicture& b) {
-    return a.size_ == b.size_ && a.format_ == b.format_ && a.lineEnds_ == b.lineEnds_ &&
-           a.runs_ == b.runs_ && a.whole_ == b.whole_;
+std::size_t PackedPicture::memoryBytes(std::unordered_set<const void*>& counted) const {
+    std::size_t total = lines_.capacity() * sizeof(Line) +
+                        static_cast<std::size_t>(whole_.sizeInBytes());
+    for (const Line& line : lines_) {
+        if (counted.insert(line.words.get()).second) {
+            total += line.size * sizeof(std::uint32_t);
+        }
+    }
+    return total;
 }
 
 }  // namespace floquist
