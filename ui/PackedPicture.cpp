@@ -11,13 +11,20 @@ namespace floquist {
 
 namespace {
 
+// A run is one word: its length (1 to 255) in the top byte, which an opaque 32-bit pixel
+// (0xffRRGGBB) holds as 0xff, and its red, green and blue below.
+constexpr int kLongestRun = 255;
+constexpr std::uint32_t kOpaque = 0xff000000u;
+
 bool packable(const QImage& picture) {
-    return !picture.isNull() && picture.depth() == 32;
+    return !picture.isNull() && picture.format() == QImage::Format_RGB32;
 }
 
-// The end of the run of `colour` that starts at `x` in a line of `width` pixels. Most of a
-// graph's pixels lie in long runs (paper, grid), so they are compared four at a time.
+// The end of the run of `colour` that starts at `x` in a line of `width` pixels, at most
+// kLongestRun long. Most of a graph's pixels lie in long runs (paper, grid), so they are
+// compared four at a time.
 int runEnd(const std::uint32_t* line, int x, int width, std::uint32_t colour) {
+    width = std::min(width, x + kLongestRun);
     int end = x + 1;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
@@ -49,25 +56,27 @@ PackedPicture::PackedPicture(const QImage& picture, const PackedPicture* previou
     // Lines of the previous picture can stand in for lines of this one only at the same width.
     const bool alike = previous != nullptr && previous->whole_.isNull() &&
                        previous->size_.width() == width && previous->format_ == format_;
-    // Two words a run: past half the pixels, packing gains nothing.
-    const std::size_t limit = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // A word a run: past half the pixels, packing gains little.
+    const std::size_t limit =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2;
     std::size_t words = 0;
     // One line packs into this buffer, reserved for the worst line, before it is kept.
     std::vector<std::uint32_t> packed;
-    packed.reserve(2 * static_cast<std::size_t>(width));
+    packed.reserve(static_cast<std::size_t>(width));
     lines_.reserve(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
         packed.clear();
+        bool opaque = true;
         for (int x = 0; x < width;) {
             const std::uint32_t colour = pixels[x];
             const int end = runEnd(pixels, x, width, colour);
-            packed.push_back(static_cast<std::uint32_t>(end - x));
-            packed.push_back(colour);
+            opaque = opaque && (colour & kOpaque) == kOpaque;
+            packed.push_back(static_cast<std::uint32_t>(end - x) << 24 | (colour & ~kOpaque));
             x = end;
         }
         words += packed.size();
-        if (words > limit) {
+        if (words > limit || !opaque) {
             lines_ = {};
             ownBytes_ = 0;
             sharedLines_ = 0;
@@ -112,8 +121,8 @@ void PackedPicture::unpackInto(QImage& target) const {
         auto* pixel = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
         const Line& line = lines_[static_cast<std::size_t>(y)];
         const std::uint32_t* words = line.words.get();
-        for (std::size_t run = 0; run < line.size; run += 2) {
-            pixel = std::fill_n(pixel, words[run], words[run + 1]);
+        for (std::size_t run = 0; run < line.size; ++run) {
+            pixel = std::fill_n(pixel, words[run] >> 24, words[run] | kOpaque);
         }
     }
 }

@@ -15,8 +15,8 @@ namespace floquist {
 // kilobytes, and is packed or unpacked in a few milliseconds. A picture packed after another
 // of its size keeps only the lines that differ from that one's: the others share its memory
 // (a graph drawn again over itself changes the lines its curves and texts cross, not the
-// rest). A picture that does not pack smaller (a photograph) is kept whole instead. Lossless:
-// unpacking gives the same pixels.
+// rest). A picture that does not pack smaller (a photograph), or is not of opaque 32-bit
+// pixels, is kept whole instead. Lossless: unpacking gives the same pixels.
 class PackedPicture {
   public:
     PackedPicture() = default;
@@ -40,7 +40,7 @@ class PackedPicture {
     int sharedLines() const { return sharedLines_; }
 
   private:
-    // A line of pixels: run lengths and colours in turn.
+    // A line of pixels: a word a run, its length in the top byte and its colour below.
     struct Line {
         std::shared_ptr<const std::uint32_t[]> words;
         std::size_t size = 0;
@@ -49,7 +49,7 @@ class PackedPicture {
     QSize size_;
     QImage::Format format_ = QImage::Format_Invalid;
     std::vector<Line> lines_;
-    QImage whole_;  // a picture that does not pack, or is not of 32-bit pixels
+    QImage whole_;  // a picture that does not pack, or is not of opaque 32-bit pixels
     std::size_t ownBytes_ = 0;
     int sharedLines_ = 0;
 };
