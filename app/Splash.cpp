@@ -4,14 +4,14 @@
 
 #include "app/SplashArtwork.h"
 #include "ui/Controls.h"
+#include "ui/PackedPicture.h"
 
 namespace floquist {
 
 QImage Splash::artwork() {
-    QImage picture;
-    picture.loadFromData(kSplashPng, static_cast<int>(kSplashPngSize), "PNG");
-    return picture.isNull() ? drawSplashArtwork()
-                            : picture.convertToFormat(QImage::Format_RGB32);
+    const PackedPicture picture = PackedPicture::fromRuns(QSize(kSplashWidth, kSplashHeight),
+                                                          {kSplashRuns, kSplashRunCount});
+    return picture.isNull() ? drawSplashArtwork() : picture.unpacked();
 }
 
 Splash::Splash(QWidget* owner)

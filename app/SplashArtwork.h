@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cstddef>
+#include <cstdint>
 
 namespace floquist {
 
@@ -9,10 +10,12 @@ namespace floquist {
 // version and credits, drawn with QtGui alone.
 QImage drawSplashArtwork();
 
-// The same picture drawn when the program was built, as a PNG file's bytes
+// The same picture drawn when the program was built, as the runs of a `PackedPicture`
 // (`floquist_splash_artwork` writes them): the program shows these rather than draw the
 // picture at each start.
-extern const unsigned char kSplashPng[];
-extern const std::size_t kSplashPngSize;
+extern const int kSplashWidth;
+extern const int kSplashHeight;
+extern const std::uint32_t kSplashRuns[];
+extern const std::size_t kSplashRunCount;
 
 }  // namespace floquist

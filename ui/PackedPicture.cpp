@@ -136,6 +136,46 @@ QImage PackedPicture::unpacked() const {
     return picture;
 }
 
+std::vector<std::uint32_t> PackedPicture::runs() const {
+    std::vector<std::uint32_t> all;
+    for (const Line& line : lines_) {
+        all.insert(all.end(), line.words.get(), line.words.get() + line.size);
+    }
+    return all;
+}
+
+PackedPicture PackedPicture::fromRuns(QSize size, std::span<const std::uint32_t> runs) {
+    PackedPicture picture;
+    if (size.isEmpty()) {
+        return picture;
+    }
+    std::size_t next = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        const std::size_t first = next;
+        for (int filled = 0; filled < size.width(); ++next) {
+            const int length = next < runs.size() ? static_cast<int>(runs[next] >> 24) : 0;
+            if (length == 0 || filled + length > size.width()) {
+                return {};
+            }
+            filled += length;
+        }
+        Line line;
+        auto kept = std::make_shared_for_overwrite<std::uint32_t[]>(next - first);
+        std::copy(runs.begin() + static_cast<std::ptrdiff_t>(first),
+                  runs.begin() + static_cast<std::ptrdiff_t>(next), kept.get());
+        line.words = std::move(kept);
+        line.size = next - first;
+        picture.ownBytes_ += line.size * sizeof(std::uint32_t);
+        picture.lines_.push_back(std::move(line));
+    }
+    if (next != runs.size()) {
+        return {};
+    }
+    picture.size_ = size;
+    picture.format_ = QImage::Format_RGB32;
+    return picture;
+}
+
 std::size_t PackedPicture::memoryBytes() const {
     std::unordered_set<const void*> counted;
     return memoryBytes(counted);

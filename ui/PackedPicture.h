@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,11 @@ class PackedPicture {
     std::size_t ownBytes() const { return ownBytes_; }
     // Lines shared with the picture packed before.
     int sharedLines() const { return sharedLines_; }
+    // The runs of every line in turn, a word a run (a picture kept in a program's source);
+    // empty for a picture kept whole.
+    std::vector<std::uint32_t> runs() const;
+    // A picture of `size` from the runs `runs` gave: null when they do not fill it exactly.
+    static PackedPicture fromRuns(QSize size, std::span<const std::uint32_t> runs);
 
   private:
     // A line of pixels: a word a run, its length in the top byte and its colour below.
