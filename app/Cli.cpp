@@ -176,7 +176,9 @@ std::string helpText() {
            "                            graph file (.grf) on the main window, a pump rating\n"
            "                            file (.pmp) in the Pump Rating window, a worksheet\n"
            "                            (.hbh), tree (.tre) or grid (.grd) file in its\n"
-           "                            calculator; \"--\" ends the options\n"
+           "                            calculator, a network (.net) or EPANET input file\n"
+           "                            (.inp) in the Network Calculator; \"--\" ends the\n"
+           "                            options\n"
            "  floquist --version        print the version\n"
            "  floquist --help           print this text\n"
            "  floquist drive SCRIPT     run a script of user steps on the real windows and\n"
@@ -218,10 +220,14 @@ std::string helpText() {
            "                            output could not be written; 2 a calculation showed\n"
            "                            a message, or the command was mistyped; 3 (grid)\n"
            "                            calculated, but the balance check finds the result\n"
-           "                            not settled; for a network (.net, .inp): 0 solved,\n"
-           "                            1 the file was refused (its line named, nothing\n"
-           "                            printed), 2 no solution (a sprinkler out of reach\n"
-           "                            below 400 psi, nodes not connected to the source, ...)\n";
+           "                            not settled; for a network (.net, .inp): 0 solved\n"
+           "                            and sound, 1 the file was refused (its line named,\n"
+           "                            nothing printed), 2 no solution (a sprinkler out of\n"
+           "                            reach below 400 psi, nodes not connected to the\n"
+           "                            source, a number too large to hold, ...), 3 solved,\n"
+           "                            but not sound (a sprinkler below its minimum, a\n"
+           "                            pressure below a vacuum, a source taking water in;\n"
+           "                            printed, the reasons on standard error)\n";
 }
 
 int runCommandLine(const std::vector<std::string>& args) {

@@ -8,6 +8,7 @@
 #include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 #include "core/RecordFile.h"
+#include "network/NetworkRows.h"
 
 namespace floquist::network {
 
@@ -67,12 +68,17 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// The most tokens a line of a section this reader reads has (a pipe's eight), and one more,
+// so that a longer line is refused by its section's count.
+constexpr std::size_t kMostTokens = 9;
+
 // The tokens of one line: blank-separated, a double-quoted token may hold blanks, a
-// semicolon starts a comment.
+// semicolon starts a comment. At most kMostTokens are taken: a line of millions of tokens
+// costs no more than one of nine.
 std::vector<std::string> tokens(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && out.size() < kMostTokens) {
         const char c = line[i];
         if (c == ';') {
             break;
@@ -102,20 +108,15 @@ std::vector<std::string> tokens(std::string_view line) {
 class Reader {
   public:
     EpanetReading read(std::string_view bytes) {
-        const std::string text = isValidUtf8(bytes) ? std::string(bytes)
-                                                    : windows1252ToUtf8(bytes);
+        const std::string text = textOfFile(bytes);
         network_.headLoss = HeadLossForm::Epanet;
         network_.solve = SolveMode::Pressure;
         network_.sourcePressure = 0;
-        std::size_t at = 0;
         int line = 0;
-        while (at < text.size() && !ended_) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) {
-                end = text.size();
+        for (const std::string_view raw : textLines(text)) {
+            if (ended_) {
+                break;
             }
-            const std::string_view raw(text.data() + at, end - at);
-            at = end + 1;
             ++line;
             if (raw.find('\0') != std::string_view::npos) {
                 return refused(line, "the file holds binary data; it is not an EPANET input "
@@ -161,7 +162,7 @@ class Reader {
             return heading(line, t[0]);
         }
         if (!section_) {
-            return fail(line, "\"" + t[0] + "\" stands before the first section.");
+            return fail(line, shownText(t[0]) + " stands before the first section.");
         }
         switch (section_->kind) {
             case SectionKind::Title:
@@ -217,7 +218,7 @@ class Reader {
     std::optional<double> number(int line, const std::string& text, const char* what) {
         const std::optional<double> value = parseNumber(text);
         if (!value || !std::isfinite(*value)) {
-            fail(line, std::string(what) + " should be a number, not \"" + text + "\".");
+            fail(line, std::string(what) + " should be a number, not " + shownText(text) + ".");
             return std::nullopt;
         }
         return value;
@@ -471,6 +472,7 @@ class Reader {
             }
             Node& node = network_.nodes[it->second];
             if (e.coefficient != 0) {
+                emitterLines_[it->second] = e.line;
                 node.kind = NodeKind::Sprinkler;
                 node.k = e.coefficient * std::sqrt(perOwn);
                 node.minPressure = 0;
@@ -490,8 +492,8 @@ class Reader {
         }
         const std::vector<NetworkProblem> problems = checkNetwork(network_, 1);
         if (!problems.empty()) {
-            const int line = lines_.lineOf(problems.front());
-            out.file.error = (line > 0 ? where(line) : std::string()) + problems.front().message;
+            const auto [line, message] = placed(problems.front());
+            out.file.error = (line > 0 ? where(line) : std::string()) + message;
             return out;
         }
         for (const auto& [name, count] : readPast_) {
@@ -502,6 +504,34 @@ class Reader {
         out.file.lines = lines_;
         out.file.network = std::move(network_);
         return out;
+    }
+
+    // A problem of the network in this file's words, on the line that gives the value: an
+    // emitter's coefficient (the node's K) on its [EMITTERS] line, a reservoir's head (the
+    // source's elevation) called its head.
+    std::pair<int, std::string> placed(const NetworkProblem& problem) const {
+        int line = lines_.lineOf(problem);
+        std::string message = problem.message;
+        if (problem.item == NetworkProblem::Item::Node) {
+            const auto emitter = emitterLines_.find(static_cast<std::size_t>(problem.index));
+            if (emitter != emitterLines_.end() &&
+                (problem.column == "k" || problem.column == "min_pressure")) {
+                line = emitter->second;
+                replaceWords(message, "the K factor", "the emitter coefficient");
+            }
+            if (problem.column == "elevation" &&
+                network_.nodes[problem.index].kind == NodeKind::Source) {
+                replaceWords(message, "the elevation", "the reservoir's head");
+            }
+        }
+        return {line, message};
+    }
+
+    static void replaceWords(std::string& text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        if (at != std::string::npos) {
+            text.replace(at, from.size(), to);
+        }
     }
 
     struct Emitter {
@@ -523,6 +553,7 @@ class Reader {
     double demandMultiplier_ = 1;
     std::string pressureUnit_;
     std::unordered_map<std::string, std::size_t> nodeIndex_;
+    std::unordered_map<std::size_t, int> emitterLines_;  // node index, its emitter's line
     std::vector<Emitter> emitters_;
     std::vector<Coordinate> coordinates_;
     std::map<std::string, int> readPast_;

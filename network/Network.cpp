@@ -192,6 +192,14 @@ class Checker {
                     nodeProblem(v, "min_pressure",
                                 "the minimum pressure should be " +
                                     rangeText(r_.minPressure, r_.pressureUnit, false) + ".");
+                } else if (node.minPressure == 0 &&
+                           (mode_ == SolveMode::Demand || mode_ == SolveMode::Supply)) {
+                    // Demand mode holds the least-served sprinkler at its minimum: without one
+                    // it would design for no flow at all.
+                    nodeProblem(v, "min_pressure",
+                                "a sprinkler needs its minimum pressure (more than 0 " +
+                                    std::string(r_.pressureUnit) + ") to solve for " +
+                                    std::string(solveModeName(*mode_)) + ".");
                 }
                 break;
             case NodeKind::Outflow:
@@ -264,9 +272,11 @@ class Checker {
                 {"check_valves", pipe.checkValves},
             }};
             for (const auto& [column, count] : fittings) {
-                if (!within(count, {0, kMostFittings})) {
+                // A count of fittings is a whole number: half a tee has no equivalent length.
+                if (!within(count, {0, kMostFittings}) || count != std::floor(count)) {
                     pipeProblem(k, column,
-                                std::string("the count of ") + column + " should be from 0 to 50.");
+                                std::string("the count of ") + column +
+                                    " should be a whole number from 0 to 50.");
                 }
             }
         }

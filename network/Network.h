@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,11 @@ inline constexpr double kMostFittings = 50;  // of one kind on one pipe, as the 
 inline constexpr double kDemandPressureLimitEnglish = 400;
 inline constexpr double kDemandPressureLimitInternational = 27.579;
 
+// The lowest gauge pressure water can have: a full vacuum, 14.7 psi or 1.013 bar below the
+// atmosphere. A solution with a pressure below it is impossible water.
+inline constexpr double kVacuumGaugeEnglish = -14.7;
+inline constexpr double kVacuumGaugeInternational = -1.013;
+
 // Convergence: flow balance at every node, energy balance along every pipe.
 inline constexpr double kFlowToleranceEnglish = 0.001;        // gpm
 inline constexpr double kFlowToleranceInternational = 0.004;  // lpm
@@ -140,7 +146,9 @@ std::vector<NetworkProblem> checkNetwork(const Network& network, std::optional<S
 enum class SolveStatus {
     Solved,
     Invalid,       // checkNetwork found a problem; message holds the first
-    NoSolution,    // not connected, a sprinkler out of reach, no balance found; see message
+    // Not connected, a sprinkler out of reach, no balance found, a number that is not finite,
+    // a margin that cannot be computed, the solve cancelled; see message.
+    NoSolution,
 };
 
 struct NodeResult {
@@ -184,7 +192,22 @@ struct NetworkResult {
     double flowResidual = 0;    // largest flow imbalance at a node, gpm | lpm
     double energyResidual = 0;  // largest energy imbalance along a pipe, psi | bar
 
+    // Sprinklers (node indices) whose pressure ends below their minimum, in every mode,
+    // whenever solved.
+    std::vector<int> belowMinimum;
+    // Why a solved result is not sound, each a sentence: sprinklers below their minimum, a
+    // pressure below a full vacuum, a source that takes water in (demand and supply modes).
+    std::vector<std::string> unsoundReasons;
+    // No solution: the nodes the message names (those not connected to the source).
+    std::vector<int> problemNodes;
+    // What the reader of a sound result should know, each a sentence (the network needs no
+    // pressure at the source, ...).
+    std::vector<std::string> notes;
+
     bool solved() const { return status == SolveStatus::Solved; }
+    // Solved, and a solution water can have: every sprinkler at its minimum or above, no
+    // pressure below a vacuum, the source supplying water.
+    bool sound() const { return solved() && unsoundReasons.empty(); }
 };
 
 struct SolveOptions {
@@ -195,6 +218,9 @@ struct SolveOptions {
     double pressureLimit = 0;
     // First guess of the pipe flows (by pipe index); ignored unless one per pipe.
     std::vector<double> startFlows;
+    // Set from another thread to stop the solve at its next Newton step (a no-solution that
+    // says it was cancelled); none to run to the end.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Solves in the network's own mode.

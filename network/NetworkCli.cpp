@@ -45,6 +45,49 @@ std::string jsonNumber(double value) {
     return buffer;
 }
 
+std::string jsonStrings(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i == 0 ? "" : ", ") + jsonString(texts[i]);
+    }
+    return out + "]";
+}
+
+// "Node B4 is ..." as the rest of a sentence: "node B4 is ...".
+std::string lowerFirst(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+// What the file lacks for a solve in `mode` that the reader's checks for its own mode did not
+// ask for (a mode given on the command line): the first problem, on the line that holds it.
+std::string missingForMode(const NetworkFileReading& reading, SolveMode mode, bool epanet) {
+    const Network& network = *reading.network;
+    if (mode == SolveMode::Supply) {
+        const bool hasSupply =
+            !epanet && std::any_of(reading.lines.keys.begin(), reading.lines.keys.end(),
+                                   [](const auto& key) { return key.first == "supply"; });
+        if (!hasSupply) {
+            return epanet ? "an EPANET input file has no supply curve; --solve supply needs one "
+                            "(a network file's supply line: supply,static,residual,flow)."
+                          : "--solve supply needs the file's supply line "
+                            "(supply,static,residual,flow); it has none.";
+        }
+    }
+    if (mode == network.solve) {
+        return {};  // the reader checked the file for its own mode
+    }
+    const std::vector<NetworkProblem> problems = checkNetwork(network, mode, 1);
+    if (problems.empty()) {
+        return {};
+    }
+    const int line = reading.lines.lineOf(problems.front());
+    return (line > 0 ? "Line " + std::to_string(line) + ": " : std::string()) +
+           problems.front().message;
+}
+
 std::string residualText(double value) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.2e", value);
@@ -126,6 +169,12 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
             << pressure(r.nodes[r.mostDemanding].pressure) << " " << u.pressure
             << " (minimum " << pressure(node.minPressure) << " " << u.pressure << ")\n";
     }
+    for (const std::string& reason : r.unsoundReasons) {
+        out << "Not sound: " << reason << "\n";
+    }
+    for (const std::string& note : r.notes) {
+        out << "Note: " << note << "\n";
+    }
     out << "Newton steps: " << r.newtonSteps << "; largest imbalance: flow "
         << residualText(r.flowResidual) << " " << u.flow << " at a node, energy "
         << residualText(r.energyResidual) << " " << u.pressure << " along a pipe\n";
@@ -145,7 +194,8 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     std::vector<std::vector<std::string>> pipes = {
         {"name", "from", "to", std::string("diameter (") + u.diameter + ")",
          std::string("length (") + u.length + ")", "C",
-         std::string("fittings (") + u.length + ")", std::string("total (") + u.length + ")",
+         std::string("fittings (") + u.length + ")",
+         std::string("total length (") + u.length + ")",
          std::string("flow (") + u.flow + ")", std::string("velocity (") + u.velocity + ")",
          std::string("loss (") + u.pressure + ")"}};
     for (std::size_t k = 0; k < n.pipes.size(); ++k) {
@@ -191,6 +241,15 @@ std::string networkResultJson(const std::string& file, const Network& n,
     } else {
         out << "null";
     }
+    out << ",\n  \"sound\": " << (r.sound() ? "true" : "false") << ",\n  \"below_minimum\": [";
+    for (std::size_t i = 0; i < r.belowMinimum.size(); ++i) {
+        const int v = r.belowMinimum[i];
+        out << (i == 0 ? "" : ", ") << "{\"name\": " << jsonString(n.nodes[v].name)
+            << ", \"pressure\": " << jsonNumber(r.nodes[v].pressure)
+            << ", \"min_pressure\": " << jsonNumber(n.nodes[v].minPressure) << "}";
+    }
+    out << "],\n  \"unsound_reasons\": " << jsonStrings(r.unsoundReasons)
+        << ",\n  \"notes\": " << jsonStrings(r.notes);
     out << ",\n  \"newton_steps\": " << r.newtonSteps
         << ",\n  \"flow_residual\": " << jsonNumber(r.flowResidual)
         << ",\n  \"energy_residual\": " << jsonNumber(r.energyResidual) << ",\n";
@@ -240,12 +299,19 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         return out;
     }
     const Network& network = *reading.network;
-    const NetworkResult result = solveNetwork(network, mode.value_or(network.solve));
     for (const std::string& note : notes) {
         out.error += "\"" + name + "\": note: " + note + "\n";
     }
-    if (result.status == SolveStatus::Invalid) {
+    const SolveMode solve = mode.value_or(network.solve);
+    if (const std::string missing = missingForMode(reading, solve, isEpanetInputPath(path));
+        !missing.empty()) {
         // The file is sound, but lacks what the mode asked for on the command line needs.
+        out.exitStatus = kNetworkCommandFileRefused;
+        out.error += "\"" + name + "\": " + missing + "\n";
+        return out;
+    }
+    const NetworkResult result = solveNetwork(network, solve);
+    if (result.status == SolveStatus::Invalid) {
         out.exitStatus = kNetworkCommandFileRefused;
         out.error += "\"" + name + "\": " + result.message + "\n";
         return out;
@@ -254,6 +320,13 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         out.exitStatus = kNetworkCommandNoSolution;
         out.error += "\"" + name + "\": no solution: " + result.message + "\n";
         return out;
+    }
+    for (const std::string& note : result.notes) {
+        out.error += "\"" + name + "\": note: " + note + "\n";
+    }
+    for (const std::string& reason : result.unsoundReasons) {
+        out.exitStatus = kNetworkCommandNotSound;
+        out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
     }
     out.output = format == NetworkOutputFormat::Json ? networkResultJson(name, network, result)
                                                      : networkResultTable(network, result);

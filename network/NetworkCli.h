@@ -9,7 +9,8 @@
 // `floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]`: reads a
 // network file or an EPANET input file, solves it in its own mode (or the one given) and
 // gives the source result, the most demanding sprinkler, the Newton steps and residuals, and
-// every node and pipe, as a table or as JSON.
+// every node and pipe, as a table or as JSON; a result that is solved but not sound
+// (NetworkResult::unsoundReasons) is printed too, with its reasons on standard error.
 
 namespace floquist::network {
 
@@ -18,6 +19,7 @@ enum class NetworkOutputFormat { Table, Json };
 inline constexpr int kNetworkCommandSolved = 0;
 inline constexpr int kNetworkCommandFileRefused = 1;  // nothing on standard output
 inline constexpr int kNetworkCommandNoSolution = 2;   // nothing on standard output
+inline constexpr int kNetworkCommandNotSound = 3;     // printed, the reasons on standard error
 
 struct NetworkCommandOutput {
     int exitStatus = kNetworkCommandSolved;

@@ -12,6 +12,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/RecordFile.h"
+#include "network/NetworkRows.h"
 
 namespace floquist::network {
 
@@ -40,45 +41,25 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// The text as the file gives it: UTF-8 without a byte order mark; other bytes as
-// Windows-1252.
-std::string asUtf8(std::string_view bytes) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(bom)) {
-        bytes.remove_prefix(bom.size());
-    }
-    return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
-}
-
 struct Row {
     int line = 0;
     std::vector<std::string> fields;  // trailing empty fields removed
 };
 
+// The most fields a row of a network file has (the pipes' columns).
+constexpr std::size_t kMostFields = std::max(kNodeColumnNames.size(), kPipeColumnNames.size());
+
 // The file's rows, blank ones left out; an error names the line.
 std::optional<std::string> splitRows(const std::string& text, std::vector<Row>& rows) {
-    std::size_t at = 0;
     int line = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view raw(text.data() + at, end - at);
-        at = end + 1;
+    for (const std::string_view raw : textLines(text)) {
         ++line;
-        if (raw.ends_with('\r')) {
-            raw.remove_suffix(1);
-        }
         if (raw.find('\0') != std::string_view::npos) {
             return lineText(line) + "the file holds binary data; it is not a network file.";
         }
-        CsvLine csv = splitCsvLine(raw);
+        CsvLine csv = splitCsvLine(raw, kMostFields);
         if (!csv.error.empty()) {
             return lineText(line) + csv.error;
-        }
-        while (!csv.fields.empty() && csv.fields.back().empty()) {
-            csv.fields.pop_back();
         }
         if (!csv.fields.empty()) {
             rows.push_back({line, std::move(csv.fields)});
@@ -103,8 +84,8 @@ class Reader {
             return out;
         }
         if (section_ < rows_.size()) {
-            out.error = lineText(rows_[section_].line) + "\"" + rows_[section_].fields[0] +
-                        "\" is not a part of a network file (after [pipes] nothing may follow).";
+            out.error = lineText(rows_[section_].line) + shownText(rows_[section_].fields[0]) +
+                        " is not a part of a network file (after [pipes] nothing may follow).";
             return out;
         }
         out.lines = lines_;
@@ -131,7 +112,7 @@ class Reader {
                                   "\"Floquist network,1\").");
         }
         if (row.fields[1] != "1") {
-            return fail(row.line, "network file version " + row.fields[1] +
+            return fail(row.line, "network file version " + shownText(row.fields[1]) +
                                       " is not one this program reads (it reads version 1).");
         }
         if (row.fields.size() > 2) {
@@ -145,8 +126,8 @@ class Reader {
         const std::string_view text = trimmed(row.fields[i]);
         const std::optional<double> value = parseNumber(text);
         if (!value || !std::isfinite(*value)) {
-            fail(row.line, std::string(what) + " should be a number, not \"" +
-                               std::string(text) + "\".");
+            fail(row.line, std::string(what) + " should be a number, not " + shownText(text) +
+                               ".");
             return std::nullopt;
         }
         return value;
@@ -161,7 +142,7 @@ class Reader {
                 break;
             }
             if (!seen.emplace(key, row.line).second) {
-                return fail(row.line, "\"" + key + "\" is given twice (first on line " +
+                return fail(row.line, shownText(key) + " is given twice (first on line " +
                                           std::to_string(seen[key]) + ").");
             }
             lines_.keys.emplace_back(key, row.line);
@@ -193,7 +174,8 @@ class Reader {
             const std::optional<UnitSystem> units = unitSystemNamed(value);
             if (!units) {
                 return fail(row.line,
-                            "units should be English or International, not \"" + value + "\".");
+                            "units should be English or International, not " + shownText(value) +
+                                ".");
             }
             network_.units = *units;
             return true;
@@ -211,8 +193,8 @@ class Reader {
             }
             const std::optional<SolveMode> mode = solveModeNamed(word());
             if (!mode) {
-                return fail(row.line, "solve should be demand, pressure or supply, not \"" +
-                                          row.fields[1] + "\".");
+                return fail(row.line, "solve should be demand, pressure or supply, not " +
+                                          shownText(row.fields[1]) + ".");
             }
             network_.solve = *mode;
             return true;
@@ -223,8 +205,8 @@ class Reader {
             }
             const std::optional<HeadLossForm> form = headLossFormNamed(word());
             if (!form) {
-                return fail(row.line,
-                            "headloss should be program or epanet, not \"" + row.fields[1] + "\".");
+                return fail(row.line, "headloss should be program or epanet, not " +
+                                          shownText(row.fields[1]) + ".");
             }
             network_.headLoss = *form;
             return true;
@@ -252,13 +234,14 @@ class Reader {
             network_.supply = {*a, *b, *c};
             return true;
         }
-        return fail(row.line, "\"" + row.fields[0] +
-                                  "\" is not a setting of a network file (units, title, solve, "
+        return fail(row.line, shownText(row.fields[0]) +
+                                  " is not a setting of a network file (units, title, solve, "
                                   "source_pressure, supply, headloss).");
     }
 
     // A section's heading line and its column row: the index of each known column.
-    bool heading(const char* name, const std::vector<std::string_view>& columns,
+    template <std::size_t N>
+    bool heading(const char* name, const std::array<std::string_view, N>& columns,
                  const std::vector<std::string_view>& required, int& headingLine,
                  std::vector<int>& at) {
         if (section_ >= rows_.size() || lowered(trimmed(rows_[section_].fields[0])) != name ||
@@ -283,7 +266,7 @@ class Reader {
                 for (const std::string_view c : columns) {
                     known += (known.empty() ? "" : ", ") + std::string(c);
                 }
-                return fail(row.line, "\"" + row.fields[i] + "\" is not a column of " + name +
+                return fail(row.line, shownText(row.fields[i]) + " is not a column of " + name +
                                           " (" + known + ").");
             }
             int& slot = at[found - columns.begin()];
@@ -329,26 +312,20 @@ class Reader {
                    : std::string_view();
     }
 
-    // An optional number: empty reads as `empty`.
-    bool optionalNumber(const Row& row, int index, const char* what, double& out,
-                        double empty = 0) {
-        const std::string_view text = field(row, index);
-        if (text.empty()) {
-            out = empty;
-            return true;
+    // The cells of a row by the table's columns (NodeCol, PipeCol), empty where the file
+    // leaves a column out or the row ends early.
+    template <std::size_t N>
+    static std::array<std::string_view, N> cells(const Row& row, const std::vector<int>& at) {
+        std::array<std::string_view, N> out{};
+        for (std::size_t c = 0; c < N; ++c) {
+            out[c] = field(row, at[c]);
         }
-        const std::optional<double> value = numberField(row, index, what);
-        if (value) {
-            out = *value;
-        }
-        return value.has_value();
+        return out;
     }
 
     bool nodes() {
-        static const std::vector<std::string_view> columns = {
-            "name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"};
         std::vector<int> at;
-        if (!heading("[nodes]", columns, {"name", "kind"}, lines_.nodesHeading, at)) {
+        if (!heading("[nodes]", kNodeColumnNames, {"name", "kind"}, lines_.nodesHeading, at)) {
             return false;
         }
         return items([&](const Row& row) {
@@ -356,42 +333,19 @@ class Reader {
                 return fail(row.line, "the network has more than " +
                                           formatNumber(kMaxNodes, "#,##0") + " nodes.");
             }
-            Node node;
-            node.name = std::string(field(row, at[0]));
-            const std::string kind = lowered(field(row, at[4]));
-            const std::optional<NodeKind> known = nodeKindNamed(kind);
-            if (!known) {
-                return fail(row.line, "the kind should be junction, sprinkler, outflow or "
-                                      "source, not \"" + std::string(field(row, at[4])) + "\".");
+            NodeRowReading read = readNodeRow(cells<NodeCol::Count>(row, at));
+            if (!read.problems.empty()) {
+                return fail(row.line, read.problems.front().message);
             }
-            node.kind = *known;
-            double x = 0;
-            double y = 0;
-            if (!optionalNumber(row, at[1], "the elevation", node.elevation) ||
-                !optionalNumber(row, at[2], "x", x) || !optionalNumber(row, at[3], "y", y) ||
-                !optionalNumber(row, at[5], "k", node.k) ||
-                !optionalNumber(row, at[6], "the minimum pressure", node.minPressure) ||
-                !optionalNumber(row, at[7], "the outflow", node.outflow)) {
-                return false;
-            }
-            if (!field(row, at[2]).empty()) {
-                node.x = x;
-            }
-            if (!field(row, at[3]).empty()) {
-                node.y = y;
-            }
-            network_.nodes.push_back(std::move(node));
+            network_.nodes.push_back(std::move(read.node));
             lines_.nodes.push_back(row.line);
             return true;
         });
     }
 
     bool pipes() {
-        static const std::vector<std::string_view> columns = {
-            "name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
-            "check_valves"};
         std::vector<int> at;
-        if (!heading("[pipes]", columns, {"name", "from", "to", "diameter", "length"},
+        if (!heading("[pipes]", kPipeColumnNames, {"name", "from", "to", "diameter", "length"},
                      lines_.pipesHeading, at)) {
             return false;
         }
@@ -401,23 +355,11 @@ class Reader {
                                           formatNumber(kMaxPipes, "#,##0") +
                                           " pipes, the most a network may have.");
             }
-            Pipe pipe;
-            pipe.name = std::string(field(row, at[0]));
-            pipe.from = std::string(field(row, at[1]));
-            pipe.to = std::string(field(row, at[2]));
-            if (field(row, at[3]).empty() || field(row, at[4]).empty()) {
-                return fail(row.line, "pipe " + pipe.name + " needs its diameter and length.");
+            PipeRowReading read = readPipeRow(cells<PipeCol::Count>(row, at));
+            if (!read.problems.empty()) {
+                return fail(row.line, read.problems.front().message);
             }
-            if (!optionalNumber(row, at[3], "the diameter", pipe.diameter) ||
-                !optionalNumber(row, at[4], "the length", pipe.length) ||
-                !optionalNumber(row, at[5], "the C factor", pipe.c, 120) ||
-                !optionalNumber(row, at[6], "tees", pipe.tees) ||
-                !optionalNumber(row, at[7], "elbows", pipe.elbows) ||
-                !optionalNumber(row, at[8], "elbows45", pipe.elbows45) ||
-                !optionalNumber(row, at[9], "check_valves", pipe.checkValves)) {
-                return false;
-            }
-            network_.pipes.push_back(std::move(pipe));
+            network_.pipes.push_back(std::move(read.pipe));
             lines_.pipes.push_back(row.line);
             return true;
         });
@@ -473,11 +415,31 @@ int NetworkLines::lineOf(const NetworkProblem& problem) const {
     return settings;
 }
 
-CsvLine splitCsvLine(std::string_view line) {
+CsvLine splitCsvLine(std::string_view line, std::size_t mostFields) {
     CsvLine out;
     std::string current;
     std::size_t i = 0;
     bool quotedField = false;
+    // Empty fields are counted, not kept, until a field with text follows them: a row padded
+    // with millions of commas costs no memory, and one with text past the most fields is
+    // refused as soon as that text is seen.
+    std::size_t emptyFields = 0;
+    const auto endField = [&]() {
+        std::string field = quotedField ? current : std::string(trimmed(current));
+        if (field.empty()) {
+            ++emptyFields;
+            return true;
+        }
+        if (out.fields.size() + emptyFields + 1 > mostFields) {
+            out.error = "the row has more than " + std::to_string(mostFields) +
+                        (mostFields == 1 ? " field." : " fields.");
+            return false;
+        }
+        out.fields.resize(out.fields.size() + emptyFields);
+        emptyFields = 0;
+        out.fields.push_back(std::move(field));
+        return true;
+    };
     while (true) {
         if (i < line.size() && line[i] == '"' && trimmed(current).empty()) {
             current.clear();
@@ -510,11 +472,16 @@ CsvLine splitCsvLine(std::string_view line) {
             }
         }
         if (i >= line.size()) {
-            out.fields.push_back(quotedField ? current : std::string(trimmed(current)));
+            if (!endField()) {
+                out.fields.clear();
+            }
             return out;
         }
         if (line[i] == ',') {
-            out.fields.push_back(quotedField ? current : std::string(trimmed(current)));
+            if (!endField()) {
+                out.fields.clear();
+                return out;
+            }
             current.clear();
             quotedField = false;
             ++i;
@@ -522,6 +489,46 @@ CsvLine splitCsvLine(std::string_view line) {
         }
         current += line[i++];
     }
+}
+
+std::string textOfFile(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) {
+        bytes.remove_prefix(bom.size());
+    }
+    return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = ++i;
+            continue;
+        }
+        if (text[i] != '\r') {
+            ++i;
+            continue;
+        }
+        // CRs that an LF follows end the line with it; a CR without one ends a line alone.
+        std::size_t j = i;
+        while (j < text.size() && text[j] == '\r') {
+            ++j;
+        }
+        lines.push_back(text.substr(start, i - start));
+        if (j < text.size() && text[j] == '\n') {
+            start = i = j + 1;
+        } else {
+            start = i = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
 }
 
 std::string csvField(std::string_view text) {
@@ -576,7 +583,7 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {
 
 NetworkFileReading readNetworkFile(std::string_view bytes) {
     std::vector<Row> rows;
-    const std::string text = asUtf8(bytes);
+    const std::string text = textOfFile(bytes);
     if (const std::optional<std::string> error = splitRows(text, rows)) {
         NetworkFileReading out;
         out.error = *error;

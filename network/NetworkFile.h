@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@
 //
 // A field holding a comma or a double quote is quoted ("Loop, east"; "" for a quote inside).
 // Blank rows, and empty fields a spreadsheet adds at the end of a row, are passed over; a
-// UTF-8 byte order mark is accepted; lines end in CR LF or LF. A file that is not UTF-8 is read
-// as Windows-1252. Any other fault refuses the whole file with a message naming its line.
+// UTF-8 byte order mark is accepted; lines end in CR LF, LF, CR CR LF or CR (textLines). A
+// file that is not UTF-8 is read as Windows-1252. Each row is read by the rule the window's
+// tables share (readNodeRow, readPipeRow). Any other fault refuses the whole file with a
+// message naming its line, any text it quotes with its invisible characters as escapes.
 
 namespace floquist::network {
 
@@ -79,13 +82,23 @@ struct FileBytes {
 };
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
-// Splits one comma-separated line into its fields (quotes taken off, "" read as "); an
-// unclosed quote or text after a closing quote is an error.
+// Splits one comma-separated line into its fields (quotes taken off, "" read as "), the empty
+// fields at its end left out; an unclosed quote, text after a closing quote, or a field with
+// text past the first `mostFields` is an error (found as soon as it is seen).
 struct CsvLine {
     std::vector<std::string> fields;
     std::string error;
 };
-CsvLine splitCsvLine(std::string_view line);
+CsvLine splitCsvLine(std::string_view line,
+                     std::size_t mostFields = std::numeric_limits<std::size_t>::max());
+
+// The text of a file's bytes: UTF-8 with its byte order mark taken off; bytes that are not
+// UTF-8 read as Windows-1252.
+std::string textOfFile(std::string_view bytes);
+// The lines of a text as editors leave them: a line ends at an LF, at CRs before an LF (CR LF,
+// or CR CR LF after a round trip through some editors) or at a CR alone (old Macintosh
+// files); the line ends are not part of the lines.
+std::vector<std::string_view> textLines(std::string_view text);
 // One field as the file writes it: quoted when it holds a comma, a quote or surrounding blanks.
 std::string csvField(std::string_view text);
 

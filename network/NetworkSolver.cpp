@@ -2,7 +2,9 @@
 #include <Eigen/SparseCholesky>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,13 @@ namespace {
 
 constexpr int kMaxNewtonSteps = 600;
 constexpr int kMaxHalvings = 30;
+// The bounds of a solve that finds no balance: the scaled imbalance must fall below this
+// fraction of itself within this many steps, at most this many steps in a row may fail to
+// reduce it, and one solve evaluates at most this many trial balances in all.
+constexpr double kLeastGain = 0.9;
+constexpr int kGainWindow = 40;
+constexpr int kMaxFutileSteps = 3;
+constexpr int kMaxTrials = 3000;
 constexpr int kMaxRemoteChanges = 50;
 // Newton's method stops within this fraction of the tolerances, or at most this many steps
 // after it is within them.
@@ -272,34 +281,106 @@ struct Tolerances {
     double loss = 0;
 };
 
+Tolerances tolerances(const Network& n, const SolveOptions& o) {
+    const bool english = n.units == UnitSystem::English;
+    Tolerances t;
+    t.flow = o.flowTolerance > 0 ? o.flowTolerance
+                                 : (english ? kFlowToleranceEnglish : kFlowToleranceInternational);
+    t.loss = o.lossTolerance > 0 ? o.lossTolerance
+                                 : (english ? kLossToleranceEnglish : kLossToleranceInternational);
+    return t;
+}
+
+double vacuumGauge(UnitSystem units) {
+    return units == UnitSystem::English ? kVacuumGaugeEnglish : kVacuumGaugeInternational;
+}
+
+// A number for a message: grouped with `decimals` places, or in three significant digits
+// where it is too large or too small for that ("-3.1e+27").
+std::string shortNumber(double value, int decimals = 2) {
+    const double size = std::fabs(value);
+    if (size >= 1e9 || (size > 0 && size < std::pow(10.0, -decimals))) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.3g", value);
+        return buffer;
+    }
+    return formatNumber(value, "#,##0." + std::string(static_cast<std::size_t>(decimals), '0'));
+}
+
+std::string pressureText(const Network& n, double value) {
+    const bool english = n.units == UnitSystem::English;
+    return shortNumber(value, english ? 2 : 3) + (english ? " psi" : " bar");
+}
+
+std::string flowText(const Network& n, double value) {
+    const bool english = n.units == UnitSystem::English;
+    return shortNumber(value, english ? 2 : 1) + (english ? " gpm" : " lpm");
+}
+
 bool converged(const Residual& r, const Tolerances& tol, const Constraint& c, double scale = 1) {
     return largest(r.node) < scale * tol.flow && largest(r.pipe) < scale * tol.loss &&
            std::fabs(r.fix) <= 1e-9 * std::max(1.0, std::fabs(c.head));
 }
 
+// Why Newton's method ended.
+enum class Outcome {
+    Converged,
+    Singular,   // a linear step could not be taken
+    Stalled,    // the steps no longer gain
+    StepLimit,  // kMaxNewtonSteps steps, or kMaxTrials trial balances in one solve
+    Cancelled,
+};
+
 // Newton's method under one constraint, each step halved until it reduces the residual
 // measured as flows (a pipe's energy residual over its slope, the held head times the flow
-// its pipes carry per unit of head).
+// its pipes carry per unit of head). It gives up when the steps stop gaining (the imbalance,
+// measured against the tolerances, shrinks by less than kLeastGain over kGainWindow steps, or
+// kMaxFutileSteps steps in a row find no shorter step that reduces it), and the trial balances
+// of one solve are bounded, so that a network without a balance is refused in bounded time.
 class Newton {
   public:
-    Newton(const System& s, const Tolerances& tol) : s_(s), tol_(tol), linear_(s) {}
+    Newton(const System& s, const Tolerances& tol, const std::atomic<bool>* cancel)
+        : s_(s), tol_(tol), linear_(s), cancel_(cancel) {}
 
-    bool run(State& x, const Constraint& c, int& steps) {
+    Outcome run(State& x, const Constraint& c, int& steps) {
         Residual r;
         evaluate(s_, x, c, r);
+        ++trials_;
         std::vector<double> w(s_.pipes);
         int polished = 0;
+        int futile = 0;
+        double flowMoved = 0;  // the largest flow change of the last step taken
+        double windowStart = scaled(r);
+        int windowSteps = 0;
         State dx;
         Residual trial;
         for (int step = 0; step < kMaxNewtonSteps; ++step) {
             if (c.kind == Constraint::Kind::SourceHead) {
                 x.F = flowOutOfSource(s_, x);
             }
+            last_ = r;
             // Within the tolerances the step goes on while it still gains, since the
-            // imbalances of many nodes add up in the source's flow.
-            if (converged(r, tol_, c, kPolish) ||
-                (converged(r, tol_, c) && ++polished > kMaxPolishingSteps)) {
-                return true;
+            // imbalances of many nodes add up in the source's flow; and until the last step
+            // moved no flow by the flow tolerance, since a flow circulating in a loop of large
+            // pipes may lose less head than the loss tolerance.
+            if (flowMoved < tol_.flow &&
+                (converged(r, tol_, c, kPolish) ||
+                 (converged(r, tol_, c) && ++polished > kMaxPolishingSteps))) {
+                return Outcome::Converged;
+            }
+            if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+                return Outcome::Cancelled;
+            }
+            if (trials_ >= kMaxTrials) {
+                return Outcome::StepLimit;
+            }
+            if (++windowSteps > kGainWindow) {
+                const double now = scaled(r);
+                if (!(now < kLeastGain * windowStart)) {
+                    return Outcome::Stalled;
+                }
+                windowStart = now;
+                windowSteps = 1;
             }
             ++steps;
             for (int k = 0; k < s_.pipes; ++k) {
@@ -307,7 +388,7 @@ class Newton {
                 w[k] = 1 / (s_.exponent[k] * s_.R[k] * std::pow(Q, s_.exponent[k] - 1));
             }
             if (!linear_.solve(x, c, w, r, dx)) {
-                return false;
+                return Outcome::Singular;
             }
             const double fixWeight = fixedWeight(c, w);
             const double norm = measure(r, w, fixWeight);
@@ -322,19 +403,33 @@ class Newton {
                 }
                 y.F -= length * dx.F;
                 evaluate(s_, y, c, trial);
+                ++trials_;
                 const double next = measure(trial, w, fixWeight);
-                if (std::isfinite(next) && (next < norm || halving == kMaxHalvings - 1)) {
-                    x = std::move(y);
-                    std::swap(r, trial);
+                const bool gains = std::isfinite(next) && next < norm;
+                if (gains || halving == kMaxHalvings - 1 || trials_ >= kMaxTrials) {
+                    futile = gains ? 0 : futile + 1;
+                    if (std::isfinite(next)) {
+                        x = std::move(y);
+                        std::swap(r, trial);
+                        flowMoved = length * largest(dx.Q);
+                    }
                     break;
                 }
+            }
+            if (futile >= kMaxFutileSteps) {
+                return Outcome::Stalled;
             }
         }
         if (c.kind == Constraint::Kind::SourceHead) {
             x.F = flowOutOfSource(s_, x);
         }
-        return converged(r, tol_, c);
+        last_ = r;
+        return converged(r, tol_, c) && flowMoved < tol_.flow ? Outcome::Converged
+                                                               : Outcome::StepLimit;
     }
+
+    // The residual where the last run ended.
+    const Residual& lastResidual() const { return last_; }
 
     Residual finalResidual(const State& x, const Constraint& c) const {
         Residual r;
@@ -369,9 +464,17 @@ class Newton {
         return std::sqrt(sum + fix * fix);
     }
 
+    // The imbalance against the tolerances: 1 where the larger of them is just met.
+    double scaled(const Residual& r) const {
+        return std::max(largest(r.node) / tol_.flow, largest(r.pipe) / tol_.loss);
+    }
+
     const System& s_;
     Tolerances tol_;
     LinearStep linear_;
+    const std::atomic<bool>* cancel_;
+    int trials_ = 0;  // residuals evaluated in this solve, over every run
+    Residual last_;
 };
 
 // ---- from the input to the solver's system --------------------------------------------
@@ -379,6 +482,7 @@ class Newton {
 struct Compiled {
     System system;
     std::string problem;  // set when the network cannot be solved as it stands
+    std::vector<int> problemNodes;  // the nodes the problem names
 };
 
 std::string listOfNames(const Network& n, const std::vector<int>& nodes) {
@@ -472,6 +576,7 @@ Compiled compile(const Network& n) {
         out.problem = (missing.size() == 1 ? "Node " : "Nodes ") + listOfNames(n, missing) +
                       (missing.size() == 1 ? " is" : " are") + " not connected to the source " +
                       n.nodes[s.source].name + ".";
+        out.problemNodes = missing;
     }
     return out;
 }
@@ -583,8 +688,8 @@ void raiseHeads(State& x, double rise) {
 class Solver {
   public:
     Solver(const Network& network, const System& s, const SolveOptions& options)
-        : n_(network), s_(s), tree_(spanningTree(s)), newton_(s, tolerances(network, options)),
-          options_(options) {}
+        : n_(network), s_(s), tree_(spanningTree(s)),
+          newton_(s, tolerances(network, options), options.cancel), options_(options) {}
 
     int steps() const { return steps_; }
 
@@ -653,21 +758,44 @@ class Solver {
     Tolerances newtonTolerance() const { return tolerances(n_, options_); }
 
   private:
-    static Tolerances tolerances(const Network& n, const SolveOptions& o) {
-        const bool english = n.units == UnitSystem::English;
-        Tolerances t;
-        t.flow = o.flowTolerance > 0
-                     ? o.flowTolerance
-                     : (english ? kFlowToleranceEnglish : kFlowToleranceInternational);
-        t.loss = o.lossTolerance > 0
-                     ? o.lossTolerance
-                     : (english ? kLossToleranceEnglish : kLossToleranceInternational);
-        return t;
+    // Why no balance was found, with the largest imbalance left where Newton's method ended.
+    std::string noBalance(Outcome outcome = Outcome::StepLimit) const {
+        const std::string start = "The network's balance could not be found";
+        switch (outcome) {
+            case Outcome::Cancelled:
+                return "The solve was cancelled.";
+            case Outcome::Singular:
+                return start + ": a Newton step could not be taken (the network's equations "
+                               "have no single solution there)" + imbalanceLeft() + ".";
+            case Outcome::Stalled:
+                return start + ": Newton's method stopped gaining after " +
+                       std::to_string(steps_) + " steps" + imbalanceLeft() + ".";
+            case Outcome::StepLimit:
+            case Outcome::Converged:
+                break;
+        }
+        return start + " within " + std::to_string(steps_) + " Newton steps" + imbalanceLeft() +
+               ".";
     }
 
-    std::string noBalance() const {
-        return "The network's balance could not be found in " +
-               std::to_string(kMaxNewtonSteps) + " Newton steps.";
+    // "; the largest imbalance left is 12.5 gpm at node J3", or nothing when none is known.
+    std::string imbalanceLeft() const {
+        const std::vector<double>& node = newton_.lastResidual().node;
+        int worst = -1;
+        for (int v = 0; v < static_cast<int>(node.size()); ++v) {
+            if (std::isfinite(node[v]) &&
+                (worst < 0 || std::fabs(node[v]) > std::fabs(node[worst]))) {
+                worst = v;
+            }
+        }
+        if (worst < 0) {
+            return {};
+        }
+        const std::string where = worst < static_cast<int>(n_.nodes.size())
+                                      ? "node " + n_.nodes[worst].name
+                                      : std::string("the supply");
+        return "; the largest imbalance left is " + flowText(n_, std::fabs(node[worst])) +
+               " at " + where;
     }
 
     // Each sprinkler's head where its guessed pressure puts it: then the first linear step
@@ -684,8 +812,8 @@ class Solver {
     // Newton's method on the sprinklers' continued curves, and once more on their exact ones
     // when a sprinkler ends below the bend of its curve.
     bool settle(State& x, Constraint c, std::string& why) {
-        if (!newton_.run(x, c, steps_)) {
-            why = noBalance();
+        if (const Outcome o = newton_.run(x, c, steps_); o != Outcome::Converged) {
+            why = noBalance(o);
             return false;
         }
         bool bent = false;
@@ -696,8 +824,8 @@ class Solver {
             return true;
         }
         c.smooth = false;
-        if (!newton_.run(x, c, steps_)) {
-            why = noBalance();
+        if (const Outcome o = newton_.run(x, c, steps_); o != Outcome::Converged) {
+            why = noBalance(o);
             return false;
         }
         return true;
@@ -781,11 +909,6 @@ double pressureLimit(const Network& n, const SolveOptions& options) {
                                           : kDemandPressureLimitInternational;
 }
 
-std::string pressureText(const Network& n, double value) {
-    const bool english = n.units == UnitSystem::English;
-    return formatNumber(value, english ? "#,##0.00" : "#,##0.000") + (english ? " psi" : " bar");
-}
-
 // The system with the supply put in front of the source: a reservoir at the static pressure
 // behind a pipe that loses (static − residual) × (Q / test flow)^1.85.
 System withSupply(const System& s, const SupplyCurve& supply, int& reservoir) {
@@ -817,6 +940,177 @@ void finish(const Network& n, const System& s, const State& x, NetworkResult& ou
     fillResult(n, s, x, r, out);
 }
 
+// The names of up to ten nodes, each with what `detail` says of it, and how many more.
+template <typename Detail>
+std::string namedList(const Network& n, const std::vector<int>& nodes, Detail detail) {
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(nodes.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += (i == 0 ? "" : ", ") + n.nodes[nodes[i]].name + detail(nodes[i]);
+    }
+    if (nodes.size() > shown) {
+        text += " and " + std::to_string(nodes.size() - shown) + " more";
+    }
+    return text;
+}
+
+bool finiteResult(const NetworkResult& r) {
+    bool finite = std::isfinite(r.sourceFlow) && std::isfinite(r.sourcePressure) &&
+                  std::isfinite(r.demandFlow) && std::isfinite(r.demandPressure) &&
+                  std::isfinite(r.supplyPressureAtDemand) && std::isfinite(r.margin) &&
+                  std::isfinite(r.flowResidual) && std::isfinite(r.energyResidual);
+    for (const NodeResult& v : r.nodes) {
+        finite = finite && std::isfinite(v.pressure) && std::isfinite(v.discharge);
+    }
+    for (const PipeResult& p : r.pipes) {
+        finite = finite && std::isfinite(p.flow) && std::isfinite(p.velocity) &&
+                 std::isfinite(p.loss);
+    }
+    return finite;
+}
+
+NetworkResult noSolution(NetworkResult out, std::string message) {
+    out.status = SolveStatus::NoSolution;
+    out.message = std::move(message);
+    out.nodes.clear();
+    out.pipes.clear();
+    out.belowMinimum.clear();
+    out.unsoundReasons.clear();
+    out.notes.clear();
+    out.mostDemanding = -1;
+    return out;
+}
+
+// Whether a solved result is one water can have: a number that is not finite makes it no
+// solution; a sprinkler below its minimum, a pressure below a full vacuum or (in demand and
+// supply modes) a source that takes water in make it not sound, each with its reason.
+NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
+                     NetworkResult out) {
+    if (!finiteResult(out)) {
+        return noSolution(std::move(out),
+                          "The solve gave numbers too large to hold (not finite): the network "
+                          "has no balance that can be shown.");
+    }
+    const int count = static_cast<int>(n.nodes.size());
+    std::vector<int> vacuum;
+    int lowest = -1;
+    const double vacuumPressure = vacuumGauge(n.units);
+    for (int v = 0; v < count; ++v) {
+        const double p = out.nodes[v].pressure;
+        const Node& node = n.nodes[v];
+        if (node.kind == NodeKind::Sprinkler && p < node.minPressure - tol.loss) {
+            out.belowMinimum.push_back(v);
+        }
+        if (p < vacuumPressure) {
+            vacuum.push_back(v);
+            if (lowest < 0 || p < out.nodes[lowest].pressure) {
+                lowest = v;
+            }
+        }
+    }
+    if (!out.belowMinimum.empty()) {
+        const std::size_t below = out.belowMinimum.size();
+        out.unsoundReasons.push_back(
+            std::to_string(below) +
+            (below == 1 ? " sprinkler is below its minimum: " : " sprinklers are below their minimum: ") +
+            namedList(n, out.belowMinimum, [&](int v) {
+                return " at " + pressureText(n, out.nodes[v].pressure) + " (minimum " +
+                       pressureText(n, n.nodes[v].minPressure) + ")";
+            }) + ".");
+    }
+    if (!vacuum.empty()) {
+        const std::string lowestText = n.nodes[lowest].name + " at " +
+                                       pressureText(n, out.nodes[lowest].pressure);
+        out.unsoundReasons.push_back(
+            (vacuum.size() == 1 ? "Node " + lowestText + " is"
+                                : std::to_string(vacuum.size()) + " nodes (" +
+                                      namedList(n, vacuum, [](int) { return std::string(); }) +
+                                      ") are, the lowest " + lowestText + ",") +
+            " below a full vacuum (" + pressureText(n, vacuumPressure) +
+            "): water cannot carry these flows there.");
+    }
+    if (!givenFlow && out.mode != SolveMode::Pressure && out.sourceFlow < -tol.flow) {
+        out.unsoundReasons.push_back("The source takes in " + flowText(n, -out.sourceFlow) +
+                                     ": outflows below 0 put in more water than the network "
+                                     "takes, and a source that takes water in is not a supply.");
+    }
+    return out;
+}
+
+// Demand mode's point: the lowest source pressure at which every sprinkler has its minimum.
+// Where the network needs none (every sprinkler above its minimum at 0 at the source, as
+// below a tank on a hill), the flows it delivers at 0 at the source, with a note.
+bool demandPoint(const Network& n, const System& s, const SolveOptions& options, State& x,
+                 NetworkResult& out, std::string& why) {
+    Solver solver(n, s, options);
+    const bool ok = solver.demand(x, why);
+    out.newtonSteps += solver.steps();
+    if (!ok) {
+        return false;
+    }
+    const double pressure = x.h[s.source] - s.elevation[s.source];
+    const double limit = pressureLimit(n, options);
+    if (pressure > limit) {
+        const int remote = leastMargin(s, x);
+        why = "Sprinkler " + n.nodes[remote].name + " cannot reach its minimum of " +
+              pressureText(n, s.minPressure[remote]) + " below " + pressureText(n, limit) +
+              " at the source (it needs " + pressureText(n, pressure) + ").";
+        return false;
+    }
+    if (pressure >= 0) {
+        return true;
+    }
+    Solver atZero(n, s, options);
+    const bool met = atZero.atSourceHead(x, s.elevation[s.source], why);
+    out.newtonSteps += atZero.steps();
+    if (met) {
+        out.notes.push_back("The network needs no pressure at the source: with " +
+                            pressureText(n, 0) + " there every sprinkler has more than its "
+                            "minimum. The result is what the network delivers at " +
+                            pressureText(n, 0) + " at the source.");
+    }
+    return met;
+}
+
+// Supply mode from the demand point in x: the supply's pressure at that flow and the margin,
+// then the operating point where the network meets the supply curve, into x.
+bool operatingPoint(const Network& n, const System& s, const SolveOptions& options,
+                    const Tolerances& tol, State& x, NetworkResult& out, std::string& why) {
+    out.demandFlow = x.F;
+    out.demandPressure = x.h[s.source] - s.elevation[s.source];
+    if (x.F < -tol.flow) {
+        why = "At its demand point the network puts " + flowText(n, -x.F) +
+              " into the source: a supply curve gives no pressure for water flowing into it, so "
+              "there is no margin (outflows below 0 put in more water than the network takes).";
+        return false;
+    }
+    out.demandFlow = std::max(x.F, 0.0);
+    out.supplyPressureAtDemand = n.supply.pressureAt(out.demandFlow);
+    out.margin = out.supplyPressureAtDemand - out.demandPressure;
+    if (n.supply.staticPressure - n.supply.residualPressure <= 0) {
+        // A supply without loss holds its static pressure at every flow.
+        Solver flat(n, s, options);
+        const bool met = flat.atSourceHead(x, n.supply.staticPressure + s.elevation[s.source], why);
+        out.newtonSteps += flat.steps();
+        return met;
+    }
+    int reservoir = -1;
+    const System t = withSupply(s, n.supply, reservoir);
+    Solver supplied(n, t, options);
+    State y;
+    const bool met =
+        supplied.atSourceHead(y, n.supply.staticPressure + t.elevation[reservoir], why);
+    out.newtonSteps += supplied.steps();
+    if (!met) {
+        return false;
+    }
+    // Back to the network's own pipes and nodes, the supply pipe's flow into the source.
+    x.Q.assign(y.Q.begin(), y.Q.end() - 1);
+    x.h.assign(y.h.begin(), y.h.end() - 1);
+    x.F = y.Q.back();
+    return true;
+}
+
 NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<double> sourceFlow,
                            const SolveOptions& options) {
     NetworkResult out;
@@ -835,86 +1129,31 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
     }
     const Compiled compiled = compile(n);
     if (!compiled.problem.empty()) {
-        out.status = SolveStatus::NoSolution;
-        out.message = compiled.problem;
-        return out;
+        out.problemNodes = compiled.problemNodes;
+        return noSolution(std::move(out), compiled.problem);
     }
     const System& s = compiled.system;
+    const Tolerances tol = tolerances(n, options);
     State x;
     std::string why;
-    out.status = SolveStatus::NoSolution;
+    bool ok = false;
     if (sourceFlow) {
         Solver solver(n, s, options);
-        const bool ok = solver.atSourceFlow(x, *sourceFlow, why);
+        ok = solver.atSourceFlow(x, *sourceFlow, why);
         out.newtonSteps = solver.steps();
-        if (!ok) {
-            out.message = why;
-            return out;
-        }
     } else if (mode == SolveMode::Pressure) {
         Solver solver(n, s, options);
-        const bool ok =
-            solver.atSourceHead(x, n.sourcePressure + s.elevation[s.source], why);
+        ok = solver.atSourceHead(x, n.sourcePressure + s.elevation[s.source], why);
         out.newtonSteps = solver.steps();
-        if (!ok) {
-            out.message = why;
-            return out;
-        }
     } else {
-        Solver solver(n, s, options);
-        const bool ok = solver.demand(x, why);
-        out.newtonSteps = solver.steps();
-        if (!ok) {
-            out.message = why;
-            return out;
-        }
-        const double pressure = x.h[s.source] - s.elevation[s.source];
-        const double limit = pressureLimit(n, options);
-        if (pressure > limit) {
-            const int remote = leastMargin(s, x);
-            out.message = "Sprinkler " + n.nodes[remote].name + " cannot reach its minimum of " +
-                          pressureText(n, s.minPressure[remote]) + " below " +
-                          pressureText(n, limit) + " at the source (it needs " +
-                          pressureText(n, pressure) + ").";
-            return out;
-        }
-        if (mode == SolveMode::Supply) {
-            out.demandFlow = x.F;
-            out.demandPressure = pressure;
-            out.supplyPressureAtDemand = n.supply.pressureAt(x.F);
-            out.margin = out.supplyPressureAtDemand - out.demandPressure;
-            if (n.supply.staticPressure - n.supply.residualPressure <= 0) {
-                // A supply without loss holds its static pressure at every flow.
-                Solver flat(n, s, options);
-                const bool met = flat.atSourceHead(
-                    x, n.supply.staticPressure + s.elevation[s.source], why);
-                out.newtonSteps += flat.steps();
-                if (!met) {
-                    out.message = why;
-                    return out;
-                }
-                finish(n, s, x, out);
-                return out;
-            }
-            int reservoir = -1;
-            const System t = withSupply(s, n.supply, reservoir);
-            Solver supplied(n, t, options);
-            State y;
-            const bool met = supplied.atSourceHead(
-                y, n.supply.staticPressure + t.elevation[reservoir], why);
-            out.newtonSteps += supplied.steps();
-            if (!met) {
-                out.message = why;
-                return out;
-            }
-            // Back to the network's own pipes and nodes, the supply pipe's flow into the source.
-            x.Q.assign(y.Q.begin(), y.Q.end() - 1);
-            x.h.assign(y.h.begin(), y.h.end() - 1);
-            x.F = y.Q.back();
-        }
+        ok = demandPoint(n, s, options, x, out, why) &&
+             (mode != SolveMode::Supply || operatingPoint(n, s, options, tol, x, out, why));
+    }
+    if (!ok) {
+        return noSolution(std::move(out), why);
     }
     finish(n, s, x, out);
-    return out;
+    return judged(n, sourceFlow.has_value(), tol, std::move(out));
 }
 
 }  // namespace

@@ -89,6 +89,23 @@ TEST(EpanetInput, ConvertsAnEmitterCoefficientToBar) {
     EXPECT_TRUE(near(r.nodes[0].discharge, 20 * std::sqrt(metres), 1e-6));
 }
 
+// An EPANET file as editors leave it: a byte order mark, CR, CR LF or CR CR LF line ends.
+TEST(EpanetInput, ReadsAnyLineEndAndAByteOrderMark) {
+    const EpanetReading plain = readEpanetInput(kInput);
+    ASSERT_TRUE(plain.file.network) << plain.file.error;
+    for (const char* end : {"\r", "\r\n", "\r\r\n"}) {
+        std::string input = "\xEF\xBB\xBF";
+        for (const char c : kInput) {
+            input += c == '\n' ? std::string(end) : std::string(1, c);
+        }
+        const EpanetReading read = readEpanetInput(input);
+        ASSERT_TRUE(read.file.network) << read.file.error;
+        EXPECT_EQ(read.file.network->title, "Branch from the tower");
+        EXPECT_EQ(read.file.lines.pipes, plain.file.lines.pipes);
+        EXPECT_EQ(read.file.network->nodes.size(), plain.file.network->nodes.size());
+    }
+}
+
 struct Refusal {
     const char* name;
     std::string input;
@@ -145,6 +162,23 @@ std::vector<Refusal> refusals() {
         {"not_a_number", "[JUNCTIONS]\nJ zero 10\n",
          "Line 2 ([JUNCTIONS]): the elevation should be a number, not \"zero\"."},
         {"before_any_section", "J 0 10\n", "Line 1: \"J\" stands before the first section."},
+        {"negative_emitter_coefficient", kBase + "[EMITTERS]\nJ -5\n",
+         "Line 8 ([EMITTERS]): Node J: the emitter coefficient should be more than 0 and at "
+         "most 1,000 gpm/psi^.5."},
+        {"reservoir_head_out_of_range", "[JUNCTIONS]\nJ 0 10\n[RESERVOIRS]\nR 40000\n[PIPES]\n"
+                                        "P R J 100 4 120\n",
+         "Line 4 ([RESERVOIRS]): Node R: the reservoir's head should be from -30,000 to 30,000 "
+         "ft."},
+        {"invisible_characters_shown", "\x01J 0 10\n",
+         "Line 1: \"\\x01J\" stands before the first section."},
+        {"millions_of_tokens_on_a_line", "[JUNCTIONS]\n" + [] {
+             std::string line;
+             for (int i = 0; i < 1000000; ++i) {
+                 line += "a ";
+             }
+             return line;
+         }() + "\n",
+         "Line 2 ([JUNCTIONS]): a junction is ID, elevation and optionally a demand."},
     };
 }
 

@@ -75,6 +75,43 @@ TEST(NetworkFile, TakesWhatASpreadsheetWrites) {
     EXPECT_EQ(n.pipes[0].c, 120);  // the default C factor
 }
 
+// The line ends a text editor can leave, each read as the file the program writes (CR LF), on
+// the same lines.
+TEST(NetworkFile, ReadsEveryLineEndAnEditorLeaves) {
+    const std::string file = kHeader + kNodes + kPipes;
+    const NetworkFileReading written = readNetworkFile(file);
+    ASSERT_TRUE(written.network) << written.error;
+    for (const char* end : {"\n", "\r", "\r\r\n"}) {
+        std::string text = "\xEF\xBB\xBF";
+        for (const std::string_view line : textLines(file)) {
+            text += std::string(line) + end;
+        }
+        const NetworkFileReading read = readNetworkFile(text);
+        ASSERT_TRUE(read.network) << read.error;
+        EXPECT_EQ(networkFileText(*read.network), networkFileText(*written.network));
+        EXPECT_EQ(read.lines.pipes, written.lines.pipes);
+    }
+    EXPECT_EQ(textLines("a\r\r\nb\rc\n\nd"),
+              (std::vector<std::string_view>{"a", "b", "c", "", "d"}));
+}
+
+// A row padded with millions of commas is read without a string per empty field, and one with
+// text far past the last column is refused at the first field too many.
+TEST(NetworkFile, BoundsARowOfManyFields) {
+    const std::string commas(10'000'000, ',');
+    const NetworkFileReading padded = readNetworkFile(kHeader + kNodes + kPipes + commas);
+    EXPECT_TRUE(padded.network) << padded.error;
+    std::string many;
+    for (int i = 0; i < 1'000'000; ++i) {
+        many += "a,";
+    }
+    const NetworkFileReading refused = readNetworkFile(kHeader + kNodes + kPipes + many);
+    EXPECT_EQ(refused.error, "Line 17: the row has more than 10 fields.");
+    const CsvLine split = splitCsvLine(",,x,,,", 3);
+    EXPECT_EQ(split.fields, (std::vector<std::string>{"", "", "x"}));
+    EXPECT_EQ(splitCsvLine(",,,x", 3).error, "the row has more than 3 fields.");
+}
+
 TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     Network n;
     n.units = UnitSystem::International;
@@ -88,7 +125,7 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     n.nodes[1].outflow = 12.5;
     n.pipes = {pipe("P \"1\"", "S", "H,1", 26.64, 3.0000000001, 130)};
     n.pipes[0].elbows45 = 2;
-    n.pipes[0].checkValves = 0.5;
+    n.pipes[0].checkValves = 1;
     const std::string text = networkFileText(n);
     const NetworkFileReading read = readNetworkFile(text);
     ASSERT_TRUE(read.network) << read.error << "\n" << text;
@@ -102,7 +139,7 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     EXPECT_EQ(back.nodes[1].outflow, 12.5);
     EXPECT_EQ(back.pipes[0].name, "P \"1\"");
     EXPECT_EQ(back.pipes[0].length, 3.0000000001);
-    EXPECT_EQ(back.pipes[0].checkValves, 0.5);
+    EXPECT_EQ(back.pipes[0].checkValves, 1);
 }
 
 TEST(NetworkFile, SavesWholeAndOpensAgain) {
@@ -147,7 +184,7 @@ std::vector<Refusal> refusals() {
          "Line 1: this is not a Floquist network file (its first line should be \"Floquist "
          "network,1\")."},
         {"newer_version", replaced(kFile, "network,1", "network,2"),
-         "Line 1: network file version 2 is not one this program reads (it reads version 1)."},
+         "Line 1: network file version \"2\" is not one this program reads (it reads version 1)."},
         {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
          "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
          "source_pressure, supply, headloss)."},
@@ -162,9 +199,9 @@ std::vector<Refusal> refusals() {
         {"supply_short", replaced(kFile, "supply,80,60,1000", "supply,80,60"),
          "Line 6: supply takes 3 values."},
         {"not_a_number", replaced(kFile, "J1,12,", "J1,twelve,"),
-         "Line 11: the elevation should be a number, not \"twelve\"."},
+         "Line 11: Node J1: the elevation should be a number, not \"twelve\"."},
         {"unknown_kind", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,tee"),
-         "Line 11: the kind should be junction, sprinkler, outflow or source, not \"tee\"."},
+         "Line 11: Node J1: the kind should be junction, sprinkler, outflow or source, not \"tee\"."},
         {"unknown_column", replaced(kFile, "check_valves", "valves"),
          "Line 14: \"valves\" is not a column of [pipes] (name, from, to, diameter, length, c, "
          "tees, elbows, elbows45, check_valves)."},
@@ -172,7 +209,9 @@ std::vector<Refusal> refusals() {
          "Line 9: \"type\" is not a column of [nodes] (name, elevation, x, y, kind, k, "
          "min_pressure, outflow)."},
         {"too_many_fields", replaced(kFile, "P2,J1,H1,1.049,10,120,0,0,0,0", "P2,J1,H1,1.049,10,120,0,0,0,0,7"),
-         "Line 16: the row has 11 fields; the column names give 10."},
+         "Line 16: the row has more than 10 fields."},
+        {"too_many_node_fields", replaced(kFile, "J1,12,0,40,junction,,,", "J1,12,0,40,junction,,,,7"),
+         "Line 11: the row has 9 fields; the column names give 8."},
         {"no_pipes_section", kHeader + kNodes,
          "Line 13: the [pipes] section was expected here."},
         {"unclosed_quote", replaced(kFile, "title,Mezzanine loop", "title,\"Mezzanine loop"),
@@ -204,10 +243,20 @@ std::vector<Refusal> refusals() {
         {"junction_with_k", replaced(kFile, "junction,,,", "junction,5.6,,"),
          "Line 11: Node J1: a junction takes no K factor."},
         {"negative_fittings", replaced(kFile, "120,1,2,0,0", "120,1,-2,0,0"),
-         "Line 15: Pipe P1: the count of elbows should be from 0 to 50."},
+         "Line 15: Pipe P1: the count of elbows should be a whole number from 0 to 50."},
         {"supply_mode_needs_supply", replaced(replaced(kFile, "supply,80,60,1000\r\n", ""),
                                               "solve,demand", "solve,supply"),
          "Line 4: solve supply needs the supply line (supply,static,residual,flow)."},
+        {"version_with_an_invisible_character", replaced(kFile, "network,1\r\n", "network,1\v\r\n"),
+         "Line 1: network file version \"1\\x0B\" is not one this program reads (it reads "
+         "version 1)."},
+        {"empty_kind", replaced(kFile, "J1,12,0,40,junction", "J1,12,0,40,"),
+         "Line 11: Node J1: the kind is needed: junction, sprinkler, outflow or source."},
+        {"pipe_without_diameter", replaced(kFile, "P1,S,J1,4.026", "P1,S,J1,"),
+         "Line 15: Pipe P1: the diameter is needed."},
+        {"sprinkler_without_minimum_for_demand", replaced(kFile, "sprinkler,5.6,7", "sprinkler,5.6,"),
+         "Line 12: Node H1: a sprinkler needs its minimum pressure (more than 0 psi) to solve "
+         "for demand."},
         {"after_the_pipes", kFile + "[valves]\r\n",
          "Line 17: \"[valves]\" is not a part of a network file (after [pipes] nothing may "
          "follow)."},

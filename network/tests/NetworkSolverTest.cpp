@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <string>
@@ -350,12 +351,14 @@ Network ladderOfSprinklers(UnitSystem units) {
     return n;
 }
 
+// EPANET's relations, and sprinklers of several minimums (demand mode needs one above 0).
 Network epanetLoopOfEmitters() {
     Network n = ladderOfSprinklers(UnitSystem::English);
     n.headLoss = HeadLossForm::Epanet;
+    double minimum = 4;
     for (Node& node : n.nodes) {
         if (node.kind == NodeKind::Sprinkler) {
-            node.minPressure = 0;
+            node.minPressure = minimum++;
         }
     }
     n.nodes[2].kind = NodeKind::Outflow;
@@ -475,6 +478,72 @@ TEST(PressureMode, ASprinklerWithoutPressureDischargesNothing) {
     EXPECT_EQ(r.nodes[2].discharge, 0);
     EXPECT_TRUE(near(r.pipes[1].flow, 0, 1e-3));
     EXPECT_NEAR(r.sourceFlow, r.nodes[1].discharge, 0.001);  // the flow tolerance
+}
+
+// A sprinkler below its minimum is named in every mode, and a pressure below a full vacuum:
+// the roof sprinkler 60 ft above a source at 10 psi is at 10 − 60 × 0.433 psi.
+TEST(Judged, ASprinklerBelowItsMinimumIsNamedAndTheResultNotSound) {
+    Network n;
+    n.solve = SolveMode::Pressure;
+    n.sourcePressure = 10;
+    n.nodes = {source("S"), sprinkler("Low", 5.6, 7, 0), sprinkler("Roof", 5.6, 7, 60)};
+    n.pipes = {pipe("A", "S", "Low", 2.067, 20), pipe("B", "S", "Roof", 2.067, 20)};
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_FALSE(r.sound());
+    EXPECT_EQ(r.belowMinimum, std::vector<int>{2});
+    ASSERT_EQ(r.unsoundReasons.size(), 2u);
+    EXPECT_EQ(r.unsoundReasons[0].rfind("1 sprinkler is below its minimum: Roof at -15.98 psi "
+                                        "(minimum 7.00 psi).", 0),
+              0u)
+        << r.unsoundReasons[0];
+    EXPECT_EQ(r.unsoundReasons[1], "Node Roof at -15.98 psi is below a full vacuum (-14.70 "
+                                   "psi): water cannot carry these flows there.");
+}
+
+// A tank above its sprinkler needs no pressure: demand mode gives what it delivers at 0 psi,
+// sound, with a note; supply mode takes that as its demand point.
+TEST(Judged, ANetworkThatNeedsNoSourcePressureIsSolvedAtZero) {
+    Network n;
+    n.supply = {80, 60, 1000};
+    n.nodes = {source("Tank", 100), sprinkler("H", 5.6, 7)};
+    n.pipes = {pipe("P", "Tank", "H", 2.067, 150)};
+    const NetworkResult demand = solveNetwork(n, SolveMode::Demand);
+    ASSERT_TRUE(demand.sound()) << demand.message;
+    EXPECT_EQ(demand.sourcePressure, 0);
+    EXPECT_NEAR(demand.nodes[1].pressure, 41.178, 0.001);  // 43.3 − loss(5.6 √p) = p, by hand
+    ASSERT_EQ(demand.notes.size(), 1u);
+    const NetworkResult supply = solveNetwork(n, SolveMode::Supply);
+    ASSERT_TRUE(supply.sound()) << supply.message;
+    EXPECT_EQ(supply.demandPressure, 0);
+    EXPECT_NEAR(supply.demandFlow, demand.sourceFlow, 1e-9);
+    EXPECT_NEAR(supply.margin, n.supply.pressureAt(demand.sourceFlow), 1e-9);
+}
+
+// A loop that carries no demand carries no flow: the solve ends only when its last step moved
+// no flow by the tolerance, though a flow circulating in large pipes loses almost no head.
+TEST(Judged, ALoopWithoutDemandCarriesNoFlow) {
+    Network n;
+    n.solve = SolveMode::Pressure;
+    n.headLoss = HeadLossForm::Epanet;
+    n.nodes = {source("R", 100), junction("J1"), junction("J2"), junction("J3"), junction("J4")};
+    n.pipes = {pipe("P0", "R", "J1", 12, 1000, 100), pipe("P1", "J1", "J2", 12, 1000, 100),
+               pipe("P2", "J2", "J3", 12, 1000, 100), pipe("P3", "J3", "J4", 12, 1000, 100),
+               pipe("P4", "J4", "J1", 12, 1000, 100)};
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.sound()) << r.message;
+    for (const PipeResult& p : r.pipes) {
+        EXPECT_LT(std::fabs(p.flow), 0.001);
+    }
+}
+
+TEST(NoSolution, ASolveCancelledStopsAtItsNextStep) {
+    std::atomic<bool> cancel = true;
+    SolveOptions options;
+    options.cancel = &cancel;
+    const NetworkResult r = solveNetwork(twoLoopsWithOutflows(), options);
+    EXPECT_EQ(r.status, SolveStatus::NoSolution);
+    EXPECT_EQ(r.message, "The solve was cancelled.");
 }
 
 }  // namespace

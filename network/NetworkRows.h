@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "network/Network.h"
+#include "network/NetworkCells.h"
+
+// One row of the nodes or the pipes table, read by the one rule that the network file and the
+// window's tables share: a text per column (NodeCol, PipeCol), blanks around it taken off.
+// An empty cell takes its column's default (elevation, K, minimum pressure and outflow 0; no
+// drawing position; C 120; no fittings); the kind, and a pipe's diameter and length, are
+// needed; a number may group its thousands with commas ("1,000"). What the values mean for
+// the network (ranges, names, references) is checkNetwork's part.
+
+namespace floquist::network {
+
+// A cell that cannot be read: its column and the message, which names the node or pipe.
+struct RowProblem {
+    int column = -1;
+    std::string message;
+};
+
+struct NodeRowReading {
+    Node node;
+    std::vector<RowProblem> problems;
+};
+struct PipeRowReading {
+    Pipe pipe;
+    std::vector<RowProblem> problems;
+};
+
+NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& cells);
+PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& cells);
+
+// A text as a message shows it: in double quotes, with every invisible character as an
+// escape ("1\r", "a\tb", "\x01"), so that two texts that differ never look the same.
+std::string shownText(std::string_view text);
+
+}  // namespace floquist::network

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/NetworkCli.h"
+
+namespace floquist::network {
+namespace {
+
+// Hostile variants of ordinary files, each as `floquist calc` runs it: a file a text editor
+// left as it does is read as written; a result water cannot have never exits 0; and no output,
+// as a table or as JSON, holds a number that is not one.
+struct CalcCase {
+    const char* name;
+    const char* file;  // in tests/data/hostile
+    std::optional<SolveMode> mode;
+    int status;
+    std::string output;  // a text standard output holds (a table), or empty
+    std::string error;   // a text standard error holds, or empty
+};
+
+std::vector<CalcCase> calcCases() {
+    return {
+        {"cr_only_line_ends", "cr-only.net", std::nullopt, kNetworkCommandSolved,
+         "Source S: 14.82 gpm at 13.82 psi", ""},
+        {"cr_cr_lf_line_ends", "double-cr.net", std::nullopt, kNetworkCommandSolved,
+         "Source S: 14.82 gpm at 13.82 psi", ""},
+        {"epanet_with_byte_order_mark", "inp-bom.inp", std::nullopt, kNetworkCommandSolved,
+         "Source R: 86.41 gpm at 0.00 psi", ""},
+        // A tank 100 ft above its sprinkler: 41.18 psi and 35.94 gpm with 0 psi at the tank
+        // (bisection of 43.3 − loss(5.6 √p) = p by hand).
+        {"tank_above_the_sprinkler", "valley.net", std::nullopt, kNetworkCommandSolved,
+         "Source S: 35.94 gpm at 0.00 psi\nMost demanding sprinkler: H1 at 41.18 psi",
+         "note: The network needs no pressure at the source"},
+        {"source_far_above_the_sprinkler", "elev-extreme-demand.net", std::nullopt,
+         kNetworkCommandSolved, "at 0.00 psi\n", "note: The network needs no pressure"},
+        {"demand_with_water_put_in", "inject-max-demand.net", std::nullopt,
+         kNetworkCommandNotSound, "Not sound: The source takes in",
+         "solved, but the source takes in"},
+        {"supply_with_water_put_in", "inject-supply.net", std::nullopt,
+         kNetworkCommandNoSolution, "",
+         "no solution: At its demand point the network puts 971.56 gpm into the source"},
+        {"supply_with_every_minimum_zero", "supply-min0.net", std::nullopt,
+         kNetworkCommandFileRefused, "",
+         "Line 12: Node H1: a sprinkler needs its minimum pressure (more than 0 psi) to solve "
+         "for supply."},
+        {"demand_without_minimum_pressures", "nomin.net", std::nullopt,
+         kNetworkCommandFileRefused, "", "Line 15: Node A1: a sprinkler needs its minimum"},
+        {"pipe_far_too_small_for_its_outflow", "small-noconverge.net", std::nullopt,
+         kNetworkCommandNotSound, "Not sound: Node N1 at -3.13e+27 psi is below a full vacuum",
+         "solved, but node N1 at -3.13e+27 psi is below a full vacuum (-14.70 psi)"},
+        {"source_too_weak_for_its_sprinklers", "tree8_p30.net", SolveMode::Pressure,
+         kNetworkCommandNotSound, "Most demanding sprinkler: B4 at 3.72 psi",
+         "solved, but 6 sprinklers are below their minimum: A2 at 6.22 psi (minimum 7.00 psi), "
+         "A3 at 4.29 psi"},
+        {"emitter_above_the_reservoir", "emitter_negative.inp", std::nullopt,
+         kNetworkCommandNotSound, "",
+         "solved, but 1 sprinkler is below its minimum: J2 at -21.66 psi (minimum 0.00 psi)."},
+    };
+}
+
+bool holdsNonNumber(const std::string& text) {
+    for (const char* word : {"nan", "NaN", "inf", "Inf"}) {
+        if (text.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class HostileFile : public testing::TestWithParam<CalcCase> {};
+
+TEST_P(HostileFile, GivesTheSoundExitStatusAndNoNonNumber) {
+    const CalcCase& c = GetParam();
+    const std::filesystem::path path = std::filesystem::path(NETWORK_TEST_DATA) / "hostile" / c.file;
+    const NetworkCommandOutput table = runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Table);
+    EXPECT_EQ(table.exitStatus, c.status) << table.error;
+    EXPECT_NE(table.output.find(c.output), std::string::npos) << table.output;
+    EXPECT_NE(table.error.find(c.error), std::string::npos) << table.error;
+    EXPECT_FALSE(holdsNonNumber(table.output + table.error)) << table.output << table.error;
+    if (c.status == kNetworkCommandFileRefused || c.status == kNetworkCommandNoSolution) {
+        EXPECT_EQ(table.output, "");
+    }
+    const NetworkCommandOutput json = runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Json);
+    EXPECT_EQ(json.exitStatus, c.status);
+    EXPECT_FALSE(holdsNonNumber(json.output));
+    // A number that is not finite is written as null; only a network without sprinklers has a
+    // null, its most demanding sprinkler.
+    const std::size_t nulls = json.output.find(": null") == std::string::npos ? 0 : 1;
+    EXPECT_EQ(nulls, json.output.find("\"most_demanding\": null") == std::string::npos ? 0u : 1u)
+        << json.output;
+    EXPECT_EQ(json.output.find("\"sound\": true") != std::string::npos,
+              c.status == kNetworkCommandSolved)
+        << json.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reproductions, HostileFile, testing::ValuesIn(calcCases()),
+                         [](const testing::TestParamInfo<CalcCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace floquist::network
