@@ -7,12 +7,20 @@
 namespace floquist {
 
 namespace {
+
 constexpr const char* kLogoFile = "Logo.gif";
+
+// The installed data folder (share/), from the window program's own folder.
+QString sharedData(const char* below) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + '/' +
+                           QStringLiteral(FLOQUIST_DATA_FROM_PROGRAM) + '/' +
+                           QString::fromUtf8(below));
 }
 
+}  // namespace
+
 QString installedDataFolder() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../share/floquist"));
+    return sharedData("floquist");
 }
 
 QString logoFilePath() {
@@ -25,9 +33,7 @@ QString logoFilePath() {
 }
 
 QIcon programIcon() {
-    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                              QStringLiteral("/../share/icons/hicolor/256x256/"
-                                                             "apps/floquist.png"));
+    const QString installed = sharedData("icons/hicolor/256x256/apps/floquist.png");
     const QIcon fallback = QFileInfo(installed).isFile() ? QIcon(installed) : QIcon();
     return QIcon::fromTheme(QStringLiteral("floquist"), fallback);
 }

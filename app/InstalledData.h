@@ -5,9 +5,10 @@
 
 namespace floquist {
 
-// Where an installed program keeps its data: share/floquist beside the folder of the program
-// (/usr/share/floquist for /usr/bin/floquist), found from the program's own location so that
-// an install under any prefix, or unpacked anywhere, finds its files.
+// Where an installed program keeps its data: share/floquist under the prefix the window
+// program is installed in (/usr/share/floquist for /usr/libexec/floquist/floquist-windows),
+// found from the program's own location so that an install under any prefix, or unpacked
+// anywhere, finds its files.
 QString installedDataFolder();
 
 // The logo the main window shows: "Logo.gif" in the current folder when there is one, else

@@ -1,5 +1,8 @@
 #include "app/MarginPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/Canvas.h"
 
 namespace floquist {
@@ -72,31 +75,48 @@ void MarginPanel::showMargins(const graph::SupplyMargins& margins,
 }
 
 void MarginPanel::place(const std::vector<graph::Box>& avoid) {
+    takeNewShapes();
     const double twips = Canvas::kTwipsPerPixel;
-    // What was drawn after the empty paper: the curves, markers and their labels.
-    const std::size_t paper = graph::paperPrimitiveCount(canvas_.width(), canvas_.height());
-    const graph::DrawChain::Items drawn = canvas_.drawn().items();
-    std::vector<const graph::Primitive*> curves;
-    curves.reserve(drawn.size() > paper ? drawn.size() - paper : 0);
-    std::size_t index = 0;
-    for (const graph::Primitive& p : drawn) {
-        if (index++ >= paper) {
-            curves.push_back(&p);
+    Placement wanted{canvas_.width(), canvas_.height(), QLabel::size(), avoid, shapes_.size(), {}};
+    if (!placed_ || !placed_->sameSearch(wanted)) {
+        const std::optional<graph::Box> box =
+            shapes_.clearSpace(canvas_.width(), canvas_.height(), twips * QLabel::width(),
+                               twips * QLabel::height(), avoid, kGap);
+        if (!box) {
+            valid_ = false;  // the paper is too small for the table
+            placed_.reset();
+            return;
         }
+        wanted.at = QPoint(static_cast<int>(std::lround(box->left / twips)),
+                           static_cast<int>(std::lround(box->top / twips)));
+        placed_ = std::move(wanted);
     }
-    const std::optional<graph::Box> box =
-        graph::findClearSpaceAmong(curves, canvas_.width(), canvas_.height(),
-                                   twips * QLabel::width(), twips * QLabel::height(), avoid, kGap);
-    if (!box) {
-        valid_ = false;  // the paper is too small for the table
-        return;
+    move(placed_->at);
+}
+
+void MarginPanel::takeNewShapes() {
+    const graph::DrawChain::Sealed chain = canvas_.sealDrawn();
+    const graph::DrawChain list(chain);
+    const std::shared_ptr<const graph::DrawChain::Run> from = shapesFrom_.lock();
+    if (!from || !list.holds(from.get())) {
+        // Cleared, or back before them by Undo: what was drawn after the empty paper.
+        shapes_.clear();
+        placed_.reset();
+        shapesTaken_ = graph::paperPrimitiveCount(canvas_.width(), canvas_.height());
     }
-    move(static_cast<int>(std::lround(box->left / twips)),
-         static_cast<int>(std::lround(box->top / twips)));
+    const graph::DrawChain::Items items = list.items();
+    for (auto p = items.at(shapesTaken_); p != items.end(); ++p) {
+        shapes_.add(*p);
+    }
+    shapesTaken_ = std::max(shapesTaken_, items.size());
+    shapesFrom_ = chain;
 }
 
 void MarginPanel::forget() {
     valid_ = false;
+    shapes_.clear();
+    shapesFrom_.reset();
+    placed_.reset();
     updateVisibility();
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QLabel>
+#include <QPoint>
+#include <QSize>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "graph/ClearSpace.h"
+#include "graph/DrawChain.h"
 #include "graph/SupplyMargin.h"
 
 namespace floquist {
@@ -39,7 +45,24 @@ class MarginPanel : public QLabel {
     bool hasTable() const { return valid_; }
 
   private:
+    // A place found for the table, and what it was looked for among.
+    struct Placement {
+        double canvasWidth = 0;
+        double canvasHeight = 0;
+        QSize size;
+        std::vector<graph::Box> avoid;
+        std::size_t shapes = 0;
+        QPoint at;
+        bool sameSearch(const Placement& other) const {
+            return canvasWidth == other.canvasWidth && canvasHeight == other.canvasHeight &&
+                   size == other.size && avoid == other.avoid && shapes == other.shapes;
+        }
+    };
+
     void place(const std::vector<graph::Box>& avoid);
+    // Adds to `shapes_` what the canvas drew since they were last taken; starts again from the
+    // empty paper when the canvas's list is no longer the one they were taken from.
+    void takeNewShapes();
     void updateVisibility();
 
     Canvas& canvas_;
@@ -48,6 +71,13 @@ class MarginPanel : public QLabel {
     bool wanted_ = true;
     int snapshot_ = 0;
     int position_ = 0;
+    // What was drawn after the empty paper, each distinct shape once: the table's place is
+    // looked for among these, so a graph drawn again over itself costs the search nothing.
+    graph::DrawnShapes shapes_;
+    std::weak_ptr<const graph::DrawChain::Run> shapesFrom_;  // the last run they were taken from
+    std::size_t shapesTaken_ = 0;  // primitives of the canvas's list taken, the paper's included
+    // With nothing new drawn, the table goes where it went last time.
+    std::optional<Placement> placed_;
 };
 
 }  // namespace floquist

@@ -16,7 +16,7 @@ class Splash : public QWidget {
     explicit Splash(QWidget* owner);
     // Shows the splash modeless, centred on the screen, and starts the timer.
     void showFor(QSize screen);
-    // The 622 x 393 picture, drawn by the program.
+    // The 622 x 393 picture, drawn when the program was built (`drawSplashArtwork`).
     static QImage artwork();
     QTimer& timer() { return timer_; }
 

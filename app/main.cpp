@@ -1,85 +1,47 @@
-#include <QApplication>
-#include <QTimer>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/Cli.h"
-#include "app/Driver.h"
-#include "app/FileOpening.h"
-#include "app/GraphExport.h"
-#include "app/InstalledData.h"
-#include "app/MainWindow.h"
-#include "ui/Program.h"
-#include "ui/QtPlatform.h"
-#include "app/Windows.h"
+
+// `floquist`, the command users type. The commands that calculate and print (calc, --version,
+// --help) run here, in a program that links no Qt library: loading and starting the window
+// libraries cost a calculation of a small network several times its own work. Everything else
+// (the windows, `floquist graph`, `floquist drive`) is handed to the window program with the
+// same arguments, which takes this process's place.
 
 namespace {
 
-// Scripted runs print their state on standard output; the offscreen platform's notes about
-// window operations it cannot perform are dropped.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support")) ||
-        text.startsWith(QLatin1String("QStandardPaths:"))) {
-        return;
+// Where the window program is: beside this program in the build tree, in its own folder
+// (FLOQUIST_WINDOWS_FROM_BIN, relative to this program's folder) once installed.
+std::filesystem::path windowProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path folder = error ? std::filesystem::path(".") : self.parent_path();
+    const std::filesystem::path beside = folder / FLOQUIST_WINDOWS_NAME;
+    if (std::filesystem::is_regular_file(beside, error)) {
+        return beside;
     }
-    std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
-}
-
-void usage(std::ostream& out) {
-    out << floquist::helpText();
+    return (folder / FLOQUIST_WINDOWS_FROM_BIN / FLOQUIST_WINDOWS_NAME).lexically_normal();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-        usage(std::cout);
-        return 0;
-    }
-    if (int status = floquist::runCommandLine(args); status >= 0) {
+    if (const int status = floquist::runCommandLine(args); status >= 0) {
         return status;
     }
-    if (args.size() >= 2 && args[1] == "drive") {
-        if (args.size() != 3) {
-            usage(std::cerr);
-            return 2;
-        }
-        // Scripted runs use the real windows without showing them on a screen.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quietOffscreenNotes);
-        QApplication app(argc, argv);
-        return floquist::Driver::runScriptFile(QString::fromStdString(args[2]), std::cout,
-                                               std::cerr);
-    }
-    if (args.size() >= 2 && args[1] == "graph") {
-        // The graph is drawn by the real windows without showing them on a screen.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quietOffscreenNotes);
-        QApplication app(argc, argv);
-        return floquist::runGraphExport(args, std::cout, std::cerr);
-    }
-    const floquist::FilesToOpen toOpen = floquist::filesToOpen(args);
-    if (!toOpen.error.isEmpty()) {
-        std::cerr << "floquist: " << toOpen.error.toStdString() << '\n';
-        usage(std::cerr);
-        return 2;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setDesktopFileName(QStringLiteral("floquist"));
-    QApplication::setWindowIcon(floquist::programIcon());
-    floquist::QtPlatform platform;
-    floquist::Program program(platform);
-    floquist::MainWindow graph(program);
-    floquist::createToolWindows(program, &graph);
-    graph.show();
-    graph.startUp();
-    // Files named on the command line (or passed by the file manager) open once the event
-    // loop runs, each through its window's own Open.
-    QTimer::singleShot(0, &graph, [&graph, files = toOpen.files] {
-        for (const QString& file : files) {
-            floquist::openFileInProgram(graph, file);
-        }
-    });
-    return app.exec();
+    const std::filesystem::path program = windowProgram();
+    execv(program.c_str(), argv);
+    const int error = errno;
+    std::cerr << "floquist: the window program " << program << " could not be started: "
+              << std::strerror(error) << '\n';
+    return 1;
 }

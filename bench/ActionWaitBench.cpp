@@ -424,8 +424,10 @@ int refuseScenario() {
 
 // Starts a child and returns its processor time (user and system), seconds: the time the child
 // reports on its standard output when it reports one, else its whole time; negative when it
-// failed.
-double childProcessorSeconds(const std::vector<std::string>& argv, int expectedStatus) {
+// failed. A child whose output is its result (`floquist calc`) writes it to /dev/null and is
+// timed whole.
+double childProcessorSeconds(const std::vector<std::string>& argv, int expectedStatus,
+                             bool outputIsResult = false) {
     std::vector<char*> args;
     for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
@@ -439,7 +441,11 @@ double childProcessorSeconds(const std::vector<std::string>& argv, int expectedS
     posix_spawn_file_actions_t actions{};
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (outputIsResult) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    }
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -470,10 +476,10 @@ double childProcessorSeconds(const std::vector<std::string>& argv, int expectedS
 }
 
 void childProcess(benchmark::State& state, const std::vector<std::string>& argv,
-                  int expectedStatus = 0) {
+                  int expectedStatus = 0, bool outputIsResult = false) {
     double worst = 0;
     for (auto _ : state) {
-        const double seconds = childProcessorSeconds(argv, expectedStatus);
+        const double seconds = childProcessorSeconds(argv, expectedStatus, outputIsResult);
         if (seconds < 0) {
             state.SkipWithError("the child process failed");
             return;
@@ -507,6 +513,26 @@ BENCHMARK(BM_FloquistRefusesReference)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// `floquist calc` on a network of two pipes, the whole process: what a calculation costs
+// before it reads a byte.
+void BM_CalcTwoPipesWholeProcess(benchmark::State& state) {
+    childProcess(state, {FLOQUIST_EXE, "calc", FLOQUIST_SOURCE "/network/tests/data/branch.inp"},
+                 0, true);
+}
+BENCHMARK(BM_CalcTwoPipesWholeProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+// Reference: `floquist --version`, a process that starts, prints a line and ends.
+void BM_VersionWholeProcessReference(benchmark::State& state) {
+    childProcess(state, {FLOQUIST_EXE, "--version"}, 0, true);
+}
+BENCHMARK(BM_VersionWholeProcessReference)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 #endif
 
 }  // namespace

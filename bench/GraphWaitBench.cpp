@@ -148,6 +148,34 @@ void BM_GraphCommandToPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphCommandToPaint)->Unit(benchmark::kMillisecond);
 
+// "&Graph" deep in a session: the full graph pressed `depth` times without Clear, then each
+// further press timed from the command to the painted canvas. The kept pictures and the margin
+// table's place should cost no more at 200 presses than at one.
+void BM_GraphPressAtDepth(benchmark::State& state) {
+    Program p;
+    p.graph.clearscreen();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        p.menu("mnuGraphDemandSupply");
+        p.settle();
+    }
+    for (auto _ : state) {
+        p.menu("mnuGraphDemandSupply");
+        p.settle();
+    }
+    const floquist::PictureHistory& history = p.graph.history();
+    state.counters["primitives"] = static_cast<double>(p.graph.canvas().drawn().items().size());
+    state.counters["history_MB"] = static_cast<double>(history.memoryBytes()) / (1024.0 * 1024.0);
+    state.counters["kept_pictures"] = static_cast<double>(history.keptPictures());
+    state.counters["pictures_MB"] =
+        static_cast<double>(history.keptPictureBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_GraphPressAtDepth)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
 // Reference: the same plots drawn on the canvas and painted, without the command or history.
 void BM_GraphPlotsToPaintReference(benchmark::State& state) {
     Program p;

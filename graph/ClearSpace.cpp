@@ -1,7 +1,10 @@
 #include "graph/ClearSpace.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "graph/Paper.h"
@@ -17,51 +20,6 @@ constexpr int kSteps = 48;
 constexpr double kCharWidth = 100;
 constexpr double kCharHeight = 195;
 constexpr double kDesignPoints = 8.25;
-
-// A primitive as the search meets it, worked out once for every place tried: a line's ends
-// and the closed box around them, or another primitive's bounds. Boxes (the paper and its
-// masks) are left out, since they touch nothing.
-struct Shape {
-    bool segment = false;
-    // A line whose ends are numbers: a place clear of the box around it is clear of the line.
-    bool screened = false;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Box bounds;
-};
-
-std::vector<Shape> shapesOf(const std::vector<const Primitive*>& drawn) {
-    std::vector<Shape> shapes;
-    shapes.reserve(drawn.size());
-    for (const Primitive* p : drawn) {
-        if (p->kind == Primitive::Kind::Box || p->kind == Primitive::Kind::FilledBox) {
-            continue;
-        }
-        Shape s;
-        s.segment = p->kind == Primitive::Kind::Line;
-        s.bounds = primitiveBounds(*p);
-        if (s.segment) {
-            s.x1 = p->x1;
-            s.y1 = p->y1;
-            s.x2 = p->x2;
-            s.y2 = p->y2;
-            s.screened = !std::isnan(p->x1) && !std::isnan(p->y1) && !std::isnan(p->x2) &&
-                         !std::isnan(p->y2);
-        }
-        shapes.push_back(s);
-    }
-    return shapes;
-}
-
-bool touches(const Shape& s, const Box& b) {
-    if (!s.segment) {
-        return s.bounds.intersects(b);
-    }
-    if (s.screened && (s.bounds.right < b.left || s.bounds.left > b.right ||
-                       s.bounds.bottom < b.top || s.bounds.top > b.bottom)) {
-        return false;
-    }
-    return segmentMeets(s.x1, s.y1, s.x2, s.y2, b);
-}
 
 Box grown(const Box& b, double gap) {
     return {b.left - gap, b.top - gap, b.right + gap, b.bottom + gap};
@@ -120,20 +78,80 @@ std::size_t paperPrimitiveCount(double width, double height) {
     return paper.drawn().items().size();
 }
 
+void DrawnShapes::add(const Primitive& p) {
+    if (p.kind == Primitive::Kind::Box || p.kind == Primitive::Kind::FilledBox) {
+        return;
+    }
+    Shape s;
+    s.segment = p.kind == Primitive::Kind::Line;
+    s.bounds = primitiveBounds(p);
+    if (s.segment) {
+        s.x1 = p.x1;
+        s.y1 = p.y1;
+        s.x2 = p.x2;
+        s.y2 = p.y2;
+        s.screened =
+            !std::isnan(p.x1) && !std::isnan(p.y1) && !std::isnan(p.x2) && !std::isnan(p.y2);
+    }
+    if (seen_.insert(s).second) {
+        shapes_.push_back(s);
+    }
+}
+
+void DrawnShapes::clear() {
+    shapes_.clear();
+    seen_.clear();
+}
+
+bool DrawnShapes::Shape::touches(const Box& b) const {
+    if (!segment) {
+        return bounds.intersects(b);
+    }
+    if (screened && (bounds.right < b.left || bounds.left > b.right || bounds.bottom < b.top ||
+                     bounds.top > b.bottom)) {
+        return false;
+    }
+    return segmentMeets(x1, y1, x2, y2, b);
+}
+
+std::array<std::uint64_t, 9> DrawnShapes::bits(const Shape& s) {
+    return {s.segment ? 1u : 0u,
+            std::bit_cast<std::uint64_t>(s.x1),
+            std::bit_cast<std::uint64_t>(s.y1),
+            std::bit_cast<std::uint64_t>(s.x2),
+            std::bit_cast<std::uint64_t>(s.y2),
+            std::bit_cast<std::uint64_t>(s.bounds.left),
+            std::bit_cast<std::uint64_t>(s.bounds.top),
+            std::bit_cast<std::uint64_t>(s.bounds.right),
+            std::bit_cast<std::uint64_t>(s.bounds.bottom)};
+}
+
+bool DrawnShapes::Same::operator()(const Shape& a, const Shape& b) const {
+    return bits(a) == bits(b);
+}
+
+std::size_t DrawnShapes::Hash::operator()(const Shape& s) const {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint64_t word : bits(s)) {
+        hash = (hash ^ word) * 0x100000001b3u;
+        hash ^= hash >> 29;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
                                   double boxWidth, double boxHeight, const std::vector<Box>& avoid,
                                   double gap) {
-    std::vector<const Primitive*> each;
-    each.reserve(drawn.size());
+    DrawnShapes shapes;
     for (const Primitive& p : drawn) {
-        each.push_back(&p);
+        shapes.add(p);
     }
-    return findClearSpaceAmong(each, width, height, boxWidth, boxHeight, avoid, gap);
+    return shapes.clearSpace(width, height, boxWidth, boxHeight, avoid, gap);
 }
 
-std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& drawn, double width,
-                                       double height, double boxWidth, double boxHeight,
-                                       const std::vector<Box>& avoid, double gap) {
+std::optional<Box> DrawnShapes::clearSpace(double width, double height, double boxWidth,
+                                           double boxHeight, const std::vector<Box>& avoid,
+                                           double gap) const {
     // The paper, (0.05 W, 20) to (W - 20, 0.9 H), less the gap all round.
     const Box paper{0.05 * width + gap, 20 + gap, width - 20 - gap, 0.9 * height - gap};
     const double spanX = paper.right - paper.left - boxWidth;
@@ -141,7 +159,6 @@ std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& draw
     if (spanX < 0 || spanY < 0) {
         return std::nullopt;
     }
-    const std::vector<Shape> shapes = shapesOf(drawn);
     std::optional<Box> best;
     int fewest = std::numeric_limits<int>::max();
     double bestDistance = 0;
@@ -165,8 +182,8 @@ std::optional<Box> findClearSpaceAmong(const std::vector<const Primitive*>& draw
             };
             int touched = 0;
             bool lost = loses(touched);
-            for (auto shape = shapes.begin(); !lost && shape != shapes.end(); ++shape) {
-                if (touches(*shape, kept)) {
+            for (auto shape = shapes_.begin(); !lost && shape != shapes_.end(); ++shape) {
+                if (shape->touches(kept)) {
                     lost = loses(++touched);
                 }
             }

@@ -5,8 +5,8 @@
 namespace floquist::graph {
 
 DrawChain::Items::const_iterator::const_iterator(
-    const std::vector<const std::vector<Primitive>*>* runs, std::size_t run)
-    : runs_(runs), run_(run) {
+    const std::vector<const std::vector<Primitive>*>* runs, std::size_t run, std::size_t item)
+    : runs_(runs), run_(run), item_(item) {
     skipEmptyRuns();
 }
 
@@ -21,6 +21,15 @@ DrawChain::Items::const_iterator& DrawChain::Items::const_iterator::operator++()
     ++item_;
     skipEmptyRuns();
     return *this;
+}
+
+DrawChain::Items::const_iterator DrawChain::Items::at(std::size_t index) const {
+    std::size_t run = 0;
+    while (run < runs_.size() && index >= runs_[run]->size()) {
+        index -= runs_[run]->size();
+        ++run;
+    }
+    return const_iterator(&runs_, run, run < runs_.size() ? index : 0);
 }
 
 DrawChain::Run::~Run() {
@@ -49,6 +58,18 @@ DrawChain::Sealed DrawChain::seal() {
         sealed_ = std::move(run);
     }
     return sealed_;
+}
+
+bool DrawChain::holds(const Run* run) const {
+    if (run == nullptr) {
+        return false;
+    }
+    for (const Run* r = sealed_.get(); r != nullptr && r->total >= run->total; r = r->before.get()) {
+        if (r == run) {
+            return true;
+        }
+    }
+    return false;
 }
 
 DrawChain::Items DrawChain::items() const {

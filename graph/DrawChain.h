@@ -56,7 +56,8 @@ class DrawChain {
 
           private:
             friend class Items;
-            const_iterator(const std::vector<const std::vector<Primitive>*>* runs, std::size_t run);
+            const_iterator(const std::vector<const std::vector<Primitive>*>* runs, std::size_t run,
+                           std::size_t item = 0);
             void skipEmptyRuns();
 
             const std::vector<const std::vector<Primitive>*>* runs_ = nullptr;
@@ -66,6 +67,8 @@ class DrawChain {
 
         const_iterator begin() const { return const_iterator(&runs_, 0); }
         const_iterator end() const { return const_iterator(&runs_, runs_.size()); }
+        // The primitive at `index` in drawing order (end past the last), reached run by run.
+        const_iterator at(std::size_t index) const;
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
 
@@ -87,6 +90,9 @@ class DrawChain {
     Sealed seal();
     std::size_t size() const { return (sealed_ ? sealed_->total : 0) + open_.size(); }
     Items items() const;
+    // Whether `run` is one of the sealed runs of this chain: what it held was drawn on this
+    // canvas, in the same order, before whatever else the chain holds.
+    bool holds(const Run* run) const;
 
   private:
     Sealed sealed_;

@@ -1,5 +1,6 @@
 #include "ui/PictureHistory.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -14,20 +15,36 @@ void PictureHistory::store(Canvas& canvas) {
     Snapshot& slot = slots_.at(static_cast<std::size_t>(HistoryPos));
     slot.size = canvas.picture().size();
     slot.drawn = canvas.sealDrawn();
-    forgetUnusedKeyframes();
     keepKeyframe(slot, canvas.picture());
+    forgetUnusedKeyframes();
 }
 
 void PictureHistory::forgetUnusedKeyframes() {
-    // The runs some snapshot's list holds; a chain's older runs are shared, so each is walked
-    // once.
-    std::unordered_set<const graph::DrawChain::Run*> used;
+    std::unordered_map<const graph::DrawChain::Run*, std::size_t> byRun;
+    for (std::size_t i = 0; i < keyframes_.size(); ++i) {
+        byRun.emplace(keyframes_[i].run.get(), i);
+    }
+    // Each snapshot's nearest start: the first kept picture of its size walking back its list.
+    std::vector<bool> used(keyframes_.size(), false);
     for (const Snapshot& s : slots_) {
-        for (const graph::DrawChain::Run* run = s.drawn.get(); run && used.insert(run).second;
-             run = run->before.get()) {
+        for (const graph::DrawChain::Run* run = s.drawn.get(); run; run = run->before.get()) {
+            const auto k = byRun.find(run);
+            if (k != byRun.end() && keyframes_[k->second].picture.size() == s.size) {
+                used[k->second] = true;
+                break;
+            }
         }
     }
-    std::erase_if(keyframes_, [&](const Keyframe& k) { return !used.contains(k.run.get()); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keyframes_.size(); ++i) {
+        if (used[i]) {
+            if (kept != i) {
+                keyframes_[kept] = std::move(keyframes_[i]);
+            }
+            ++kept;
+        }
+    }
+    keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
 }
 
 const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
@@ -35,7 +52,7 @@ const PictureHistory::Keyframe* PictureHistory::nearestKeyframe(
     for (const graph::DrawChain::Run* run = drawn.get();
          run != nullptr && drawn->total - run->total < within; run = run->before.get()) {
         for (const Keyframe& k : keyframes_) {
-            if (k.run.get() == run && k.picture->size() == size) {
+            if (k.run.get() == run && k.picture.size() == size) {
                 return &k;
             }
         }
@@ -48,26 +65,25 @@ void PictureHistory::keepKeyframe(const Snapshot& snapshot, const QImage& pictur
         nearestKeyframe(snapshot.drawn, snapshot.size, kKeyframeSpacing) != nullptr) {
         return;
     }
-    auto packed = std::make_shared<const PackedPicture>(picture);
+    const PackedPicture* previous = keyframes_.empty() ? nullptr : &keyframes_.back().picture;
+    keyframes_.push_back(Keyframe{snapshot.drawn, PackedPicture(picture, previous)});
+    // The lines each picture packed itself; a line still shared by a newer picture when its
+    // own goes is not counted any more.
+    std::size_t bytes = 0;
     for (const Keyframe& k : keyframes_) {
-        if (*k.picture == *packed) {
-            packed = k.picture;
-            break;
-        }
+        bytes += k.picture.ownBytes();
     }
-    keyframes_.push_back(Keyframe{snapshot.drawn, std::move(packed)});
-    while (keyframes_.size() > 1 && keyframeBytes() > kKeyframeBytes) {
+    while (keyframes_.size() > 1 && bytes > kKeyframeBytes) {
+        bytes -= keyframes_.front().picture.ownBytes();
         keyframes_.erase(keyframes_.begin());
     }
 }
 
 std::size_t PictureHistory::keyframeBytes() const {
-    std::unordered_set<const PackedPicture*> counted;
+    std::unordered_set<const void*> counted;
     std::size_t total = 0;
     for (const Keyframe& k : keyframes_) {
-        if (counted.insert(k.picture.get()).second) {
-            total += k.picture->memoryBytes();
-        }
+        total += k.picture.memoryBytes(counted);
     }
     return total;
 }
@@ -96,7 +112,7 @@ void PictureHistory::restore(int slot, Canvas& canvas) const {
         const Keyframe* start =
             nearestKeyframe(s.drawn, s.size, std::numeric_limits<std::size_t>::max());
         if (start != nullptr) {
-            canvas.restore(s.size, s.drawn, start->picture.get(), start->run.get());
+            canvas.restore(s.size, s.drawn, &start->picture, start->run.get());
         } else {
             canvas.restore(s.size, s.drawn);
         }

@@ -25,9 +25,10 @@ class Canvas;
 // now and then, when a snapshot's list has grown by `kKeyframeSpacing` primitives since the
 // last kept picture, the picture itself is kept too, packed (a screen-sized picture would
 // otherwise hold 8 MB); showing a snapshot then starts from the nearest kept picture before
-// it, so that no Undo draws more than that many primitives again. A kept picture with the same
-// pixels as one kept already (the same graph drawn again over itself) shares its memory; the
-// kept pictures hold at most `kKeyframeBytes`, the oldest giving way first.
+// it, so that no Undo draws more than that many primitives again. A kept picture stays only
+// while it is that nearest start for some snapshot, and keeps only the lines of pixels that
+// differ from the kept picture before it (a graph drawn again over itself changes few); the
+// kept pictures hold at most about `kKeyframeBytes`, the oldest giving way first.
 //
 // Past the last slot the oldest snapshot is dropped: every snapshot moves down one place and
 // the new one takes slot 100, so Undo can still step back 100 pictures.
@@ -66,6 +67,9 @@ class PictureHistory {
     // Bytes held by the stored snapshots (each run counted once, however many share it) and
     // the kept pictures.
     std::size_t memoryBytes() const;
+    // The pictures kept as starts for showing snapshots, and the bytes they hold.
+    std::size_t keptPictures() const { return keyframes_.size(); }
+    std::size_t keptPictureBytes() const { return keyframeBytes(); }
 
   private:
     struct Snapshot {
@@ -75,17 +79,17 @@ class PictureHistory {
     // A picture of a list up to and including `run`.
     struct Keyframe {
         graph::DrawChain::Sealed run;
-        std::shared_ptr<const PackedPicture> picture;  // shared by kept pictures alike
+        PackedPicture picture;
     };
     // The kept picture nearest to the end of a list of a picture of that size, looking back at
     // most `within` primitives; none when there is none.
     const Keyframe* nearestKeyframe(const graph::DrawChain::Sealed& drawn, QSize size,
                                     std::size_t within) const;
     void keepKeyframe(const Snapshot& snapshot, const QImage& picture);
-    // Lets go of the kept pictures of lists no snapshot holds any more (replaced, or dropped
-    // past the last slot), and with them of those lists.
+    // Lets go of the kept pictures that are no snapshot's nearest start (replaced, dropped
+    // past the last slot, or passed by a newer kept picture), and with them of their lists.
     void forgetUnusedKeyframes();
-    // Bytes held by the kept pictures, each shared picture counted once.
+    // Bytes held by the kept pictures, each line shared between pictures counted once.
     std::size_t keyframeBytes() const;
 
     std::array<Snapshot, kSlots> slots_{};

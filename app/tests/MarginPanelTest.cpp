@@ -106,5 +106,26 @@ TEST_F(MarginPanelTest, FollowsTheViewMenuClearUndoAndRedo) {
     EXPECT_FALSE(panel().isVisible());
 }
 
+// The same graph pressed once and 200 times gets the same place: each distinct shape on the
+// paper counts once, however often it was drawn. Undo far back and a press there find that
+// place again.
+TEST_F(MarginPanelTest, TheSameGraphPressedAgainKeepsItsPlace) {
+    enterGraph();
+    run(R"([{"menu": "mnuGraphDemandSupply"}])");
+    ASSERT_TRUE(panel().isVisible());
+    const QPoint once = panel().pos();
+    for (int i = 1; i < 200; ++i) {
+        run(R"([{"menu": "mnuGraphDemandSupply"}])");
+    }
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().pos(), once);
+    for (int i = 0; i < 100; ++i) {
+        run(R"([{"key": "Ctrl+Z"}])");
+    }
+    run(R"([{"menu": "mnuGraphDemandSupply"}])");
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().pos(), once);
+}
+
 }  // namespace
 }  // namespace floquist

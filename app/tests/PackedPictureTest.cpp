@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <random>
+#include <unordered_set>
 
 namespace floquist {
 namespace {
@@ -46,6 +47,34 @@ TEST(PackedPicture, UnpacksToTheSamePixelsInLittleMemory) {
     target.fill(Qt::red);
     packed.unpackInto(target);
     EXPECT_EQ(target, picture);
+}
+
+// A picture packed after another keeps only the lines that differ from it: the same graph with
+// one more curve across its lower half shares the upper half's lines and unpacks exactly.
+TEST(PackedPicture, SharesTheLinesAlikeInThePicturePackedBefore) {
+    const QImage first = graphLikePicture(QSize(1900, 988));
+    QImage second = first;
+    {
+        QPainter painter(&second);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawLine(40, 900, 1800, 600);
+    }
+    const PackedPicture before(first);
+    const PackedPicture after(second, &before);
+    EXPECT_EQ(after.unpacked(), second);
+    EXPECT_EQ(before.unpacked(), first);
+    EXPECT_GE(after.sharedLines(), 590);
+    EXPECT_LT(after.sharedLines(), 988);
+    std::unordered_set<const void*> counted;
+    const std::size_t both = before.memoryBytes(counted) + after.memoryBytes(counted);
+    EXPECT_LT(both, before.memoryBytes() + after.memoryBytes() / 2);
+
+    // The same picture again shares every line; one of another width shares none.
+    EXPECT_EQ(PackedPicture(second, &after).sharedLines(), 988);
+    const PackedPicture narrower(graphLikePicture(QSize(1000, 988)), &after);
+    EXPECT_EQ(narrower.sharedLines(), 0);
+    EXPECT_EQ(narrower.unpacked(), graphLikePicture(QSize(1000, 988)));
 }
 
 TEST(PackedPicture, KeepsWholeWhatDoesNotPack) {

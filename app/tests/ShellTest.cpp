@@ -6,6 +6,8 @@
 #include <QtTest/QTest>
 
 #include "ui/Canvas.h"
+#include "app/Splash.h"
+#include "app/SplashArtwork.h"
 #include "app/tests/ProgramFixture.h"
 
 namespace floquist {
@@ -26,6 +28,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 using ShellTest = ProgramFixture;
+
+// The splash picture kept in the program when it was built is the picture drawn now.
+TEST(Splash, ShowsThePictureDrawnWhenTheProgramWasBuilt) {
+    const QImage kept = Splash::artwork();
+    ASSERT_EQ(kept.size(), QSize(622, 393));
+    EXPECT_EQ(kept, drawSplashArtwork());
+}
 
 TEST_F(ShellTest, StartsEnglishWithEmptyPaperAndSnapshotZero) {
     EXPECT_EQ(text("Graph.Flow(11)"), "GPM");

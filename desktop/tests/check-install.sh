@@ -19,9 +19,9 @@ mkdir -p "$stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr --component floquist >/dev/null
 usr=$stage/usr
 
-for file in bin/floquist share/floquist/Logo.gif share/applications/floquist.desktop \
-    share/mime/packages/floquist.xml share/icons/hicolor/scalable/apps/floquist.svg \
-    share/man/man1/floquist.1.gz; do
+for file in bin/floquist libexec/floquist/floquist-windows share/floquist/Logo.gif \
+    share/applications/floquist.desktop share/mime/packages/floquist.xml \
+    share/icons/hicolor/scalable/apps/floquist.svg share/man/man1/floquist.1.gz; do
     test -f "$usr/$file" || fail "$file is not installed"
 done
 test -x "$usr/bin/floquist" || fail "bin/floquist is not executable"

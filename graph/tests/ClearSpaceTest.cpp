@@ -95,6 +95,34 @@ bool touches(const Primitive& p, const Box& b) {
     }
 }
 
+bool sameNumber(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Whether p covers what an earlier primitive of the list covered: the same line, or the same
+// box around a circle, arc or text.
+bool drawnBefore(const std::vector<Primitive>& drawn, std::size_t i) {
+    const Primitive& p = drawn[i];
+    const bool isLine = p.kind == Primitive::Kind::Line;
+    for (std::size_t j = 0; j < i; ++j) {
+        const Primitive& q = drawn[j];
+        if ((q.kind == Primitive::Kind::Line) != isLine) {
+            continue;
+        }
+        if (isLine && sameNumber(p.x1, q.x1) && sameNumber(p.y1, q.y1) &&
+            sameNumber(p.x2, q.x2) && sameNumber(p.y2, q.y2)) {
+            return true;
+        }
+        const Box a = primitiveBounds(p);
+        const Box b = primitiveBounds(q);
+        if (!isLine && a.left == b.left && a.top == b.top && a.right == b.right &&
+            a.bottom == b.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double width, double height,
                                   double boxWidth, double boxHeight, const std::vector<Box>& avoid,
                                   double gap) {
@@ -119,8 +147,8 @@ std::optional<Box> findClearSpace(const std::vector<Primitive>& drawn, double wi
                 continue;
             }
             int touched = 0;
-            for (const Primitive& p : drawn) {
-                touched += touches(p, kept) ? 1 : 0;
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                touched += touches(drawn[i], kept) && !drawnBefore(drawn, i) ? 1 : 0;
             }
             const double distance =
                 std::hypot(paper.right - candidate.right, candidate.top - paper.top);
@@ -188,7 +216,11 @@ TEST(ClearSpace, ChoosesThePlaceTheFullSearchChooses) {
     const std::vector<Box> avoid = {{kWidth - 1500, 0, kWidth, 1000}};
     for (unsigned seed = 1; seed <= 60; ++seed) {
         for (const int count : {5, 40, 400}) {
-            const std::vector<Primitive> drawn = scattered(seed, count);
+            std::vector<Primitive> drawn = scattered(seed, count);
+            if (seed % 4 == 0) {
+                // Some drawn again: each distinct shape counts once.
+                drawn.insert(drawn.end(), drawn.begin(), drawn.begin() + count / 2);
+            }
             const auto expected =
                 reference::findClearSpace(drawn, kWidth, kHeight, 3000, 1200, avoid, 60);
             const auto box = findClearSpace(drawn, kWidth, kHeight, 3000, 1200, avoid, 60);
@@ -197,6 +229,32 @@ TEST(ClearSpace, ChoosesThePlaceTheFullSearchChooses) {
                 EXPECT_EQ(box->left, expected->left) << seed << " " << count;
                 EXPECT_EQ(box->top, expected->top) << seed << " " << count;
             }
+        }
+    }
+}
+
+// A graph drawn many times over itself is found the place it is found drawn once: each distinct
+// shape counts once, however often it was drawn.
+TEST(ClearSpace, AGraphDrawnAgainChangesNoPlace) {
+    const std::vector<Box> avoid = {{kWidth - 1500, 0, kWidth, 1000}};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::vector<Primitive> once = scattered(seed, 60);
+        DrawnShapes shapes;
+        for (const Primitive& p : once) {
+            shapes.add(p);
+        }
+        const auto first = shapes.clearSpace(kWidth, kHeight, 3000, 1200, avoid, 60);
+        for (int again = 0; again < 50; ++again) {
+            for (const Primitive& p : once) {
+                shapes.add(p);
+            }
+        }
+        ASSERT_EQ(shapes.clearSpace(kWidth, kHeight, 3000, 1200, avoid, 60).has_value(),
+                  first.has_value());
+        if (first) {
+            const auto later = shapes.clearSpace(kWidth, kHeight, 3000, 1200, avoid, 60);
+            EXPECT_EQ(later->left, first->left) << seed;
+            EXPECT_EQ(later->top, first->top) << seed;
         }
     }
 }
