@@ -138,8 +138,8 @@ int runCalc(const std::vector<std::string>& args) {
         return kUsageError;
     }
     if ((csv || search) && extension != ".net" && extension != ".inp") {
-        std::cerr << "floquist calc: --csv and --search are for a network file (*.net) or an EPANET input "
-                     "file (*.inp)\n";
+        std::cerr << "floquist calc: --csv and --search are for a network file (*.net) or an "
+                     "EPANET input file (*.inp)\n";
         return kUsageError;
     }
     if (solve && extension != ".net" && extension != ".inp") {
