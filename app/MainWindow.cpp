@@ -294,7 +294,7 @@ void MainWindow::createMenus() {
                 showDataWindow(WindowId::Pumps);
                 applyUnitCaptions(program_, windowName(WindowId::Pumps), units());
             });
-    connect(addItem(dataMenu, "mnuNetwork", "&Network"), &QAction::triggered, this, [this] {
+    connect(addItem(dataMenu, "mnuNetwork", "&Network", "Ctrl+K"), &QAction::triggered, this, [this] {
         if (ToolWindow* network = program_.window(WindowId::Network)) {
             network->openFromMenu();
             network->showAndFocus();

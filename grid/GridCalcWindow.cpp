@@ -21,6 +21,7 @@
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
 #include "network/NetworkWindow.h"
+#include "supplydemand/DemandWindow.h"
 #include "grid/CTableWindow.h"
 #include "grid/GridBalance.h"
 #include "grid/GridFields.h"
@@ -659,7 +660,7 @@ void GridCalc::fillTables(grid::GridDemandResult& result) {
 // Outputs that no longer describe the design are calculated first; when that stops with a
 // message, nothing is pasted.
 void GridCalc::pasteCommand() {
-    ToolWindow* demand = program().window(WindowId::Demand);
+    auto* demand = program().windowAs<Demand>(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -669,16 +670,16 @@ void GridCalc::pasteCommand() {
             return;
         }
     }
-    for (const char* name : {"Den", "Area", "Flow", "Pres", "Elev"}) {
-        const QString field = QString::fromUtf8(name);
-        demand->setCaption(field, captionOf(field));
-    }
+    const auto text = [this](const char* name) {
+        return captionOf(QString::fromUtf8(name)).toStdString();
+    };
+    const data::DesignDemandTexts design{.Den = text("Den"),
+                                         .Area = text("Area"),
+                                         .Flow = text("Flow"),
+                                         .Pres = text("Pres"),
+                                         .Elev = text("Elev")};
     hide();
-    demand->showAndFocus();
-    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
-        average->setChecked(false);
-        average->show();
-    }
+    demand->receive(design);
 }
 
 void GridCalc::toNetworkCommand() {
@@ -849,13 +850,8 @@ void GridCalc::exitCommand() {
         layout->hide();
     }
     resetDesignState();
-    if (ToolWindow* demand = program().window(WindowId::Demand)) {
-        for (const char* button : {"Tree", "cmdHead"}) {
-            if (QWidget* b = demand->control(QString::fromUtf8(button))) {
-                b->setEnabled(true);
-            }
-        }
-        demand->showAndFocus();
+    if (auto* demand = program().windowAs<Demand>(WindowId::Demand)) {
+        demand->calculatorClosed();
     }
 }
 

@@ -26,6 +26,7 @@
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadFile.h"
 #include "headcalc/HeadReport.h"
+#include "supplydemand/DemandWindow.h"
 
 namespace floquist {
 
@@ -594,24 +595,13 @@ void Head::pasteCommand() {
         return;
     }
     if (logic() == toQString(head::kHeadModeHead)) {
-        ToolWindow* demand = program().window(WindowId::Demand);
+        auto* demand = program().windowAs<Demand>(WindowId::Demand);
         if (!demand) {
             return;
         }
-        const auto* iras = demand->findChild<QCheckBox*>(QStringLiteral("Bal"));
-        const bool balance = iras && iras->isChecked();
-        const std::array<std::pair<const char*, const char*>, 3> targets = {{
-            {balance ? "Gpm" : "Flow", "Flow"},
-            {balance ? "Psi" : "Pres", "Pres"},
-            {balance ? "Elev2" : "Elev", "Elev"},
-        }};
-        for (const auto& [to, from] : targets) {
-            if (auto* field = demand->findChild<QLineEdit*>(QString::fromUtf8(to))) {
-                field->setText(captionOf(QString::fromUtf8(from)));
-            }
-        }
         hide();
-        demand->showAndFocus();
+        demand->receiveWorksheet(captionOf(QStringLiteral("Flow")), captionOf(QStringLiteral("Pres")),
+                                 captionOf(QStringLiteral("Elev")));
         return;
     }
     if (!(head::fieldValue(captionOf(QStringLiteral("Keq")).toStdString()) > 0)) {
@@ -630,13 +620,8 @@ void Head::exitCommand() {
     if (logic() == toQString(head::kHeadModeHead)) {
         hide();
         resetDesignState();
-        if (ToolWindow* demand = program().window(WindowId::Demand)) {
-            for (const char* button : {"Grid", "Tree"}) {
-                if (QWidget* b = demand->control(QString::fromUtf8(button))) {
-                    b->setEnabled(true);
-                }
-            }
-            demand->showAndFocus();
+        if (auto* demand = program().windowAs<Demand>(WindowId::Demand)) {
+            demand->calculatorClosed();
         }
         return;
     }

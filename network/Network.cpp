@@ -272,9 +272,11 @@ class Checker {
                 {"check_valves", pipe.checkValves},
             }};
             for (const auto& [column, count] : fittings) {
-                if (!within(count, {0, kMostFittings})) {
+                // A count of fittings is a whole number: half a tee has no equivalent length.
+                if (!within(count, {0, kMostFittings}) || count != std::floor(count)) {
                     pipeProblem(k, column,
-                                std::string("the count of ") + column + " should be from 0 to 50.");
+                                std::string("the count of ") + column +
+                                    " should be a whole number from 0 to 50.");
                 }
             }
         }

@@ -1,7 +1,9 @@
 #include "network/NetworkCells.h"
 
 #include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "core/NumberFormat.h"
 
@@ -10,9 +12,6 @@ namespace floquist::network {
 namespace {
 
 constexpr double kDefaultC = 120;
-// Significant digits a converted value keeps: a value converted there and back shows as it
-// was typed (5.6 gpm/psi^.5 becomes 80.73125 lpm/bar^.5 and 5.6 again).
-constexpr int kConvertedDigits = 7;
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -66,7 +65,7 @@ class RowReader {
         if (cell.empty()) {
             return fallback;
         }
-        if (const std::optional<double> value = parseNumber(cell)) {
+        if (const std::optional<double> value = parseDisplayedNumber(cell)) {
             return *value;
         }
         problem(column, quoted(cell) + " is not a number.");
@@ -145,7 +144,7 @@ std::optional<double> settingNumber(const std::string& text, std::string_view se
     if (cell.empty()) {
         return 0.0;
     }
-    if (const std::optional<double> value = parseNumber(cell)) {
+    if (const std::optional<double> value = parseDisplayedNumber(cell)) {
         return value;
     }
     problems.push_back({std::string(setting),
@@ -153,41 +152,64 @@ std::optional<double> settingNumber(const std::string& text, std::string_view se
     return std::nullopt;
 }
 
-void readSettings(const SettingTexts& texts, CellReading& reading) {
+void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& reading) {
     Network& n = reading.network;
     n.units = texts.units;
     n.title = texts.title;
     n.solve = texts.solve;
     n.headLoss = texts.headLoss;
-    auto& problems = reading.settings;
+    // A setting the mode does not use is read (and refused) only when every setting counts.
+    std::vector<SettingProblem> unused;
+    const auto problemsOf = [&](bool used) -> std::vector<SettingProblem>& {
+        return used || scope == SettingScope::All ? reading.settings : unused;
+    };
     n.sourcePressure = settingNumber(texts.sourcePressure, kSourcePressureSetting,
-                                     "source pressure", problems)
+                                     "source pressure",
+                                     problemsOf(n.solve == SolveMode::Pressure))
                            .value_or(0);
+    auto& supplyProblems = problemsOf(n.solve == SolveMode::Supply);
     n.supply.staticPressure =
-        settingNumber(texts.staticPressure, kSupplySetting, "static pressure", problems)
+        settingNumber(texts.staticPressure, kSupplySetting, "static pressure", supplyProblems)
             .value_or(0);
     n.supply.residualPressure =
-        settingNumber(texts.residualPressure, kSupplySetting, "residual pressure", problems)
+        settingNumber(texts.residualPressure, kSupplySetting, "residual pressure",
+                      supplyProblems)
             .value_or(0);
     n.supply.flow =
-        settingNumber(texts.testFlow, kSupplySetting, "test flow", problems).value_or(0);
+        settingNumber(texts.testFlow, kSupplySetting, "test flow", supplyProblems).value_or(0);
 }
 
-// The network's own checks, placed on the cells they concern.
+// The network's own checks, placed on the cells they concern; a check of a cell that could
+// not be read is left out, since it would speak of a value the user never typed.
 void placeNetworkProblems(CellReading& reading, std::size_t limit) {
+    const auto refused = [&reading](Table table, int row, int column) {
+        for (const CellProblem& c : reading.cells) {
+            if (c.table == table && c.row == row && c.column == column) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::size_t unreadable = reading.cells.size();
     for (const NetworkProblem& p : checkNetwork(reading.network, limit)) {
         switch (p.item) {
             case NetworkProblem::Item::Setting:
-                reading.settings.push_back({p.column, p.message});
+                if (std::none_of(reading.settings.begin(), reading.settings.end(),
+                                 [&p](const SettingProblem& s) { return s.setting == p.column; })) {
+                    reading.settings.push_back({p.column, p.message});
+                }
                 break;
             case NetworkProblem::Item::Node:
-                reading.cells.push_back({Table::Nodes, reading.nodeRows[p.index],
-                                         columnNamed(Table::Nodes, p.column), p.message});
+            case NetworkProblem::Item::Pipe: {
+                const bool node = p.item == NetworkProblem::Item::Node;
+                const Table table = node ? Table::Nodes : Table::Pipes;
+                const int row = node ? reading.nodeRows[p.index] : reading.pipeRows[p.index];
+                const int column = columnNamed(table, p.column);
+                if (unreadable == 0 || !refused(table, row, column)) {
+                    reading.cells.push_back({table, row, column, p.message});
+                }
                 break;
-            case NetworkProblem::Item::Pipe:
-                reading.cells.push_back({Table::Pipes, reading.pipeRows[p.index],
-                                         columnNamed(Table::Pipes, p.column), p.message});
-                break;
+            }
         }
     }
 }
@@ -200,16 +222,9 @@ std::string plainOrEmpty(double value) {
     return value == 0 ? std::string() : fieldText(value);
 }
 
-double roundedToDigits(double value, int digits) {
-    if (value == 0 || !std::isfinite(value)) {
-        return value;
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    return parseNumber(buffer).value_or(value);
-}
+}  // namespace
 
-std::optional<calcfile::Quantity> quantityOf(Table table, int column) {
+std::optional<calcfile::Quantity> columnQuantity(Table table, int column) {
     using Q = calcfile::Quantity;
     if (table == Table::Nodes) {
         switch (column) {
@@ -235,8 +250,6 @@ std::optional<calcfile::Quantity> quantityOf(Table table, int column) {
     }
 }
 
-}  // namespace
-
 int columnNamed(Table table, std::string_view name) {
     if (table == Table::Nodes) {
         for (int c = 0; c < NodeCol::Count; ++c) {
@@ -255,9 +268,9 @@ int columnNamed(Table table, std::string_view name) {
 }
 
 CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
-                      const CellTable& pipes, std::size_t limit) {
+                      const CellTable& pipes, std::size_t limit, SettingScope scope) {
     CellReading reading;
-    readSettings(settings, reading);
+    readSettings(settings, scope, reading);
     Network& n = reading.network;
     n.nodes.reserve(nodes.size());
     reading.nodeRows.reserve(nodes.size());
@@ -279,11 +292,7 @@ CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
         n.pipes.push_back(readPipe(reader));
         reading.pipeRows.push_back(row);
     }
-    // A cell that is not a number would be read as its default: the network's own checks
-    // then speak of values the user never typed, so they wait until the cells read.
-    if (reading.cells.empty() && reading.settings.empty()) {
-        placeNetworkProblems(reading, limit);
-    }
+    placeNetworkProblems(reading, limit);
     if (reading.cells.size() > limit) {
         reading.cells.resize(limit);
     }
@@ -331,23 +340,157 @@ SettingTexts settingTexts(const Network& network) {
             .testFlow = plain(network.supply.flow)};
 }
 
+std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units) {
+    using Q = calcfile::Quantity;
+    const bool english = units == UnitSystem::English;
+    switch (quantity) {
+        case Q::Pressure:
+        case Q::Length:
+            return english ? "0.##" : "0.###";
+        case Q::Diameter:
+            return english ? "0.###" : "0.##";
+        case Q::Flow:
+        case Q::KFactor:
+            return english ? "0.##" : "0.#";
+        default:
+            return "0.###";
+    }
+}
+
 std::string convertedNumber(const std::string& text, calcfile::Quantity quantity,
                             UnitSystem from, UnitSystem to) {
     if (from == to) {
         return text;
     }
-    const std::optional<double> value = parseNumber(trimmed(text));
+    const std::optional<double> value = parseDisplayedNumber(trimmed(text));
     if (!value) {
         return text;
     }
-    return fieldText(
-        roundedToDigits(calcfile::convert(*value, quantity, from, to), kConvertedDigits));
+    return formatNumber(calcfile::convert(*value, quantity, from, to),
+                        conversionPattern(quantity, to));
 }
 
 std::string convertedCell(Table table, int column, const std::string& text, UnitSystem from,
                           UnitSystem to) {
-    const std::optional<calcfile::Quantity> quantity = quantityOf(table, column);
+    const std::optional<calcfile::Quantity> quantity = columnQuantity(table, column);
     return quantity ? convertedNumber(text, *quantity, from, to) : text;
+}
+
+std::string switchedText(const std::string& text, std::string& typed,
+                         std::optional<calcfile::Quantity> quantity, UnitSystem from,
+                         UnitSystem to) {
+    if (!quantity || from == to) {
+        typed.clear();
+        return text;
+    }
+    std::string shown = typed.empty() ? convertedNumber(text, *quantity, from, to) : typed;
+    typed = shown == text ? std::string() : text;
+    return shown;
+}
+
+namespace {
+
+// The column a heading cell names: a file name ("min_pressure") or a window caption with or
+// without its unit ("Min. Pressure (psi)"), in any case; -1 for none.
+int columnHeaded(Table table, std::string_view heading) {
+    std::string text = lowered(trimmed(heading));
+    if (const std::size_t unit = text.find(" ("); unit != std::string::npos && text.back() == ')') {
+        text.resize(unit);
+    }
+    const int named = columnNamed(table, text);
+    if (named >= 0) {
+        return named;
+    }
+    const auto& captions = table == Table::Nodes
+                               ? std::span<const std::string_view>(kNodeColumnCaptions)
+                               : std::span<const std::string_view>(kPipeColumnCaptions);
+    for (int c = 0; c < static_cast<int>(captions.size()); ++c) {
+        if (lowered(captions[c]) == text) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> splitCells(std::string_view line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        cells.emplace_back(trimmed(line.substr(start, tab - start)));
+        if (tab == std::string_view::npos) {
+            return cells;
+        }
+        start = tab + 1;
+    }
+}
+
+}  // namespace
+
+CellBlock readCellBlock(Table table, std::string_view text, int column) {
+    const int columns = table == Table::Nodes ? NodeCol::Count : PipeCol::Count;
+    CellBlock block;
+    // Lines ended by CR LF, LF or CR; a last line end ends the block.
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    if (lines.empty() || column < 0 || column >= columns) {
+        return block;
+    }
+    CellTable rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        rows.push_back(splitCells(line));
+    }
+    // A heading row: every cell names a column, at least two of them, none twice.
+    const CellRow& first = rows.front();
+    std::vector<int> named;
+    for (const std::string& cell : first) {
+        const int c = cell.empty() ? -1 : columnHeaded(table, cell);
+        if (c < 0 || std::find(named.begin(), named.end(), c) != named.end()) {
+            named.clear();
+            break;
+        }
+        named.push_back(c);
+    }
+    std::size_t widest = 0;
+    for (std::size_t r = named.size() >= 2 ? 1 : 0; r < rows.size(); ++r) {
+        widest = std::max(widest, rows[r].size());
+    }
+    if (named.size() >= 2) {
+        block.heading = true;
+        if (widest > named.size()) {
+            block.error = "A row of the block has " + std::to_string(widest) +
+                          " cells, more than the " + std::to_string(named.size()) +
+                          " columns its heading row names: nothing was pasted.";
+            return block;
+        }
+        block.columns = std::move(named);
+        block.rows.assign(std::make_move_iterator(rows.begin() + 1),
+                          std::make_move_iterator(rows.end()));
+        return block;
+    }
+    if (column + static_cast<int>(widest) > columns) {
+        const auto& captions = table == Table::Nodes
+                                   ? std::span<const std::string_view>(kNodeColumnCaptions)
+                                   : std::span<const std::string_view>(kPipeColumnCaptions);
+        block.error = "The block is " + std::to_string(widest) + " cells wide, but from the " +
+                      std::string(captions[column]) + " column on the table has only " +
+                      std::to_string(columns - column) + ": nothing was pasted.";
+        return block;
+    }
+    for (int c = 0; c < static_cast<int>(widest); ++c) {
+        block.columns.push_back(column + c);
+    }
+    block.rows = std::move(rows);
+    return block;
 }
 
 }  // namespace floquist::network

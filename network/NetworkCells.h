@@ -28,6 +28,13 @@ inline constexpr std::array<std::string_view, PipeCol::Count> kPipeColumnNames =
     "name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
     "check_valves"};
 
+// The columns' captions in the window and the report (the unit is added after them).
+inline constexpr std::array<std::string_view, NodeCol::Count> kNodeColumnCaptions = {
+    "Name", "Elevation", "X", "Y", "Kind", "K", "Min. Pressure", "Outflow"};
+inline constexpr std::array<std::string_view, PipeCol::Count> kPipeColumnCaptions = {
+    "Name", "From", "To", "Diameter", "Length", "C", "Tees", "Elbows", "45° Elbows",
+    "Check Valves"};
+
 enum class Table { Nodes, Pipes };
 
 // One row of a table: a text per column (a shorter row reads its missing cells as empty).
@@ -74,12 +81,19 @@ struct CellReading {
     bool ok() const { return cells.empty() && settings.empty(); }
 };
 
-// Reads the settings and the tables into a network and checks it. Rows whose every cell is
-// blank are left out; an empty cell takes the column's default (0, a junction, C 120, no
-// position) except a name, a pipe's ends, diameter and length, which are needed. At most
-// `limit` cell problems are listed, the first first.
+// Which settings a reading checks: those the solve mode uses (a Calc: a field the mode
+// disables never blocks it), or all of them (a Save, which writes them all).
+enum class SettingScope { Mode, All };
+
+// Reads the settings and the tables into a network and checks it, every problem in one pass:
+// the cells that cannot be read and the network's own checks, save where a check would speak
+// of a cell already refused. Rows whose every cell is blank are left out; an empty cell takes
+// the column's default (0, a junction, C 120, no position) except a name, a pipe's ends,
+// diameter and length, which are needed. Numbers may group thousands with commas ("1,000").
+// At most `limit` cell problems are listed, the first first.
 CellReading readCells(const SettingTexts& settings, const CellTable& nodes,
-                      const CellTable& pipes, std::size_t limit = 1000);
+                      const CellTable& pipes, std::size_t limit = 1000,
+                      SettingScope scope = SettingScope::All);
 
 // A network's tables and settings as the window shows them (numbers in their plain text).
 CellTable nodeCells(const Network& network);
@@ -87,13 +101,41 @@ CellTable pipeCells(const Network& network);
 SettingTexts settingTexts(const Network& network);
 
 // A cell's text converted between the unit systems, as the window's unit switch does: a
-// number in the column's quantity is converted and kept to seven significant digits; any other
-// text, and a column without a unit (names, positions, C, fittings), stays as it is.
+// number in the column's quantity is converted and shown at the column's display precision
+// in the new system (`conversionPattern`); any other text, and a column without a unit
+// (names, positions, C, fittings), stays as it is.
 std::string convertedCell(Table table, int column, const std::string& text, UnitSystem from,
                           UnitSystem to);
 // The same for a setting's number in `quantity`.
 std::string convertedNumber(const std::string& text, calcfile::Quantity quantity,
                             UnitSystem from, UnitSystem to);
+// The display precision of a converted quantity: psi, ft, gpm and gpm/psi^.5 to two
+// decimals, in to three; bar and m to three, mm to two, lpm and lpm/bar^.5 to one (trailing
+// zeros dropped).
+std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units);
+
+// A text switched between the unit systems with its typed text kept: `typed` is the text it
+// showed before the last switch, or empty when it was edited since (or not converted). With a
+// typed text the switch back restores it exactly (K 8 stays 8, not 8.000003); otherwise the
+// text is converted. On return `typed` holds the text shown before this switch when it was
+// converted, else nothing. A text without a quantity stays as it is.
+std::string switchedText(const std::string& text, std::string& typed,
+                         std::optional<calcfile::Quantity> quantity, UnitSystem from,
+                         UnitSystem to);
+// The quantity of a table's column, or none (names, positions, C, fittings).
+std::optional<calcfile::Quantity> columnQuantity(Table table, int column);
+
+// A block of cells copied from a spreadsheet (rows by line, cells by tab) to paste at a
+// table's column. A first row whose cells name columns (as the file or the window's captions
+// name them) is a heading: it is left out, and each block column goes to the column its
+// heading names. A block wider than the table from `column` on is refused with a message.
+struct CellBlock {
+    CellTable rows;            // the data rows
+    std::vector<int> columns;  // the table column of each block column
+    bool heading = false;      // a heading row was found and left out
+    std::string error;         // why nothing may be pasted; empty when the block fits
+};
+CellBlock readCellBlock(Table table, std::string_view text, int column);
 
 // The column of a table by its file name ("diameter"), or -1.
 int columnNamed(Table table, std::string_view name);

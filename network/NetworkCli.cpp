@@ -194,7 +194,8 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     std::vector<std::vector<std::string>> pipes = {
         {"name", "from", "to", std::string("diameter (") + u.diameter + ")",
          std::string("length (") + u.length + ")", "C",
-         std::string("fittings (") + u.length + ")", std::string("total (") + u.length + ")",
+         std::string("fittings (") + u.length + ")",
+         std::string("total length (") + u.length + ")",
          std::string("flow (") + u.flow + ")", std::string("velocity (") + u.velocity + ")",
          std::string("loss (") + u.pressure + ")"}};
     for (std::size_t k = 0; k < n.pipes.size(); ++k) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkWorksheet.h"
 
 namespace floquist::network {
 
@@ -141,6 +142,21 @@ void summary(ReportDocument& report, const NetworkReportInput& in) {
               {node.name, pressureText(pressure, u) + " " + p + " (minimum " +
                               pressureText(node.minPressure, u) + " " + p + ")"});
     }
+    // A sprinkler below its minimum makes the result no design: each is named, in bold.
+    report.setBold(true);
+    bool first = true;
+    for (int v : r.belowMinimum) {
+        if (v >= 0 && v < static_cast<int>(n.nodes.size()) && v < static_cast<int>(r.nodes.size())) {
+            field(report, first ? "BELOW ITS MINIMUM:" : "",
+                  {n.nodes[v].name, pressureText(r.nodes[v].pressure, u) + " " + p + " (minimum " +
+                                        pressureText(n.nodes[v].minPressure, u) + " " + p + ")"});
+            first = false;
+        }
+    }
+    for (const std::string& reason : r.unsoundReasons) {
+        field(report, "NOT A SOUND DESIGN:", {reason});
+    }
+    report.setBold(false);
     if (supply) {
         field(report, "Demand:",
               {flowText(r.demandFlow) + " " + q + " at " + pressureText(r.demandPressure, u) + " " +
@@ -172,20 +188,6 @@ std::vector<std::string> nodeRow(const Network& n, const NetworkResult* r, std::
     return items;
 }
 
-std::string fittingsText(const Pipe& pipe) {
-    std::string text;
-    const auto add = [&text](double count, const char* mark) {
-        if (count != 0) {
-            text += (text.empty() ? "" : " ") + fieldText(count) + mark;
-        }
-    };
-    add(pipe.tees, "T");
-    add(pipe.elbows, "E");
-    add(pipe.elbows45, "45");
-    add(pipe.checkValves, "CV");
-    return text;
-}
-
 std::vector<std::string> pipeRow(const Network& n, const NetworkResult* r, std::size_t i) {
     const Pipe& pipe = n.pipes[i];
     const UnitSystem u = n.units;
@@ -196,12 +198,15 @@ std::vector<std::string> pipeRow(const Network& n, const NetworkResult* r, std::
     if (r != nullptr && i < r->pipes.size()) {
         const PipeResult& pr = r->pipes[i];
         items.push_back(lengthText(pr.fittingLength));
+        items.push_back(lengthText(pr.totalLength));
         items.push_back(number(pipe.c, "0"));
         items.push_back(flowText(pr.flow));
         items.push_back(velocityText(pr.velocity));
         items.push_back(lossText(pr.loss, u));
     } else {
-        items.push_back(lengthText(fittingLength(pipe, u)));
+        const double fittings = fittingLength(pipe, u);
+        items.push_back(lengthText(fittings));
+        items.push_back(lengthText(pipe.length + fittings));
         items.push_back(number(pipe.c, "0"));
     }
     return items;
@@ -253,7 +258,7 @@ std::vector<std::string> pipeResultHeadings(UnitSystem units) {
     return {"Flow (" + unit(UnitQuantity::Flow, units) + ")",
             english(units) ? "Velocity (ft/s)" : "Velocity (m/s)",
             "Loss (" + unit(UnitQuantity::Pressure, units) + ")",
-            "Eq. Length (" + unit(UnitQuantity::Length, units) + ")"};
+            "Total length (" + unit(UnitQuantity::Length, units) + ")"};
 }
 
 std::string pressureText(double value, UnitSystem units) {
@@ -319,8 +324,9 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
                                       {"To", "", false},
                                       {"Dia.", unit(UnitQuantity::Diameter, u)},
                                       {"Length", len},
-                                      {"Fittings", "", false},
-                                      {"Eq. L.", len},
+                                      {"Fitting counts", "", false},
+                                      {"Fittings", len},
+                                      {"Total length", len},
                                       {"C", ""}};
     if (r != nullptr) {
         pipeHeads.push_back({"Flow", q});

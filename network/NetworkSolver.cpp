@@ -482,6 +482,7 @@ class Newton {
 struct Compiled {
     System system;
     std::string problem;  // set when the network cannot be solved as it stands
+    std::vector<int> problemNodes;  // the nodes the problem names
 };
 
 std::string listOfNames(const Network& n, const std::vector<int>& nodes) {
@@ -575,6 +576,7 @@ Compiled compile(const Network& n) {
         out.problem = (missing.size() == 1 ? "Node " : "Nodes ") + listOfNames(n, missing) +
                       (missing.size() == 1 ? " is" : " are") + " not connected to the source " +
                       n.nodes[s.source].name + ".";
+        out.problemNodes = missing;
     }
     return out;
 }
@@ -1127,7 +1129,9 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
     }
     const Compiled compiled = compile(n);
     if (!compiled.problem.empty()) {
-        return noSolution(std::move(out), compiled.problem);
+        NetworkResult refused = noSolution(std::move(out), compiled.problem);
+        refused.problemNodes = compiled.problemNodes;
+        return refused;
     }
     const System& s = compiled.system;
     const Tolerances tol = tolerances(n, options);

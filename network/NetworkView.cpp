@@ -235,8 +235,9 @@ void NetworkView::setPicture(network::NetworkPicture picture) {
     if (!sameExtent) {
         fitToView();
     }
-    selected_ = {};
-    setSelectedItem(keep);
+    // The same item stays selected, silently: a redraw after an edit never moves the table's
+    // current cell nor the view.
+    selected_ = findItem(keep);
     update();
 }
 
@@ -309,33 +310,30 @@ QString NetworkView::selectedItem() const {
     return QStringLiteral("pipe ") + qs(picture_.pipes[selected_.index].name);
 }
 
-void NetworkView::setSelectedItem(const QString& item) {
+NetworkView::Hit NetworkView::findItem(const QString& item) const {
     const QString text = item.trimmed();
     const bool node = text.startsWith(QLatin1String("node "));
     const bool pipe = text.startsWith(QLatin1String("pipe "));
-    if (!node && !pipe) {
-        select({}, true);
-        return;
-    }
     const std::string name = text.mid(5).trimmed().toStdString();
     if (node) {
         for (int v = 0; v < static_cast<int>(picture_.nodes.size()); ++v) {
             if (picture_.nodes[v].name == name) {
-                select({Table::Nodes, v}, true);
-                bringIntoSight(selected_);
-                return;
+                return {Table::Nodes, v};
             }
         }
-    } else {
+    } else if (pipe) {
         for (int k = 0; k < static_cast<int>(picture_.pipes.size()); ++k) {
             if (picture_.pipes[k].name == name) {
-                select({Table::Pipes, k}, true);
-                bringIntoSight(selected_);
-                return;
+                return {Table::Pipes, k};
             }
         }
     }
-    select({}, true);
+    return {};
+}
+
+void NetworkView::setSelectedItem(const QString& item) {
+    select(findItem(item), true);
+    bringIntoSight(selected_);
 }
 
 void NetworkView::bringIntoSight(Hit hit) {

@@ -122,6 +122,8 @@ class NetworkView : public QWidget {
     static QRectF legendBox(const QFontMetricsF& metrics, const QStringList& texts,
                             const QRectF& area);
     void select(Hit hit, bool announce);
+    // The picture item an item text ("node NAME", "pipe NAME") names, or none.
+    Hit findItem(const QString& item) const;
     void bringIntoSight(Hit hit);
 
     network::NetworkPicture picture_;

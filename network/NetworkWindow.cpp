@@ -16,15 +16,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "core/NumberFormat.h"
 #include "ui/Platform.h"
@@ -36,6 +41,8 @@
 #include "network/NetworkReport.h"
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
+#include "supplydemand/DemandWindow.h"
+#include "supplydemand/SupplyWindow.h"
 
 namespace floquist {
 
@@ -51,11 +58,15 @@ const QString kOpenFilter = QStringLiteral(
     "Network or EPANET Files|*.net *.inp|Network Files|*.net|EPANET Input Files|*.inp");
 const QString kSaveFilter = QStringLiteral("Network Files|*.net");
 // The window's size when the screen has room for it, pixels.
-const QSize kDesignSize(1180, 760);
+const QSize kDesignSize(1880, 980);
 // Blank rows a new or cleared window offers for typing.
 constexpr int kBlankRows = 20;
 // Cell problems listed in the message of a refused Calc; the rest are marked in the tables.
 constexpr int kListedProblems = 8;
+// Rows a table measures to size its columns to their contents.
+constexpr int kMeasuredRows = 200;
+// Changes of the tables that Undo takes back.
+constexpr int kUndoSteps = 500;
 
 QString qs(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -68,12 +79,61 @@ std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// Each column as wide as its heading and its contents, at least as wide as a number and at
+// most three numbers wide (a long name shows whole in its tip and its cell's editor).
+void fitColumns(QTableView* view, int numberWidth) {
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        const int fitted = view->horizontalHeader()->sectionSize(c);
+        view->horizontalHeader()->resizeSection(c, std::clamp(fitted + 8, numberWidth,
+                                                              3 * numberWidth));
+    }
+}
+
 network::CellTable blankTable(int columns) {
     return network::CellTable(kBlankRows, network::CellRow(columns));
 }
 
 QString unitText(UnitQuantity quantity, UnitSystem units) {
     return qs(unitName(quantity, units));
+}
+
+// The editor of an input cell ends as a spreadsheet's does: Enter keeps the text and moves
+// down the column, Tab moves across the row (and out of the table after its last cell).
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    using KeyHandler = std::function<bool(QWidget* editor, QKeyEvent* key)>;
+    CellDelegate(KeyHandler handler, QObject* parent)
+        : QStyledItemDelegate(parent), handler_(std::move(handler)) {}
+
+    // Keeps the editor's text in the table and closes it, as Enter or Tab does.
+    void finish(QWidget* editor) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress &&
+            handler_(editor, static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+  private:
+    KeyHandler handler_;
+};
+
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool isTab(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 }  // namespace
@@ -90,8 +150,12 @@ Network::Network(Program& program, QWidget* owner)
 // ---- Controls -----------------------------------------------------------------------------
 
 void Network::createControls() {
+    undo_ = new QUndoStack(this);
+    undo_->setUndoLimit(kUndoSteps);
     nodes_ = new NetworkTableModel(Table::Nodes, this);
     pipes_ = new NetworkTableModel(Table::Pipes, this);
+    nodes_->setUndoStack(undo_);
+    pipes_->setUndoStack(undo_);
     nodeResults_ = new NetworkResultModel(this);
     pipeResults_ = new NetworkResultModel(this);
     redraw_ = new QTimer(this);
@@ -110,9 +174,9 @@ void Network::createControls() {
     view_ = new NetworkView(split);
     view_->setObjectName(QStringLiteral("Drawing"));
     split->addWidget(view_);
-    split->setStretchFactor(0, 1);
+    split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 1);
-    split->setSizes({620, 540});
+    split->setSizes({1220, 640});
     layout->addWidget(split, 1);
 
     summary_ = new QLabel(this);
@@ -130,7 +194,47 @@ void Network::createControls() {
     connect(nodes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
     connect(pipes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
     connectSelection();
+    createShortcuts();
     resize(kDesignSize);
+}
+
+void Network::createShortcuts() {
+    const auto shortcut = [this](QKeySequence keys, auto command) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, command);
+    };
+    // Ctrl+Tab and Ctrl+PgDn show the next table, Ctrl+Shift+Tab and Ctrl+PgUp the one before.
+    const auto otherTable = [this] {
+        showTable(tabs_->currentIndex() == 0 ? Table::Pipes : Table::Nodes);
+    };
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        shortcut(keys, otherTable);
+    }
+}
+
+void Network::showTable(Table table) {
+    tabs_->setCurrentIndex(table == Table::Nodes ? 0 : 1);
+    QTableView* view = table == Table::Nodes ? nodesView_ : pipesView_;
+    if (!view->currentIndex().isValid()) {
+        view->setCurrentIndex(view->model()->index(0, 0));
+    }
+    view->setFocus();
+}
+
+void Network::undoCommand() {
+    if (undo_->canUndo()) {
+        undo_->undo();
+    }
+}
+
+void Network::redoCommand() {
+    if (undo_->canRedo()) {
+        undo_->redo();
+    }
 }
 
 void Network::setVisible(bool visible) {
@@ -181,7 +285,7 @@ QWidget* Network::createSettings() {
     const struct {
         const char* name;
         const char* caption;
-    } modes[] = {{"SolveDemand", "De&mand"}, {"SolvePressure", "Pr&essure"},
+    } modes[] = {{"SolveDemand", "De&mand"}, {"SolvePressure", "Press&ure"},
                  {"SolveSupply", "Suppl&y"}};
     for (const auto& m : modes) {
         auto* option = new QRadioButton(QString::fromUtf8(m.caption), modeBox);
@@ -208,19 +312,21 @@ QWidget* Network::createSettings() {
     grid->addWidget(loss, 1, 5, 1, 2);
     connect(loss, &QComboBox::currentIndexChanged, this, [this] { inputsEdited(); });
 
+    // In the order of `typedSettings_`.
     const struct {
         const char* label;
         const char* labelText;
         const char* field;
         int row;
         int column;
-    } numbers[] = {
+    } numbers[kNumberSettings] = {
         {"SourcePresLabel", "Source pressure (psi)", "SourcePres", 2, 0},
         {"StaticLabel", "Static (psi)", "Static", 2, 2},
         {"ResidualLabel", "Residual (psi)", "Residual", 2, 4},
         {"TestFlowLabel", "at Flow (gpm)", "TestFlow", 3, 4},
     };
-    for (const auto& n : numbers) {
+    for (int i = 0; i < kNumberSettings; ++i) {
+        const auto& n = numbers[i];
         auto* label = new QLabel(QString::fromUtf8(n.labelText), box);
         label->setObjectName(QString::fromUtf8(n.label));
         auto* field = new QLineEdit(QStringLiteral("0"), box);
@@ -229,12 +335,15 @@ QWidget* Network::createSettings() {
         field->setAlignment(Qt::AlignRight);
         grid->addWidget(label, n.row, n.column);
         grid->addWidget(field, n.row, n.column + 1);
-        connect(field, &QLineEdit::textEdited, this, [this] { inputsEdited(); });
+        connect(field, &QLineEdit::textEdited, this, [this, i] {
+            typedSettings_[i].clear();
+            inputsEdited();
+        });
     }
     connect(title, &QLineEdit::textEdited, this, [this] {
         changed_ = true;
     });
-    auto* fromSupply = new QPushButton(QStringLiteral("From S&upply Window"), box);
+    auto* fromSupply = new QPushButton(QStringLiteral("&From Supply Window"), box);
     fromSupply->setObjectName(QStringLiteral("FromSupply"));
     grid->addWidget(fromSupply, 3, 2, 1, 2);
     connect(fromSupply, &QPushButton::clicked, this, &Network::fromSupplyCommand);
@@ -254,17 +363,17 @@ QTableView* Network::createTableView(const QString& name, QAbstractItemModel* mo
     // Each column as wide as its heading, at least as wide as a number.
     const int numberWidth = view->fontMetrics().horizontalAdvance(QStringLiteral("000000.00"));
     view->horizontalHeader()->setDefaultSectionSize(numberWidth);
-    const auto fitHeadings = [view, numberWidth] {
-        const QFontMetrics metrics(view->horizontalHeader()->font());
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
-            view->horizontalHeader()->resizeSection(
-                c, std::max(numberWidth, metrics.horizontalAdvance(heading) + 18));
-        }
-    };
-    fitHeadings();
-    connect(model, &QAbstractItemModel::headerDataChanged, view, fitHeadings);
-    connect(model, &QAbstractItemModel::modelReset, view, fitHeadings);
+    // Contents are measured on the rows near the top only, so a long table sizes as fast.
+    view->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
+    const auto fit = [view, numberWidth] { fitColumns(view, numberWidth); };
+    fit();
+    connect(model, &QAbstractItemModel::headerDataChanged, view,
+            [fit](Qt::Orientation orientation) {
+                if (orientation == Qt::Horizontal) {
+                    fit();
+                }
+            });
+    connect(model, &QAbstractItemModel::modelReset, view, fit);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setTabKeyNavigation(true);
     if (editable) {
@@ -272,6 +381,10 @@ QTableView* Network::createTableView(const QString& name, QAbstractItemModel* mo
                               QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
         view->installEventFilter(this);
+        auto* delegate = new CellDelegate(
+            [this, view](QWidget* editor, QKeyEvent* key) { return editorKey(view, editor, key); },
+            view);
+        view->setItemDelegate(delegate);
     } else {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -286,13 +399,16 @@ QWidget* Network::createTables() {
     pipesView_ = createTableView(QStringLiteral("Pipes"), pipes_, true);
     nodeResultsView_ = createTableView(QStringLiteral("NodeResults"), nodeResults_, false);
     pipeResultsView_ = createTableView(QStringLiteral("PipeResults"), pipeResults_, false);
-    const auto page = [this](QTableView* input, QTableView* results) {
+    // The inputs take the room their columns need, the results the rest.
+    const auto page = [this](QTableView* input, QTableView* results, int inputWidth,
+                             int resultsWidth) {
         auto* split = new QSplitter(Qt::Horizontal, tabs_);
         split->setChildrenCollapsible(false);
         split->addWidget(input);
         split->addWidget(results);
-        split->setStretchFactor(0, 3);
-        split->setStretchFactor(1, 2);
+        split->setStretchFactor(0, inputWidth);
+        split->setStretchFactor(1, resultsWidth);
+        split->setSizes({inputWidth, resultsWidth});
         // The results scroll with the inputs, row for row.
         connect(input->verticalScrollBar(), &QScrollBar::valueChanged,
                 results->verticalScrollBar(), &QScrollBar::setValue);
@@ -300,8 +416,8 @@ QWidget* Network::createTables() {
                 input->verticalScrollBar(), &QScrollBar::setValue);
         return split;
     };
-    tabs_->addTab(page(nodesView_, nodeResultsView_), QStringLiteral("Nodes"));
-    tabs_->addTab(page(pipesView_, pipeResultsView_), QStringLiteral("Pipes"));
+    tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
+    tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
@@ -312,7 +428,7 @@ QWidget* Network::createTables() {
         const char* caption;
         void (Network::*command)();
     } buttons[] = {{"AddRow", "&Add Row", &Network::addRowCommand},
-                   {"InsertRow", "I&nsert Row", &Network::insertRowCommand},
+                   {"InsertRow", "Insert Ro&w", &Network::insertRowCommand},
                    {"DeleteRows", "&Delete Rows", &Network::deleteRowsCommand}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), holder);
@@ -327,6 +443,25 @@ QWidget* Network::createTables() {
     connect(pasteCells, &QPushButton::clicked, this,
             [this] { pasteCellsCommand(program().platform().clipboardText()); });
     rowButtons->addWidget(pasteCells);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (Network::*command)();
+    } history[] = {{"Undo", "Undo", "Undo the last change of the tables (Ctrl+Z)",
+                    &Network::undoCommand},
+                   {"Redo", "Redo", "Redo the change undone last (Ctrl+Y)", &Network::redoCommand}};
+    for (const auto& h : history) {
+        auto* button = new QPushButton(QString::fromUtf8(h.caption), holder);
+        button->setObjectName(QString::fromUtf8(h.name));
+        button->setToolTip(QString::fromUtf8(h.tip));
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, h.command);
+        connect(undo_, h.command == &Network::undoCommand ? &QUndoStack::canUndoChanged
+                                                          : &QUndoStack::canRedoChanged,
+                button, &QPushButton::setEnabled);
+        rowButtons->addWidget(button);
+    }
     rowButtons->addStretch();
     column->addLayout(rowButtons);
     column->addWidget(tabs_, 1);
@@ -378,10 +513,14 @@ void Network::connectSelection() {
         syncing_ = true;
         QTableView* view = table == Table::Nodes ? nodesView_ : pipesView_;
         tabs_->setCurrentIndex(table == Table::Nodes ? 0 : 1);
-        const QModelIndex at = view->model()->index(row, 0);
-        view->selectionModel()->setCurrentIndex(
-            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view->scrollTo(at);
+        // The current cell keeps its column: a pick in the drawing changes the row only.
+        const QModelIndex current = view->currentIndex();
+        if (!current.isValid() || current.row() != row) {
+            const QModelIndex at =
+                view->model()->index(row, current.isValid() ? current.column() : 0);
+            view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+            view->scrollTo(at);
+        }
         syncing_ = false;
     });
 }
@@ -453,11 +592,13 @@ void Network::updateSolveFields() {
     }
 }
 
-network::CellReading Network::reading() const {
-    return network::readCells(settings(), nodes_->cells(), pipes_->cells());
+network::CellReading Network::reading(network::SettingScope scope) const {
+    return network::readCells(settings(), nodes_->cells(), pipes_->cells(), 1000, scope);
 }
 
 void Network::setNetwork(const network::Network& network) {
+    undo_->clear();
+    typedSettings_ = {};
     settingUp_ = true;
     setSettings(network::settingTexts(network));
     nodes_->setCells(network::nodeCells(network));
@@ -467,23 +608,14 @@ void Network::setNetwork(const network::Network& network) {
     problems_->clear();
     refreshDrawing();
     view_->fitToView();
-    fitNameColumns();
+    fitTableColumns();
 }
 
-void Network::fitNameColumns() {
-    const auto fit = [](QTableView* view, std::initializer_list<int> columns) {
-        // Wide enough for the names (as Qt samples them), but never a whole view wide.
-        const int widest = 3 * view->horizontalHeader()->defaultSectionSize();
-        for (int c : columns) {
-            const int shown = view->horizontalHeader()->sectionSize(c);
-            view->resizeColumnToContents(c);
-            const int fitted = view->horizontalHeader()->sectionSize(c);
-            view->horizontalHeader()->resizeSection(
-                c, std::clamp(fitted, shown, std::max(shown, widest)));
-        }
-    };
-    fit(nodesView_, {NodeCol::Name, NodeCol::Kind});
-    fit(pipesView_, {PipeCol::Name, PipeCol::From, PipeCol::To});
+void Network::fitTableColumns() {
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000.00"));
+    for (QTableView* view : {nodesView_, pipesView_, nodeResultsView_, pipeResultsView_}) {
+        fitColumns(view, numberWidth);
+    }
 }
 
 const network::NetworkResult* Network::currentResult() const {
@@ -559,6 +691,17 @@ void Network::showResults() {
         pipeValues[solvedPipeRows_[k]] = {p.flow, p.velocity, p.loss, p.totalLength};
     }
     pipeResults_->setValues(std::move(pipeValues));
+    std::unordered_map<int, QString> failed;
+    for (int v : result.belowMinimum) {
+        if (v >= 0 && v < static_cast<int>(solvedNodeRows_.size()) &&
+            v < static_cast<int>(solved_.nodes.size())) {
+            failed[solvedNodeRows_[v]] =
+                QStringLiteral("Below its minimum of %1 %2")
+                    .arg(qs(network::pressureText(solved_.nodes[v].minPressure, u)),
+                         unitText(UnitQuantity::Pressure, u));
+        }
+    }
+    nodeResults_->setFailedRows(std::move(failed));
     showResultsInDrawing();
 }
 
@@ -622,6 +765,10 @@ void Network::calcCommand() {
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));
+        if (redraw_->isActive()) {
+            refreshDrawing();  // the drawing shows the nodes the message names
+        }
+        markProblemNodes(read, result);
         showError(QStringLiteral("The network could not be solved:\n\n") + qs(result.message),
                   kErrorTitle);
         return;
@@ -662,7 +809,36 @@ void Network::calcCommand() {
                 .arg(r.newtonSteps)
                 .arg(qs(network::residualText(r.flowResidual)), q,
                      qs(network::residualText(r.energyResidual)), p);
+    for (const std::string& note : r.notes) {
+        text += QStringLiteral(" ") + qs(note);
+    }
     summary_->setText(text);
+    QStringList unsound;
+    for (const std::string& reason : r.unsoundReasons) {
+        unsound << qs(reason);
+    }
+    problems_->setText(unsound.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Not a sound design: ") + unsound.join(QLatin1Char(' ')));
+}
+
+void Network::markProblemNodes(const network::CellReading& read,
+                               const network::NetworkResult& result) {
+    std::vector<network::CellProblem> marks;
+    for (int node : result.problemNodes) {
+        if (node >= 0 && node < static_cast<int>(read.nodeRows.size())) {
+            marks.push_back({Table::Nodes, read.nodeRows[node], NodeCol::Name, result.message});
+        }
+    }
+    nodes_->setProblems(marks);
+    if (!marks.empty()) {
+        // The first named node is selected in the table, and so in the drawing.
+        showTable(Table::Nodes);
+        const QModelIndex at = nodes_->index(marks.front().row, NodeCol::Name);
+        nodesView_->setCurrentIndex(at);
+        nodesView_->scrollTo(at);
+        view_->selectRow(Table::Nodes, marks.front().row);
+    }
 }
 
 void Network::showProblems(const network::CellReading& read, const QString& outcome) {
@@ -681,11 +857,31 @@ void Network::showProblems(const network::CellReading& read, const QString& outc
                      .arg(c.row + 1)
                      .arg(qs(c.message));
     }
-    const int total = static_cast<int>(read.settings.size() + read.cells.size());
-    QString text = QStringLiteral("%1: %2 %3 to be mended (marked in the tables).")
-                       .arg(outcome)
-                       .arg(total)
-                       .arg(total == 1 ? QStringLiteral("entry needs") : QStringLiteral("entries need"));
+    // A setting's problem is a field's; the rest (no nodes, no source) the whole network's.
+    const int fields = static_cast<int>(std::count_if(
+        read.settings.begin(), read.settings.end(), [](const network::SettingProblem& p) {
+            return p.setting == network::kSourcePressureSetting ||
+                   p.setting == network::kSupplySetting || p.setting == network::kTitleSetting;
+        }));
+    const int wholeNetwork = static_cast<int>(read.settings.size()) - fields;
+    const int cells = static_cast<int>(read.cells.size());
+    const int total = fields + cells + wholeNetwork;
+    const auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+    };
+    QStringList parts;
+    if (fields > 0) {
+        parts << count(fields, "field", "fields");
+    }
+    if (cells > 0) {
+        parts << count(cells, "cell", "cells") + QStringLiteral(" (marked in the tables)");
+    }
+    if (wholeNetwork > 0) {
+        parts << count(wholeNetwork, "problem of the whole network", "problems of the whole network");
+    }
+    QString text = QStringLiteral("%1: %2 %3 mending.")
+                       .arg(outcome, parts.join(QStringLiteral(" and ")),
+                            total == 1 ? QStringLiteral("needs") : QStringLiteral("need"));
     problems_->setText(text + QStringLiteral(" ") + lines.value(0));
     if (total > static_cast<int>(lines.size())) {
         lines << QStringLiteral("… and %1 more.").arg(total - lines.size());
@@ -712,26 +908,20 @@ void Network::switchUnits(UnitSystem units) {
     network::SettingTexts s = settings();
     using Q = calcfile::Quantity;
     s.units = units;
-    s.sourcePressure = network::convertedNumber(s.sourcePressure, Q::Pressure, from, units);
-    s.staticPressure = network::convertedNumber(s.staticPressure, Q::Pressure, from, units);
-    s.residualPressure = network::convertedNumber(s.residualPressure, Q::Pressure, from, units);
-    s.testFlow = network::convertedNumber(s.testFlow, Q::Flow, from, units);
-    const auto convertTable = [from, units](const NetworkTableModel& model) {
-        network::CellTable cells = model.cells();
-        for (network::CellRow& row : cells) {
-            for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-                row[c] = network::convertedCell(model.table(), c, row[c], from, units);
-            }
-        }
-        return cells;
-    };
-    network::CellTable nodeTexts = convertTable(*nodes_);
-    network::CellTable pipeTexts = convertTable(*pipes_);
+    const std::array<std::string*, kNumberSettings> texts = {
+        &s.sourcePressure, &s.staticPressure, &s.residualPressure, &s.testFlow};
+    const std::array<Q, kNumberSettings> quantities = {Q::Pressure, Q::Pressure, Q::Pressure,
+                                                       Q::Flow};
+    for (int i = 0; i < kNumberSettings; ++i) {
+        *texts[i] = network::switchedText(*texts[i], typedSettings_[i], quantities[i], from, units);
+    }
     settingUp_ = true;
     setSettings(s);
-    nodes_->setCells(std::move(nodeTexts));
-    pipes_->setCells(std::move(pipeTexts));
+    nodes_->switchUnits(from, units);
+    pipes_->switchUnits(from, units);
     settingUp_ = false;
+    // The changes kept for Undo hold texts in the other units.
+    undo_->clear();
     clearResults();
     problems_->clear();
     changed_ = true;
@@ -820,7 +1010,7 @@ QString Network::openFile(const QString& path) {
 }
 
 bool Network::saveTo(const QString& path) {
-    const network::CellReading read = reading();
+    const network::CellReading read = reading(network::SettingScope::All);
     nodes_->setProblems(read.cells);
     pipes_->setProblems(read.cells);
     if (!read.ok()) {
@@ -904,16 +1094,30 @@ void Network::printCommand() {
     ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input), pictures);
 }
 
+// The demand point goes to the Demand window: the flow and pressure the sprinklers need at
+// the source (in supply mode too, never the operating point on the supply), converted into
+// the Demand window's units. An edited network is calculated first; a result that is not a
+// sound design is refused.
 void Network::pasteCommand() {
-    const network::NetworkResult* result = currentResult();
-    if (!result) {
-        showError(result_ ? QStringLiteral("The results are out of date: Calc the network again "
-                                           "before pasting its demand.")
-                          : QStringLiteral("Calc the network before pasting its demand."),
+    if (!currentResult()) {
+        calcCommand();
+        if (!currentResult()) {
+            return;
+        }
+    }
+    const network::NetworkResult& result = *currentResult();
+    if (!result.sound()) {
+        QStringList reasons;
+        for (const std::string& reason : result.unsoundReasons) {
+            reasons << qs(reason);
+        }
+        showError(QStringLiteral("The result is not a design the supply can be checked "
+                                 "against, so nothing was pasted:\n\n") +
+                      reasons.join(QLatin1Char('\n')),
                   kErrorTitle);
         return;
     }
-    ToolWindow* demand = program().window(WindowId::Demand);
+    auto* demand = program().windowAs<Demand>(WindowId::Demand);
     if (!demand) {
         return;
     }
@@ -926,40 +1130,27 @@ void Network::pasteCommand() {
         }
     }
     const double demandElevation =
-        result->mostDemanding >= 0 && result->mostDemanding < static_cast<int>(solved_.nodes.size())
-            ? solved_.nodes[result->mostDemanding].elevation
+        result.mostDemanding >= 0 && result.mostDemanding < static_cast<int>(solved_.nodes.size())
+            ? solved_.nodes[result.mostDemanding].elevation
             : sourceElevation;
-    const double elevation = std::max(0.0, demandElevation - sourceElevation);
-    const UnitSystem u = solved_.units;
+    const bool supply = result.mode == network::SolveMode::Supply;
+    const data::DemandPoint point{
+        .units = solved_.units,
+        .flow = supply ? result.demandFlow : result.sourceFlow,
+        .pressure = supply ? result.demandPressure : result.sourcePressure,
+        .elevation = std::max(0.0, demandElevation - sourceElevation)};
     // The calculator that opened this window (the tree or the grid) stays hidden.
     hide();
-    demand->showAndFocus();
-    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
-        average->setChecked(false);
-        average->hide();
-    }
-    const auto set = [demand](const char* name, const std::string& text) {
-        if (auto* target = demand->findChild<QLineEdit*>(QString::fromUtf8(name))) {
-            target->setText(qs(text));
-        }
-    };
-    set("Den", "0");
-    set("Area", "0");
-    set("Flow", formatNumber(result->sourceFlow, "0.0"));
-    set("Pres", formatNumber(result->sourcePressure, u == UnitSystem::English ? "0.00" : "0.000"));
-    set("Elev", fieldText(elevation));
+    demand->receive(point);
     opener_ = Opener::Demand;
 }
 
 void Network::fromSupplyCommand() {
-    ToolWindow* supply = program().window(WindowId::Supply);
+    auto* supply = program().windowAs<Supply>(WindowId::Supply);
     if (!supply) {
         return;
     }
-    const UnitSystem supplyUnits =
-        supply->captionOf(QStringLiteral("Label2")).contains(QStringLiteral("gpm"))
-            ? UnitSystem::English
-            : UnitSystem::International;
+    const UnitSystem supplyUnits = supply->units();
     using Q = calcfile::Quantity;
     const auto take = [&](const char* from, const char* to, Q quantity) {
         const std::string text = supply->captionOf(QString::fromUtf8(from)).toStdString();
@@ -969,10 +1160,13 @@ void Network::fromSupplyCommand() {
     take("psi(0)", "Static", Q::Pressure);
     take("psi(1)", "Residual", Q::Pressure);
     take("gpm(1)", "TestFlow", Q::Flow);
+    typedSettings_ = {};
     inputsEdited();
 }
 
 void Network::resetDesignState() {
+    undo_->clear();
+    typedSettings_ = {};
     settingUp_ = true;
     network::SettingTexts s;
     s.units = units_;
@@ -1062,7 +1256,8 @@ void Network::deleteRowsCommand() {
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // From the bottom up, a run of neighbouring rows at a time.
+    // From the bottom up, a run of neighbouring rows at a time, undone as one.
+    undo_->beginMacro(QStringLiteral("Delete Rows"));
     for (auto it = rows.rbegin(); it != rows.rend();) {
         int last = *it;
         int first = last;
@@ -1073,15 +1268,21 @@ void Network::deleteRowsCommand() {
         }
         model->removeRows(first, last - first + 1);
     }
+    undo_->endMacro();
 }
 
 void Network::pasteCellsCommand(const QString& block) {
     QTableView* view = currentTable();
     NetworkTableModel* model = modelOf(view);
     const QModelIndex at = view->currentIndex();
-    const int covered =
-        model->pasteBlock(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0, block);
-    if (covered == 0 && !block.trimmed().isEmpty()) {
+    const network::CellBlock cells =
+        network::readCellBlock(model->table(), block.toStdString(), at.isValid() ? at.column() : 0);
+    if (!cells.error.empty()) {
+        showError(qs(cells.error), kErrorTitle);
+        return;
+    }
+    const int covered = model->pasteBlock(at.isValid() ? at.row() : 0, cells);
+    if (covered == 0 && !cells.heading && !block.trimmed().isEmpty()) {
         showError(QStringLiteral("The clipboard holds no cells to paste here."), kErrorTitle);
     }
 }
@@ -1090,10 +1291,28 @@ void Network::pasteCellsCommand(const QString& block) {
 // row), Delete empties the selected cells, Ctrl+V pastes a block, Ctrl+C copies one.
 bool Network::eventFilter(QObject* watched, QEvent* event) {
     auto* view = qobject_cast<QTableView*>(watched);
-    if (event->type() != QEvent::KeyPress || (view != nodesView_ && view != pipesView_)) {
+    const bool keyEvent =
+        event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!keyEvent || (view != nodesView_ && view != pipesView_)) {
         return ToolWindow::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) in a table are the tables' Undo and Redo, before any
+    // shortcut of the program's.
+    const bool undo = key->matches(QKeySequence::Undo);
+    const bool redo = key->matches(QKeySequence::Redo) ||
+                      key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (undo || redo) {
+            event->accept();
+            return true;
+        }
+        return ToolWindow::eventFilter(watched, event);
+    }
+    if (undo || redo) {
+        undo ? undoCommand() : redoCommand();
+        return true;
+    }
     NetworkTableModel* model = modelOf(view);
     const QModelIndex at = view->currentIndex();
     if (key->matches(QKeySequence::Paste)) {
@@ -1118,20 +1337,61 @@ bool Network::eventFilter(QObject* watched, QEvent* event) {
     if (!at.isValid()) {
         return false;
     }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if ((isEnter(key) || isTab(key)) && moveAfterKey(view, key)) {
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+        model->clearCells(view->selectionModel()->selectedIndexes());
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+bool Network::editorKey(QTableView* view, QWidget* editor, QKeyEvent* key) {
+    if (!isEnter(key) && !isTab(key)) {
+        return false;
+    }
+    static_cast<CellDelegate*>(view->itemDelegate())->finish(editor);
+    moveAfterKey(view, key);
+    return true;
+}
+
+// Enter moves down the column (adding a row below the last), Tab to the next cell of the row
+// and then the next row's first, Shift+Tab back; Tab leaves the table after its last cell.
+bool Network::moveAfterKey(QTableView* view, const QKeyEvent* key) {
+    NetworkTableModel* model = modelOf(view);
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid()) {
+        return false;
+    }
+    if (isEnter(key)) {
         if (at.row() + 1 >= model->rowCount()) {
             model->insertRows(model->rowCount(), 1);
         }
         view->setCurrentIndex(model->index(at.row() + 1, at.column()));
         return true;
     }
-    if (key->key() == Qt::Key_Delete) {
-        for (const QModelIndex& i : view->selectionModel()->selectedIndexes()) {
-            model->setCell(i.row(), i.column(), QString());
-        }
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    const int lastColumn = model->columnCount() - 1;
+    if (!back && at.row() == model->rowCount() - 1 && at.column() == lastColumn) {
+        focusNextChild();
         return true;
     }
-    return ToolWindow::eventFilter(watched, event);
+    if (back && at.row() == 0 && at.column() == 0) {
+        focusPreviousChild();
+        return true;
+    }
+    int row = at.row();
+    int column = at.column() + (back ? -1 : 1);
+    if (column > lastColumn) {
+        column = 0;
+        ++row;
+    } else if (column < 0) {
+        column = lastColumn;
+        --row;
+    }
+    view->setCurrentIndex(model->index(row, column));
+    return true;
 }
 
 }  // namespace floquist

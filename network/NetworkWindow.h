@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
+#include <string>
 
 #include "ui/ToolWindow.h"
 #include "network/Network.h"
@@ -15,6 +17,8 @@ class QRadioButton;
 class QTableView;
 class QTabWidget;
 class QTimer;
+class QUndoStack;
+class QKeyEvent;
 
 namespace floquist {
 
@@ -55,6 +59,10 @@ class Network : public ToolWindow {
     void exitButtonCommand();
     void exitCommand() override;
     void fromSupplyCommand();
+    // Undo and Redo of the tables' changes (edits, pastes, rows added and deleted).
+    void undoCommand();
+    void redoCommand();
+    QUndoStack& undoStack() const { return *undo_; }
 
     // The network is work of its own: the program's Exit, Clear and unit switch ask first.
     QString workName() const override { return QStringLiteral("the network"); }
@@ -72,7 +80,9 @@ class Network : public ToolWindow {
 
     // The settings and tables as they stand, and as a network (with the cells' problems).
     network::SettingTexts settings() const;
-    network::CellReading reading() const;
+    // Calc and Print read the settings of the solve mode, Save all of them.
+    network::CellReading reading(
+        network::SettingScope scope = network::SettingScope::Mode) const;
     // Replaces everything the window holds by a network (nothing is asked).
     void setNetwork(const network::Network& network);
 
@@ -98,6 +108,12 @@ class Network : public ToolWindow {
     QWidget* createButtons();
     QTableView* createTableView(const QString& name, QAbstractItemModel* model, bool editable);
     void connectSelection();
+    void createShortcuts();
+    // Shows a table and gives it the focus.
+    void showTable(network::Table table);
+    // Enter and Tab in a table, while a cell is edited or not.
+    bool editorKey(QTableView* view, QWidget* editor, QKeyEvent* key);
+    bool moveAfterKey(QTableView* view, const QKeyEvent* key);
 
     void inputsEdited();
     void refreshDrawing();
@@ -107,9 +123,11 @@ class Network : public ToolWindow {
     void markOutOfDate();
     // Marks and lists the problems of a reading; `outcome` says what did not happen.
     void showProblems(const network::CellReading& read, const QString& outcome);
+    // Marks and selects the nodes a no-solution names (those not connected to the source).
+    void markProblemNodes(const network::CellReading& read, const network::NetworkResult& result);
     void updateSolveFields();
-    // Widens the name, kind and end columns to the names a network brought.
-    void fitNameColumns();
+    // Sizes every column of the tables to its heading and contents.
+    void fitTableColumns();
     void setSettings(const network::SettingTexts& texts);
     void resetDesignState();
     void showOpener();
@@ -136,6 +154,12 @@ class Network : public ToolWindow {
     QLabel* summary_ = nullptr;
     QLabel* problems_ = nullptr;
     QTimer* redraw_ = nullptr;
+    QUndoStack* undo_ = nullptr;
+
+    // The number settings (source pressure, static, residual, test flow): each one's text
+    // before the last unit switch, while not edited since (a switch back restores it).
+    static constexpr int kNumberSettings = 4;
+    std::array<std::string, kNumberSettings> typedSettings_;
 
     UnitSystem units_ = UnitSystem::English;
     Opener opener_ = Opener::Menu;

@@ -73,6 +73,17 @@ std::optional<DemandRefusal> checkCeilingDemand(const DemandValues& v, UnitSyste
 
 }  // namespace
 
+ReceivedDemandTexts receivedDemandTexts(const DemandPoint& point, UnitSystem windowUnits) {
+    using Q = calcfile::Quantity;
+    const auto converted = [&](double value, Q quantity) {
+        return calcfile::convert(value, quantity, point.units, windowUnits);
+    };
+    return {.Flow = formatNumber(converted(point.flow, Q::Flow), "0.0"),
+            .Pres = formatNumber(converted(point.pressure, Q::Pressure),
+                                 windowUnits == UnitSystem::English ? "0.00" : "0.000"),
+            .Elev = formatNumber(converted(point.elevation, Q::Length), "0.00")};
+}
+
 UnitSystem demandUnits(std::string_view denlabelCaption) {
     return denlabelCaption == kDemandEnglishDensityCaption ? UnitSystem::English
                                                            : UnitSystem::International;

@@ -136,6 +136,29 @@ struct DemandTexts {
 };
 
 DemandValues demandValues(const DemandTexts& texts);
+
+// A demand handed to the window by a calculator in its own unit system: the flow and
+// pressure at the base of the riser and the height of the demand above the supply.
+struct DemandPoint {
+    UnitSystem units = UnitSystem::English;
+    double flow = 0;       // gpm | lpm
+    double pressure = 0;   // psi | bar
+    double elevation = 0;  // ft | m
+};
+
+// A tree or grid calculator's design demand as its fields show it (a calculator opened from
+// the Demand window works in its units).
+struct DesignDemandTexts {
+    std::string Den, Area, Flow, Pres, Elev;
+};
+
+// The texts the window shows for a received demand: converted into the window's unit system
+// and rounded to its display of a received demand (flow "0.0", pressure "0.00" psi or
+// "0.000" bar, elevation "0.00").
+struct ReceivedDemandTexts {
+    std::string Flow, Pres, Elev;
+};
+ReceivedDemandTexts receivedDemandTexts(const DemandPoint& point, UnitSystem windowUnits);
 // What the demand plot reads.
 graph::DemandPlotInput demandPlotInput(const DemandTexts& texts);
 

@@ -196,6 +196,47 @@ data::DemandTexts Demand::texts() const {
             .NA = isChecked("NA")};
 }
 
+void Demand::receive(const data::DemandPoint& point) {
+    const data::ReceivedDemandTexts texts = data::receivedDemandTexts(point, units());
+    showAndFocus();
+    auto* average = findChild<QCheckBox*>(QStringLiteral("Avg"));
+    average->setChecked(false);
+    average->hide();
+    field("Den")->setText(QStringLiteral("0"));
+    field("Area")->setText(QStringLiteral("0"));
+    field("Flow")->setText(qs(texts.Flow));
+    field("Pres")->setText(qs(texts.Pres));
+    field("Elev")->setText(qs(texts.Elev));
+}
+
+void Demand::receive(const data::DesignDemandTexts& design) {
+    showAndFocus();
+    auto* average = findChild<QCheckBox*>(QStringLiteral("Avg"));
+    average->setChecked(false);
+    average->show();
+    field("Den")->setText(qs(design.Den));
+    field("Area")->setText(qs(design.Area));
+    field("Flow")->setText(qs(design.Flow));
+    field("Pres")->setText(qs(design.Pres));
+    field("Elev")->setText(qs(design.Elev));
+}
+
+void Demand::receiveWorksheet(const QString& flow, const QString& pressure,
+                              const QString& elevation) {
+    const bool iras = isChecked("Bal");
+    field(iras ? "Gpm" : "Flow")->setText(flow);
+    field(iras ? "Psi" : "Pres")->setText(pressure);
+    field(iras ? "Elev2" : "Elev")->setText(elevation);
+    showAndFocus();
+}
+
+void Demand::calculatorClosed() {
+    for (const data::CalculatorOpening& opening : data::kCalculatorOpenings) {
+        control(qs(opening.button))->setEnabled(true);
+    }
+    showAndFocus();
+}
+
 graph::DemandPlotInput Demand::plotInput() const {
     return data::demandPlotInput(texts());
 }

@@ -34,14 +34,27 @@ class Demand : public ToolWindow {
     // "&Tree", "&Grid", "&Head": hides this window and shows the calculator.
     void openCalculator(const data::CalculatorOpening& opening);
 
+    // A demand from a calculator: density and area cleared, flow, pressure and elevation
+    // converted into this window's units, "&Average Density" unchecked and hidden; the window
+    // is shown.
+    void receive(const data::DemandPoint& point);
+    // A tree or grid calculator's demand: its five fields as they show, "&Average Density"
+    // unchecked and shown for its choice; the window is shown.
+    void receive(const data::DesignDemandTexts& design);
+    // The worksheet's line: flow, pressure and elevation into the ceiling demand, or with
+    // "&Balance IRAS" checked into the in-rack demand; the window is shown.
+    void receiveWorksheet(const QString& flow, const QString& pressure, const QString& elevation);
+    // A calculator opened from here closed: its buttons are enabled and the window shown.
+    void calculatorClosed();
+
     data::DemandTexts texts() const;
+    // The unit system of the window's own checks (`Denlabel`).
+    UnitSystem units() const;
     graph::DemandPlotInput plotInput() const;
 
   private:
     void createControls();
     void connectCommands();
-    // The unit system of the window's own checks (`Denlabel`).
-    UnitSystem units() const;
     EntryField* field(std::string_view name) const;
     bool isChecked(const char* name) const;
     void checkField(EntryField* field, const data::DemandFieldRule& rule);

@@ -23,6 +23,7 @@
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
 #include "network/NetworkWindow.h"
+#include "supplydemand/DemandWindow.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
@@ -558,20 +559,13 @@ void TreeCalc::pasteCommand() {
         }
     }
     hide();
-    ToolWindow* demand = program().window(WindowId::Demand);
-    if (!demand) {
-        return;
-    }
-    demand->showAndFocus();
-    if (auto* average = demand->findChild<QCheckBox*>(QStringLiteral("Avg"))) {
-        average->setChecked(false);
-        average->show();
-    }
-    for (const TreeField field :
-         {TreeField::Den, TreeField::Area, TreeField::Flow, TreeField::Pres, TreeField::Elev}) {
-        if (auto* target = demand->findChild<QLineEdit*>(nameOf(field))) {
-            target->setText(lineEdit(field)->text());
-        }
+    if (auto* demand = program().windowAs<Demand>(WindowId::Demand)) {
+        const auto text = [this](TreeField field) { return lineEdit(field)->text().toStdString(); };
+        demand->receive(data::DesignDemandTexts{.Den = text(TreeField::Den),
+                                                .Area = text(TreeField::Area),
+                                                .Flow = text(TreeField::Flow),
+                                                .Pres = text(TreeField::Pres),
+                                                .Elev = text(TreeField::Elev)});
     }
 }
 
@@ -651,17 +645,13 @@ void TreeCalc::resetDesignState() {
 
 void TreeCalc::exitCommand() {
     hide();
-    ToolWindow* demand = program().window(WindowId::Demand);
+    auto* demand = program().windowAs<Demand>(WindowId::Demand);
     if (demand) {
         demand->showAndFocus();
     }
     resetDesignState();
     if (demand) {
-        for (const char* button : {"Grid", "cmdHead"}) {
-            if (QWidget* b = demand->control(QString::fromUtf8(button))) {
-                b->setEnabled(true);
-            }
-        }
+        demand->calculatorClosed();
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "network/NetworkCells.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
@@ -117,8 +119,49 @@ INSTANTIATE_TEST_SUITE_P(
         BadCell{"c_factor_above_200", Table::Pipes, 0, PipeCol::C, "250", 0, PipeCol::C,
                 "C factor"},
         BadCell{"sprinkler_without_k", Table::Nodes, 3, NodeCol::K, "", 3, NodeCol::K,
-                "K factor"}),
+                "K factor"},
+        BadCell{"half_a_tee", Table::Pipes, 0, PipeCol::Tees, "2.5", 0, PipeCol::Tees,
+                "whole number"},
+        BadCell{"misplaced_thousands_comma", Table::Pipes, 0, PipeCol::Length, "1,15", 0,
+                PipeCol::Length, "is not a number"}),
     [](const ::testing::TestParamInfo<BadCell>& param) { return std::string(param.param.name); });
+
+// Everything is found in one reading: cells that cannot be read, and the network's own checks
+// of the other cells, but no check of a value the user never typed.
+TEST(NetworkCells, EveryProblemIsFoundInOneReading) {
+    CellTable nodes = exampleNodes();
+    CellTable pipes = examplePipes();
+    nodes[1][NodeCol::Elevation] = "high";
+    nodes[3][NodeCol::K] = "";
+    pipes[1][PipeCol::Diameter] = "wide";
+    pipes[2][PipeCol::To] = "H9";
+    pipes[0][PipeCol::Length] = "1,150";  // thousands grouped, as the program prints them
+    const CellReading read = readCells({}, nodes, pipes);
+    std::set<std::pair<int, int>> marked;
+    for (const CellProblem& p : read.cells) {
+        marked.insert({p.table == Table::Nodes ? p.row : 100 + p.row, p.column});
+    }
+    EXPECT_EQ(marked, (std::set<std::pair<int, int>>{{1, NodeCol::Elevation},
+                                                    {3, NodeCol::K},
+                                                    {101, PipeCol::Diameter},
+                                                    {102, PipeCol::To}}));
+    EXPECT_EQ(read.cells.size(), 4u);  // the unreadable diameter is not also "out of range"
+    expectClose(read.network.pipes[0].length, 1150);
+}
+
+// A setting the solve mode does not use never blocks a Calc, but a Save checks them all.
+TEST(NetworkCells, ASettingTheModeDoesNotUseCountsOnlyForASave) {
+    SettingTexts settings;
+    settings.solve = SolveMode::Pressure;
+    settings.sourcePressure = "1,000";
+    settings.staticPressure = "abc";
+    EXPECT_TRUE(readCells(settings, exampleNodes(), examplePipes(), 1000, SettingScope::Mode).ok());
+    const CellReading all =
+        readCells(settings, exampleNodes(), examplePipes(), 1000, SettingScope::All);
+    ASSERT_EQ(all.settings.size(), 1u);
+    EXPECT_EQ(all.settings[0].setting, kSupplySetting);
+    expectClose(all.network.sourcePressure, 1000);
+}
 
 TEST(NetworkCells, ASettingThatIsNotANumberIsRefusedByName) {
     SettingTexts settings;
@@ -170,30 +213,76 @@ void PrintTo(const Conversion& c, std::ostream* out) {
 
 class NetworkCellsConvert : public ::testing::TestWithParam<Conversion> {};
 
+// Converted at the column's precision, and back as typed through the kept text.
 TEST_P(NetworkCellsConvert, ThereAndBackAgain) {
     const Conversion& c = GetParam();
+    std::string typed;
+    const std::optional<calcfile::Quantity> quantity = columnQuantity(c.table, c.column);
     const std::string there =
-        convertedCell(c.table, c.column, c.english, UnitSystem::English, UnitSystem::International);
+        switchedText(c.english, typed, quantity, UnitSystem::English, UnitSystem::International);
     EXPECT_EQ(there, c.international);
-    EXPECT_EQ(convertedCell(c.table, c.column, there, UnitSystem::International,
-                            UnitSystem::English),
+    EXPECT_EQ(there, convertedCell(c.table, c.column, c.english, UnitSystem::English,
+                                   UnitSystem::International));
+    EXPECT_EQ(switchedText(there, typed, quantity, UnitSystem::International, UnitSystem::English),
               c.english);
+    // Edited in between (the kept text forgotten), the text is converted from what it shows.
+    std::string none;
+    const std::string back =
+        switchedText(there, none, quantity, UnitSystem::International, UnitSystem::English);
+    EXPECT_EQ(back, quantity ? convertedNumber(there, *quantity, UnitSystem::International,
+                                               UnitSystem::English)
+                             : there);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, NetworkCellsConvert,
     ::testing::Values(
-        Conversion{"k_factor", Table::Nodes, NodeCol::K, "5.6", "80.73125"},
-        Conversion{"elevation", Table::Nodes, NodeCol::Elevation, "12", "3.6576"},
-        Conversion{"min_pressure", Table::Nodes, NodeCol::MinPressure, "7", "0.482633"},
-        Conversion{"outflow", Table::Nodes, NodeCol::Outflow, "250", "946.353"},
-        Conversion{"diameter", Table::Pipes, PipeCol::Diameter, "4.026", "102.2604"},
+        Conversion{"k_factor", Table::Nodes, NodeCol::K, "5.6", "80.7"},
+        Conversion{"k_factor_8", Table::Nodes, NodeCol::K, "8", "115.3"},
+        Conversion{"elevation", Table::Nodes, NodeCol::Elevation, "12", "3.658"},
+        Conversion{"min_pressure", Table::Nodes, NodeCol::MinPressure, "7", "0.483"},
+        Conversion{"pressure_60", Table::Nodes, NodeCol::MinPressure, "60", "4.137"},
+        Conversion{"outflow", Table::Nodes, NodeCol::Outflow, "250", "946.4"},
+        Conversion{"outflow_grouped", Table::Nodes, NodeCol::Outflow, "1,000", "3785.4"},
+        Conversion{"diameter", Table::Pipes, PipeCol::Diameter, "4.026", "102.26"},
         Conversion{"length", Table::Pipes, PipeCol::Length, "100", "30.48"},
         Conversion{"position_has_no_unit", Table::Nodes, NodeCol::X, "10", "10"},
         Conversion{"c_has_no_unit", Table::Pipes, PipeCol::C, "120", "120"},
         Conversion{"text_stays", Table::Pipes, PipeCol::Length, "long", "long"},
         Conversion{"empty_stays", Table::Nodes, NodeCol::K, "", ""}),
     [](const ::testing::TestParamInfo<Conversion>& param) { return std::string(param.param.name); });
+
+// ---- Blocks pasted from a spreadsheet ------------------------------------------------------
+
+TEST(NetworkCellsBlock, AHeadingRowMapsTheColumnsByName) {
+    const CellBlock block = readCellBlock(
+        Table::Nodes, "Kind\tname\tMin. Pressure (psi)\r\nsprinkler\tH9\t7\r\n", 3);
+    EXPECT_TRUE(block.error.empty()) << block.error;
+    EXPECT_TRUE(block.heading);
+    EXPECT_EQ(block.columns, (std::vector<int>{NodeCol::Kind, NodeCol::Name, NodeCol::MinPressure}));
+    EXPECT_EQ(block.rows, (CellTable{{"sprinkler", "H9", "7"}}));
+}
+
+TEST(NetworkCellsBlock, DataRowsGoFromTheCurrentColumn) {
+    const CellBlock block = readCellBlock(Table::Pipes, "4.026\t100\n2.067\t50", PipeCol::Diameter);
+    EXPECT_TRUE(block.error.empty()) << block.error;
+    EXPECT_FALSE(block.heading);
+    EXPECT_EQ(block.columns, (std::vector<int>{PipeCol::Diameter, PipeCol::Length}));
+    EXPECT_EQ(block.rows.size(), 2u);
+    // A single cell that happens to name a column is data, not a heading.
+    EXPECT_FALSE(readCellBlock(Table::Nodes, "name", 0).heading);
+}
+
+TEST(NetworkCellsBlock, ABlockWiderThanTheTableIsRefusedWhole) {
+    const CellBlock past = readCellBlock(Table::Nodes, "1\t2\t3\n4", NodeCol::MinPressure);
+    EXPECT_NE(past.error.find("3 cells wide"), std::string::npos) << past.error;
+    EXPECT_NE(past.error.find("nothing was pasted"), std::string::npos);
+    EXPECT_TRUE(past.rows.empty());
+    const CellBlock underHeading =
+        readCellBlock(Table::Nodes, "name\tk\nH9\t5.6\textra\n", 0);
+    EXPECT_NE(underHeading.error.find("more than the 2 columns"), std::string::npos)
+        << underHeading.error;
+}
 
 // ---- Layout --------------------------------------------------------------------------------
 
@@ -385,10 +474,10 @@ TEST(NetworkReport, ResultsStandInTheirColumnsInEitherUnitSystem) {
             return l.find("Node ") != std::string::npos || l.find("Pipe ") != std::string::npos;
         });
         ASSERT_GE(std::distance(heading, lines.end()), 3) << "page " << page;
-        EXPECT_EQ(spans(*heading).size(), page == 1 ? 7u : 11u) << *heading;
+        EXPECT_EQ(spans(*heading).size(), page == 1 ? 7u : 12u) << *heading;
         EXPECT_TRUE(standUnder(*(heading + 1), *heading)) << *heading << "\n" << *(heading + 1);
         EXPECT_TRUE(standUnder(lines.back(), *heading)) << *heading << "\n" << lines.back();
-        EXPECT_EQ(spans(lines.back()).size(), page == 1 ? 7u : 10u) << lines.back();
+        EXPECT_EQ(spans(lines.back()).size(), page == 1 ? 7u : 11u) << lines.back();
     }
 }
 

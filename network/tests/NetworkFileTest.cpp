@@ -125,7 +125,7 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     n.nodes[1].outflow = 12.5;
     n.pipes = {pipe("P \"1\"", "S", "H,1", 26.64, 3.0000000001, 130)};
     n.pipes[0].elbows45 = 2;
-    n.pipes[0].checkValves = 0.5;
+    n.pipes[0].checkValves = 1;
     const std::string text = networkFileText(n);
     const NetworkFileReading read = readNetworkFile(text);
     ASSERT_TRUE(read.network) << read.error << "\n" << text;
@@ -139,7 +139,7 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     EXPECT_EQ(back.nodes[1].outflow, 12.5);
     EXPECT_EQ(back.pipes[0].name, "P \"1\"");
     EXPECT_EQ(back.pipes[0].length, 3.0000000001);
-    EXPECT_EQ(back.pipes[0].checkValves, 0.5);
+    EXPECT_EQ(back.pipes[0].checkValves, 1);
 }
 
 TEST(NetworkFile, SavesWholeAndOpensAgain) {
@@ -243,7 +243,7 @@ std::vector<Refusal> refusals() {
         {"junction_with_k", replaced(kFile, "junction,,,", "junction,5.6,,"),
          "Line 11: Node J1: a junction takes no K factor."},
         {"negative_fittings", replaced(kFile, "120,1,2,0,0", "120,1,-2,0,0"),
-         "Line 15: Pipe P1: the count of elbows should be from 0 to 50."},
+         "Line 15: Pipe P1: the count of elbows should be a whole number from 0 to 50."},
         {"supply_mode_needs_supply", replaced(replaced(kFile, "supply,80,60,1000\r\n", ""),
                                               "solve,demand", "solve,supply"),
          "Line 4: solve supply needs the supply line (supply,static,residual,flow)."},

@@ -1,12 +1,15 @@
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +27,9 @@
 
 namespace floquist {
 namespace {
+
+using network::NodeCol;
+using network::PipeCol;
 
 QJsonObject cellStep(const QString& table, int row, int column, const QString& text) {
     return {{"set", QStringLiteral("Network.%1.%2.%3").arg(table).arg(row).arg(column)},
@@ -77,6 +83,24 @@ class NetworkWindowTest : public ProgramFixture {
         return cells(table).at(row).toArray().at(column).toString();
     }
     QJsonArray messages() { return state().value("messages").toArray(); }
+    // The message boxes shown, without the file dialogs.
+    QJsonArray boxes() {
+        QJsonArray shown;
+        for (const QJsonValue& m : messages()) {
+            if (m.toObject()["kind"].toString() == "message") {
+                shown.append(m);
+            }
+        }
+        return shown;
+    }
+
+    // Opens the two-line tree of eight sprinklers from the Data menu.
+    void openTree8() {
+        step({{"menu", "mnuNetwork"}});
+        step({{"answer", NETWORK_TEST_DATA "/tree8.net"}});
+        click("Open");
+    }
+    QTableView& table(const char* name) { return *window().findChild<QTableView*>(name); }
 };
 
 TEST_F(NetworkWindowTest, OpensFromTheDemandWindowAndTheDataMenu) {
@@ -134,11 +158,15 @@ TEST_F(NetworkWindowTest, ABlockPastedFromASpreadsheetFillsRows) {
     EXPECT_EQ(cell("Nodes", 24, 0), "N24");
     EXPECT_EQ(cell("Nodes", 24, 1), "24");
     EXPECT_EQ(cell("Nodes", 3, 4), "junction");
-    // Pasted at a later column, the cells beyond the last column are dropped.
+    // Pasted at a later column, a block that runs past the last column is refused whole.
     step({{"clipboard", "7\t8\t9\t10\t11\t12\t13\t14"}});
     window().findChild<QTableView*>("Nodes")->setCurrentIndex(window().nodesModel().index(0, 5));
     click("PasteCells");
-    EXPECT_EQ(cell("Nodes", 0, 7), "9");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0].toObject()["text"].toString(),
+              "The block is 8 cells wide, but from the K column on the table has only 3: "
+              "nothing was pasted.");
+    EXPECT_EQ(cell("Nodes", 0, 5), "");
 }
 
 TEST_F(NetworkWindowTest, ABadCellIsMarkedAndNothingIsCalculated) {
@@ -202,7 +230,7 @@ TEST_F(NetworkWindowTest, PasteSendsTheSourceDemandToTheDemandWindowAndTheGraph)
     EXPECT_TRUE(visible("Demand"));
     EXPECT_EQ(text("Demand.Flow"), m.captured(1).remove(','));
     EXPECT_EQ(text("Demand.Pres"), m.captured(2).remove(','));
-    EXPECT_EQ(text("Demand.Elev"), "10");  // the most demanding sprinkler above the source
+    EXPECT_EQ(text("Demand.Elev"), "10.00");  // the most demanding sprinkler above the source
     run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.psi(0)", "text": "80"},
             {"set": "Supply.gpm(1)", "text": "500"}, {"set": "Supply.psi(1)", "text": "60"},
             {"menu": "mnuGraphDemandSupply"}])js");
@@ -210,15 +238,27 @@ TEST_F(NetworkWindowTest, PasteSendsTheSourceDemandToTheDemandWindowAndTheGraph)
     EXPECT_NEAR(graphState()["DemandPres"].toDouble(), m.captured(2).remove(',').toDouble(), 1e-9);
 }
 
-TEST_F(NetworkWindowTest, AnEditMarksTheResultsOutOfDateAndPasteWaitsForCalc) {
+// Paste of an edited network calculates it first; when that Calc fails, nothing is pasted.
+TEST_F(NetworkWindowTest, AnEditMarksTheResultsOutOfDateAndPasteCalculatesFirst) {
     openFromDemand();
     typeExample();
     click("Calc");
+    const QString before = text("Network.Summary");
     step(cellStep("Pipes", 0, 4, "60"));
     EXPECT_TRUE(text("Network.Summary").startsWith("Results out of date"));
     click("Paste");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(visible("Network"));
+    const QString after = window().findChild<QLabel*>("Summary")->text();
+    EXPECT_NE(after, before);  // the longer pipe asks more of the source
+    EXPECT_TRUE(after.contains(QStringLiteral("at %1 psi").arg(text("Demand.Pres"))))
+        << after.toStdString();
+
+    openFromDemand();
+    step(cellStep("Pipes", 0, 3, "wide"));
+    click("Paste");
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].toObject()["text"].toString().contains("out of date"));
+    EXPECT_TRUE(messages()[0].toObject()["text"].toString().startsWith("Nothing was calculated"));
     EXPECT_TRUE(visible("Network"));
 }
 
@@ -254,8 +294,8 @@ TEST_F(NetworkWindowTest, SwitchingUnitsConvertsTheNetwork) {
     openFromDemand();
     typeExample();
     click("International");
-    EXPECT_EQ(cell("Nodes", 2, 5), "80.73125");
-    EXPECT_EQ(cell("Pipes", 0, 3), "52.5018");
+    EXPECT_EQ(cell("Nodes", 2, 5), "80.7");  // at the column's precision
+    EXPECT_EQ(cell("Pipes", 0, 3), "52.5");
     EXPECT_EQ(controlState("Network.Nodes").value("headings").toArray().at(1).toString(),
               "Elevation (m)");
     click("English");
@@ -475,6 +515,233 @@ INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()
                          [](const testing::TestParamInfo<DesignCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// A demand pasted from a network in one unit system into a program in the other arrives in
+// the Demand window's units, rounded to its display.
+TEST_F(NetworkWindowTest, PasteConvertsTheDemandIntoTheDemandWindowsUnits) {
+    run(R"([{"key": "Ctrl+I"}])");
+    openTree8();  // an English network in an International program
+    click("Calc");
+    EXPECT_TRUE(text("Network.Summary").startsWith("Source: 149.0 gpm at 48.91 psi"));
+    click("Paste");
+    EXPECT_EQ(text("Demand.Flow"), "564.0");
+    EXPECT_EQ(text("Demand.Pres"), "3.372");
+    EXPECT_EQ(text("Demand.Elev"), "4.27");
+
+    run(R"([{"answer": "No"}, {"key": "Ctrl+E"}])");  // the graph's question
+    openTree8();
+    click("International");
+    click("Calc");
+    // The network as converted (at the columns' precision) is solved in lpm and bar.
+    ASSERT_NE(window().currentResult(), nullptr);
+    const network::NetworkResult metric = *window().currentResult();
+    click("Paste");
+    EXPECT_EQ(text("Demand.Flow"), QString::fromStdString(formatNumber(
+                                       metric.sourceFlow / calcfile::kFlowFactor, "0.0")));
+    EXPECT_EQ(text("Demand.Pres"), QString::fromStdString(formatNumber(
+                                       metric.sourcePressure / calcfile::kPressureFactor, "0.00")));
+    EXPECT_EQ(text("Demand.Pres").left(4), "48.9");
+    EXPECT_EQ(text("Demand.Elev"), "14.00");
+}
+
+// In supply mode Paste sends the demand point (what the sprinklers need), never the
+// operating point where the supply meets the system, so that the graph shows the margin.
+TEST_F(NetworkWindowTest, SupplyModePastesTheDemandPoint) {
+    run(R"js([{"menu": "mnuSupply"}, {"set": "Supply.psi(0)", "text": "80"},
+            {"set": "Supply.psi(1)", "text": "60"}, {"set": "Supply.gpm(1)", "text": "1000"}])js");
+    openTree8();
+    click("SolveSupply");
+    click("Calc");
+    const QString summary = text("Network.Summary");
+    EXPECT_TRUE(summary.contains("demand 149.0 gpm at 48.91 psi")) << summary.toStdString();
+    click("Paste");
+    EXPECT_EQ(text("Demand.Flow"), "149.0");
+    EXPECT_EQ(text("Demand.Pres"), "48.91");
+}
+
+// Typing down a column with real keys: each value lands in the next row of the same column
+// and no node is renamed, whether the redraw after each edit has come or not.
+TEST_F(NetworkWindowTest, EnterMovesDownTheColumnAndTabAlongTheRow) {
+    openTree8();
+    window().activateWindow();
+    QTableView& nodes = table("Nodes");
+    nodes.setFocus();
+    nodes.setCurrentIndex(window().nodesModel().index(1, NodeCol::Elevation));  // BR
+    for (const char* value : {"1", "2", "3"}) {
+        QTest::keyClicks(QApplication::focusWidget(), value);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();  // the drawing redraws after each edit
+    }
+    EXPECT_EQ(cell("Nodes", 1, 0), "BR");
+    EXPECT_EQ(cell("Nodes", 2, 0), "TOR");
+    EXPECT_EQ(cell("Nodes", 3, 0), "C1");
+    EXPECT_EQ(cell("Nodes", 1, 1), "1");
+    EXPECT_EQ(cell("Nodes", 2, 1), "2");
+    EXPECT_EQ(cell("Nodes", 3, 1), "3");
+    EXPECT_EQ(nodes.currentIndex().row(), 4);
+    EXPECT_EQ(nodes.currentIndex().column(), NodeCol::Elevation);
+
+    // Tab: the next cell of the row, whether a cell is being edited or not.
+    nodes.setCurrentIndex(window().nodesModel().index(1, NodeCol::Elevation));
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const char c : std::string("151")) {
+        QTest::keyClick(QApplication::focusWidget(), c);  // the first key opens the editor
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(cell("Nodes", 1, 0), "BR");
+    EXPECT_EQ(cell("Nodes", 1, NodeCol::Elevation), "5");
+    EXPECT_EQ(cell("Nodes", 1, NodeCol::Y), "151");
+    EXPECT_EQ(nodes.currentIndex().column(), NodeCol::Kind);
+
+    // Tab after the last cell leaves the table.
+    const int last = window().nodesModel().rowCount() - 1;
+    nodes.setCurrentIndex(window().nodesModel().index(last, NodeCol::Count - 1));
+    QTest::keyClick(&nodes, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &nodes);
+    EXPECT_EQ(window().nodesModel().rowCount(), last + 1);
+}
+
+// Edits, pastes and row deletions are undone and redone, one user action a step.
+TEST_F(NetworkWindowTest, UndoAndRedoTakeBackEditsPastesAndDeletedRows) {
+    openTree8();
+    QTableView& nodes = table("Nodes");
+    step(cellStep("Nodes", 5, NodeCol::K, "8"));
+    nodes.setCurrentIndex(window().nodesModel().index(0, 0));
+    step({{"clipboard", "Z1\t1\nZ2\t2\n"}});
+    click("PasteCells");
+    EXPECT_EQ(cell("Nodes", 1, 0), "Z2");
+    nodes.selectionModel()->select(QItemSelection(window().nodesModel().index(2, 0),
+                                                  window().nodesModel().index(4, 0)),
+                                   QItemSelectionModel::ClearAndSelect);
+    click("DeleteRows");
+    EXPECT_EQ(window().nodesModel().rowCount(), 10);
+
+    QTest::keyClick(&nodes, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window().nodesModel().rowCount(), 13);
+    EXPECT_EQ(cell("Nodes", 3, 0), "C1");
+    click("Undo");
+    EXPECT_EQ(cell("Nodes", 0, 0), "S");
+    EXPECT_EQ(cell("Nodes", 1, 0), "BR");
+    click("Undo");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "5.6");
+    EXPECT_FALSE(window().undoStack().canUndo());
+    QTest::keyClick(&nodes, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&nodes, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "8");
+    EXPECT_EQ(cell("Nodes", 1, 0), "Z2");
+    EXPECT_EQ(window().nodesModel().rowCount(), 13);
+
+    // A hundred and more edits all come back.
+    for (int i = 0; i < 120; ++i) {
+        step(cellStep("Nodes", 6, NodeCol::Elevation, QString::number(100 + i)));
+    }
+    for (int i = 0; i < 120; ++i) {
+        window().undoCommand();
+    }
+    EXPECT_EQ(cell("Nodes", 6, NodeCol::Elevation), "14");
+}
+
+// English -> International -> English gives back every text as typed, and the file saved then
+// holds the typed values; the International texts show at their columns' precision.
+TEST_F(NetworkWindowTest, UnitsThereAndBackReturnWhatWasTyped) {
+    openTree8();
+    step(cellStep("Nodes", 5, NodeCol::K, "8"));
+    step(cellStep("Nodes", 5, NodeCol::MinPressure, "20"));
+    click("SolvePressure");
+    step({{"set", "Network.SourcePres"}, {"text", "60"}});
+    click("International");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "115.3");
+    EXPECT_EQ(cell("Nodes", 2, NodeCol::Elevation), "4.267");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::MinPressure), "1.379");
+    EXPECT_EQ(text("Network.SourcePres"), "4.137");
+    click("English");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "8");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::MinPressure), "20");
+    EXPECT_EQ(cell("Nodes", 2, NodeCol::Elevation), "14");
+    EXPECT_EQ(text("Network.SourcePres"), "60");
+
+    // A value typed in the other system converts from what was typed there.
+    click("International");
+    step(cellStep("Nodes", 5, NodeCol::K, "80"));
+    click("English");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "5.55");
+    EXPECT_EQ(cell("Nodes", 6, NodeCol::K), "5.6");
+}
+
+// A heading row copied with the cells is recognised and maps the columns by name; a block
+// wider than the table is refused whole.
+TEST_F(NetworkWindowTest, PasteCellsMapsAHeadingRowAndRefusesABlockTooWide) {
+    openTree8();
+    QTableView& nodes = table("Nodes");
+    click("AddRow");
+    click("AddRow");
+    nodes.setCurrentIndex(window().nodesModel().index(13, 0));
+    step({{"clipboard", "kind\tname\tK (gpm/psi^.5)\tmin_pressure\nsprinkler\tH9\t5.6\t7\n"}});
+    click("PasteCells");
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_EQ(cell("Nodes", 13, NodeCol::Name), "H9");
+    EXPECT_EQ(cell("Nodes", 13, NodeCol::Kind), "sprinkler");
+    EXPECT_EQ(cell("Nodes", 13, NodeCol::K), "5.6");
+    EXPECT_EQ(cell("Nodes", 13, NodeCol::MinPressure), "7");
+    EXPECT_EQ(cell("Nodes", 14, NodeCol::Name), "");
+
+    nodes.setCurrentIndex(window().nodesModel().index(14, NodeCol::MinPressure));
+    step({{"clipboard", "7\t0\textra"}});
+    click("PasteCells");
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("nothing was pasted"));
+    EXPECT_EQ(cell("Nodes", 14, NodeCol::MinPressure), "");
+}
+
+// Every problem is marked in one Calc: cells that are not numbers, a missing K, a bad
+// diameter, an unknown node, a fraction of a tee; a field the mode disables does not count,
+// and thousands separators read as numbers.
+TEST_F(NetworkWindowTest, CalcMarksEveryProblemAtOnce) {
+    openTree8();
+    step(cellStep("Nodes", 5, NodeCol::Elevation, "high"));
+    step(cellStep("Nodes", 6, NodeCol::K, ""));
+    step(cellStep("Pipes", 2, PipeCol::Diameter, "-2"));
+    step(cellStep("Pipes", 3, PipeCol::To, "C9"));
+    step(cellStep("Pipes", 4, PipeCol::Tees, "2.5"));
+    step(cellStep("Pipes", 0, PipeCol::Length, "1,150"));
+    click("SolveSupply");
+    step({{"set", "Network.Static"}, {"text", "abc"}});  // read in supply mode only
+    click("SolveDemand");
+    click("Calc");
+    ASSERT_EQ(boxes().size(), 1);
+    const QString message = boxes()[0].toObject()["text"].toString();
+    EXPECT_TRUE(message.startsWith("Nothing was calculated: 5 cells (marked in the tables) "
+                                   "need mending."))
+        << message.toStdString();
+    EXPECT_FALSE(window().nodesModel().problemAt(5, NodeCol::Elevation).isEmpty());
+    EXPECT_FALSE(window().nodesModel().problemAt(6, NodeCol::K).isEmpty());
+    EXPECT_FALSE(window().pipesModel().problemAt(2, PipeCol::Diameter).isEmpty());
+    EXPECT_FALSE(window().pipesModel().problemAt(3, PipeCol::To).isEmpty());
+    EXPECT_TRUE(window().pipesModel().problemAt(4, PipeCol::Tees).contains("whole number"));
+    EXPECT_TRUE(window().pipesModel().problemAt(0, PipeCol::Length).isEmpty());
+
+    click("SolveSupply");
+    click("Calc");
+    EXPECT_TRUE(boxes().last().toObject()["text"].toString().startsWith(
+        "Nothing was calculated: 1 field and 5 cells (marked in the tables) need mending."));
+}
+
+// A node that no pipe joins to the source is named, marked and selected in the table and
+// the drawing.
+TEST_F(NetworkWindowTest, ANodeNotConnectedToTheSourceIsSelected) {
+    openTree8();
+    step(cellStep("Nodes", 13, NodeCol::Name, "Z"));
+    click("Calc");
+    ASSERT_EQ(boxes().size(), 1) << QJsonDocument(boxes()).toJson().toStdString();
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("Node Z is not connected"));
+    EXPECT_EQ(table("Nodes").currentIndex().row(), 13);
+    EXPECT_FALSE(window().nodesModel().problemAt(13, NodeCol::Name).isEmpty());
+    EXPECT_EQ(controlState("Network.Drawing").value("value").toString(), "node Z");
+}
 
 }  // namespace
 }  // namespace floquist

@@ -1,0 +1,247 @@
+#include "network/DesignArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace floquist::network {
+
+namespace {
+
+// The longer side of a design area, over the square root of the area.
+constexpr double kLongSideFactor = 1.2;
+
+// A branch line: its heads (node indices) in order along it, and where it lies across.
+struct BranchLine {
+    double across = 0;
+    std::vector<int> heads;
+};
+
+struct Floor {
+    std::vector<BranchLine> lines;  // in order across
+    std::vector<int> lineOf;        // by node index, -1 for a node that is no sprinkler
+    std::vector<double> along;      // each node's place along its line
+    double headSpacing = 0;
+    double lineSpacing = 0;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Groups the placed sprinklers into branch lines by their place across the lines.
+Floor floorOf(const Network& n, BranchDirection branches) {
+    Floor floor;
+    floor.lineOf.assign(n.nodes.size(), -1);
+    floor.along.assign(n.nodes.size(), 0);
+    std::vector<int> heads;
+    double lowest = 0;
+    double highest = 0;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        const Node& node = n.nodes[v];
+        if (node.kind == NodeKind::Sprinkler && node.x && node.y) {
+            const double a = branches == BranchDirection::X ? *node.x : *node.y;
+            floor.along[v] = a;
+            lowest = heads.empty() ? a : std::min(lowest, a);
+            highest = heads.empty() ? a : std::max(highest, a);
+            heads.push_back(v);
+        }
+    }
+    const auto acrossOf = [&](int v) {
+        return branches == BranchDirection::X ? *n.nodes[v].y : *n.nodes[v].x;
+    };
+    // Two heads lie on one line when their places across differ by less than this.
+    const double tolerance = 1e-6 * std::max(1.0, highest - lowest);
+    std::sort(heads.begin(), heads.end(), [&](int a, int b) { return acrossOf(a) < acrossOf(b); });
+    for (int v : heads) {
+        if (floor.lines.empty() || acrossOf(v) - floor.lines.back().across > tolerance) {
+            floor.lines.push_back({acrossOf(v), {}});
+        }
+        floor.lines.back().heads.push_back(v);
+        floor.lineOf[v] = static_cast<int>(floor.lines.size()) - 1;
+    }
+    std::vector<double> spacings;
+    for (BranchLine& line : floor.lines) {
+        std::sort(line.heads.begin(), line.heads.end(),
+                  [&](int a, int b) { return floor.along[a] < floor.along[b]; });
+        for (std::size_t i = 1; i < line.heads.size(); ++i) {
+            spacings.push_back(floor.along[line.heads[i]] - floor.along[line.heads[i - 1]]);
+        }
+    }
+    floor.headSpacing = median(spacings);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < floor.lines.size(); ++i) {
+        gaps.push_back(floor.lines[i].across - floor.lines[i - 1].across);
+    }
+    floor.lineSpacing = median(gaps);
+    // A single line: its heads cover a square of their spacing.
+    if (!(floor.lineSpacing > 0)) {
+        floor.lineSpacing = floor.headSpacing;
+    }
+    return floor;
+}
+
+double coverageOf(const DesignCriteria& criteria, const Floor& floor, int node) {
+    const double given =
+        node < static_cast<int>(criteria.coverage.size()) ? criteria.coverage[node] : 0;
+    return given > 0 ? given : floor.headSpacing * floor.lineSpacing;
+}
+
+// The heads of the candidate with its corner at `corner`, running `along` (+1 or -1) on its
+// line and `across` (+1 or -1) from line to line.
+std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int across,
+                                int perLine, int needed) {
+    std::vector<int> heads;
+    const double start = floor.along[corner];
+    // The rectangle's side along the lines; a head within half a spacing of it belongs.
+    const double reach = (perLine - 1) * floor.headSpacing + 0.5 * floor.headSpacing;
+    const auto takeFrom = [&](int l) {
+        std::vector<int> onLine;
+        for (int v : floor.lines[l].heads) {
+            const double offset = (floor.along[v] - start) * along;
+            if (offset > -0.5 * floor.headSpacing && offset <= reach) {
+                onLine.push_back(v);
+            }
+        }
+        std::sort(onLine.begin(), onLine.end(), [&](int a, int b) {
+            return (floor.along[a] - start) * along < (floor.along[b] - start) * along;
+        });
+        const int take = std::min<int>(static_cast<int>(onLine.size()),
+                                       std::min(perLine, needed - static_cast<int>(heads.size())));
+        heads.insert(heads.end(), onLine.begin(), onLine.begin() + take);
+    };
+    const int lines = static_cast<int>(floor.lines.size());
+    const int first = floor.lineOf[corner];
+    // From the corner's line away across the lines; where the floor ends first, on across
+    // the lines behind the corner.
+    for (int l = first; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
+         l += across) {
+        takeFrom(l);
+    }
+    for (int l = first - across; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
+         l -= across) {
+        takeFrom(l);
+    }
+    std::sort(heads.begin(), heads.end());
+    return heads;
+}
+
+// More demanding: a higher source pressure (with a supply, a smaller margin); then more flow.
+bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool withSupply) {
+    const double ka = withSupply ? -a.margin : a.pressure;
+    const double kb = withSupply ? -b.margin : b.pressure;
+    if (ka != kb) {
+        return ka > kb;
+    }
+    return a.flow > b.flow;
+}
+
+}  // namespace
+
+Network withOpenHeads(const Network& network, const DesignCriteria& criteria,
+                      const std::vector<int>& heads) {
+    Network open = network;
+    open.solve = SolveMode::Demand;
+    const Floor floor = floorOf(network, criteria.branches);
+    std::vector<bool> flowing(network.nodes.size(), false);
+    for (int v : heads) {
+        flowing[v] = true;
+    }
+    for (int v = 0; v < static_cast<int>(open.nodes.size()); ++v) {
+        Node& node = open.nodes[v];
+        if (node.kind != NodeKind::Sprinkler) {
+            continue;
+        }
+        if (!flowing[v]) {
+            node.kind = NodeKind::Junction;
+            node.k = 0;
+            node.minPressure = 0;
+            continue;
+        }
+        if (criteria.density > 0 && node.k > 0) {
+            const double q = criteria.density * coverageOf(criteria, floor, v);
+            node.minPressure = std::max(node.minPressure, (q / node.k) * (q / node.k));
+        }
+    }
+    return open;
+}
+
+DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& criteria,
+                                  std::size_t keep) {
+    DesignAreaSearch search;
+    if (!(criteria.area > 0)) {
+        search.message = "The design area should be more than 0.";
+        return search;
+    }
+    const Floor floor = floorOf(network, criteria.branches);
+    if (floor.lines.empty() || !(floor.headSpacing > 0)) {
+        search.message = "The search needs sprinklers placed by x and y on branch lines.";
+        return search;
+    }
+    const Floor& spaced = floor;
+    search.headSpacing = spaced.headSpacing;
+    search.lineSpacing = spaced.lineSpacing;
+    const double coverage = spaced.headSpacing * spaced.lineSpacing;
+    search.headsNeeded = std::max(1, static_cast<int>(std::ceil(criteria.area / coverage - 1e-9)));
+    search.headsPerLine = std::max(
+        1, static_cast<int>(std::ceil(kLongSideFactor * std::sqrt(criteria.area) /
+                                      spaced.headSpacing - 1e-9)));
+    const bool withSupply = network.supply.staticPressure > 0 && network.supply.flow > 0;
+
+    std::set<std::vector<int>> seen;
+    std::vector<DesignCandidate> solved;
+    SolveOptions options;
+    for (const BranchLine& line : spaced.lines) {
+        for (int corner : line.heads) {
+            for (const int along : {1, -1}) {
+                for (const int across : {1, -1}) {
+                    std::vector<int> heads = candidateHeads(spaced, corner, along, across,
+                                                            search.headsPerLine,
+                                                            search.headsNeeded);
+                    if (heads.empty() || !seen.insert(heads).second) {
+                        continue;
+                    }
+                    const NetworkResult r =
+                        solveNetwork(withOpenHeads(network, criteria, heads), options);
+                    if (!r.solved()) {
+                        continue;
+                    }
+                    // The next candidate starts from this one's flows.
+                    options.startFlows.resize(r.pipes.size());
+                    for (std::size_t k = 0; k < r.pipes.size(); ++k) {
+                        options.startFlows[k] = r.pipes[k].flow;
+                    }
+                    DesignCandidate c;
+                    c.heads = std::move(heads);
+                    c.corner = corner;
+                    c.flow = r.sourceFlow;
+                    c.pressure = r.sourcePressure;
+                    c.margin = withSupply ? network.supply.pressureAt(r.sourceFlow) - r.sourcePressure
+                                          : 0;
+                    solved.push_back(std::move(c));
+                }
+            }
+        }
+    }
+    search.candidates = static_cast<int>(solved.size());
+    if (solved.empty()) {
+        search.message = "No candidate area could be solved.";
+        return search;
+    }
+    std::sort(solved.begin(), solved.end(), [withSupply](const auto& a, const auto& b) {
+        return moreDemanding(a, b, withSupply);
+    });
+    if (solved.size() > keep) {
+        solved.resize(keep);
+    }
+    search.ranked = std::move(solved);
+    search.ok = true;
+    return search;
+}
+
+}  // namespace floquist::network
