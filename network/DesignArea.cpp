@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace floquist::network {
 
@@ -141,33 +144,137 @@ bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool with
     return a.flow > b.flow;
 }
 
+// Opens `heads` in `open` (a copy of `network` whose sprinklers were all closed) and sets
+// their minimum pressures; `closeHeads` undoes it.
+void openHeads(Network& open, const Network& network, const DesignCriteria& criteria,
+               const Floor& floor, const std::vector<int>& heads) {
+    for (int v : heads) {
+        Node& node = open.nodes[v];
+        const Node& given = network.nodes[v];
+        node.kind = NodeKind::Sprinkler;
+        node.k = given.k;
+        node.minPressure = given.minPressure;
+        if (criteria.density > 0 && given.k > 0) {
+            const double q = criteria.density * coverageOf(criteria, floor, v);
+            node.minPressure = std::max(node.minPressure, (q / given.k) * (q / given.k));
+        }
+    }
+}
+
+void closeHeads(Network& open, const std::vector<int>& heads) {
+    for (int v : heads) {
+        open.nodes[v].kind = NodeKind::Junction;
+        open.nodes[v].k = 0;
+        open.nodes[v].minPressure = 0;
+    }
+}
+
+// Where each pipe joins: its two end nodes by index, and each node's pipes.
+struct Joins {
+    std::vector<std::pair<int, int>> ends;
+    std::vector<std::vector<int>> pipesAt;
+};
+
+Joins joinsOf(const Network& n) {
+    std::unordered_map<std::string_view, int> index;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        index.emplace(n.nodes[v].name, v);
+    }
+    Joins joins;
+    joins.pipesAt.resize(n.nodes.size());
+    for (int k = 0; k < static_cast<int>(n.pipes.size()); ++k) {
+        const auto from = index.find(n.pipes[k].from);
+        const auto to = index.find(n.pipes[k].to);
+        const int a = from == index.end() ? -1 : from->second;
+        const int b = to == index.end() ? -1 : to->second;
+        joins.ends.emplace_back(a, b);
+        if (a >= 0 && b >= 0) {
+            joins.pipesAt[a].push_back(k);
+            joins.pipesAt[b].push_back(k);
+        }
+    }
+    return joins;
+}
+
+// The network without its dead ends that draw no water: a node with one pipe that is no
+// flowing sprinkler, no source and no outflow carries no flow in that pipe, so it and its
+// pipe go (and so on up the branch). The source's flow and pressure stay exactly as they are.
+Network withoutDeadEnds(const Network& open, const Joins& joins) {
+    const int nodes = static_cast<int>(open.nodes.size());
+    std::vector<int> degree(nodes, 0);
+    for (int v = 0; v < nodes; ++v) {
+        degree[v] = static_cast<int>(joins.pipesAt[v].size());
+    }
+    std::vector<bool> goneNode(nodes, false);
+    std::vector<bool> gonePipe(open.pipes.size(), false);
+    const auto idle = [&open](int v) {
+        const Node& node = open.nodes[v];
+        return node.kind == NodeKind::Junction && node.outflow == 0;
+    };
+    std::vector<int> leaves;
+    for (int v = 0; v < nodes; ++v) {
+        if (degree[v] <= 1 && idle(v)) {
+            leaves.push_back(v);
+        }
+    }
+    while (!leaves.empty()) {
+        const int v = leaves.back();
+        leaves.pop_back();
+        if (goneNode[v]) {
+            continue;
+        }
+        goneNode[v] = true;
+        for (int k : joins.pipesAt[v]) {
+            if (gonePipe[k]) {
+                continue;
+            }
+            gonePipe[k] = true;
+            const int other = joins.ends[k].first == v ? joins.ends[k].second : joins.ends[k].first;
+            if (--degree[other] <= 1 && !goneNode[other] && idle(other)) {
+                leaves.push_back(other);
+            }
+        }
+    }
+    Network kept;
+    kept.units = open.units;
+    kept.solve = open.solve;
+    kept.headLoss = open.headLoss;
+    kept.supply = open.supply;
+    kept.sourcePressure = open.sourcePressure;
+    for (int v = 0; v < nodes; ++v) {
+        if (!goneNode[v]) {
+            kept.nodes.push_back(open.nodes[v]);
+        }
+    }
+    for (std::size_t k = 0; k < open.pipes.size(); ++k) {
+        if (!gonePipe[k]) {
+            kept.pipes.push_back(open.pipes[k]);
+        }
+    }
+    return kept;
+}
+
+// The network in demand mode with every sprinkler closed.
+Network allClosed(const Network& network) {
+    Network open = network;
+    open.solve = SolveMode::Demand;
+    for (Node& node : open.nodes) {
+        if (node.kind == NodeKind::Sprinkler) {
+            node.kind = NodeKind::Junction;
+            node.k = 0;
+            node.minPressure = 0;
+        }
+    }
+    return open;
+}
+
 }  // namespace
 
 Network withOpenHeads(const Network& network, const DesignCriteria& criteria,
                       const std::vector<int>& heads) {
-    Network open = network;
-    open.solve = SolveMode::Demand;
-    const Floor floor = floorOf(network, criteria.branches);
-    std::vector<bool> flowing(network.nodes.size(), false);
-    for (int v : heads) {
-        flowing[v] = true;
-    }
-    for (int v = 0; v < static_cast<int>(open.nodes.size()); ++v) {
-        Node& node = open.nodes[v];
-        if (node.kind != NodeKind::Sprinkler) {
-            continue;
-        }
-        if (!flowing[v]) {
-            node.kind = NodeKind::Junction;
-            node.k = 0;
-            node.minPressure = 0;
-            continue;
-        }
-        if (criteria.density > 0 && node.k > 0) {
-            const double q = criteria.density * coverageOf(criteria, floor, v);
-            node.minPressure = std::max(node.minPressure, (q / node.k) * (q / node.k));
-        }
-    }
+    Network open = allClosed(network);
+    const Joins joins = joinsOf(network);
+    openHeads(open, network, criteria, floorOf(network, criteria.branches), heads);
     return open;
 }
 
@@ -196,6 +303,8 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     std::set<std::vector<int>> seen;
     std::vector<DesignCandidate> solved;
     SolveOptions options;
+    Network open = allClosed(network);
+    const Joins joins = joinsOf(network);
     for (const BranchLine& line : spaced.lines) {
         for (int corner : line.heads) {
             for (const int along : {1, -1}) {
@@ -206,15 +315,11 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
                     if (heads.empty() || !seen.insert(heads).second) {
                         continue;
                     }
-                    const NetworkResult r =
-                        solveNetwork(withOpenHeads(network, criteria, heads), options);
+                    openHeads(open, network, criteria, spaced, heads);
+                    const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), options);
+                    closeHeads(open, heads);
                     if (!r.solved()) {
                         continue;
-                    }
-                    // The next candidate starts from this one's flows.
-                    options.startFlows.resize(r.pipes.size());
-                    for (std::size_t k = 0; k < r.pipes.size(); ++k) {
-                        options.startFlows[k] = r.pipes[k].flow;
                     }
                     DesignCandidate c;
                     c.heads = std::move(heads);

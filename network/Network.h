@@ -198,6 +198,8 @@ struct NetworkResult {
     // Why a solved result is not sound, each a sentence: sprinklers below their minimum, a
     // pressure below a full vacuum, a source that takes water in (demand and supply modes).
     std::vector<std::string> unsoundReasons;
+    // No solution: the nodes the message names (those not connected to the source).
+    std::vector<int> problemNodes;
     // What the reader of a sound result should know, each a sentence (the network needs no
     // pressure at the source, ...).
     std::vector<std::string> notes;

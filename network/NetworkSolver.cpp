@@ -1129,9 +1129,8 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
     }
     const Compiled compiled = compile(n);
     if (!compiled.problem.empty()) {
-        NetworkResult refused = noSolution(std::move(out), compiled.problem);
-        refused.problemNodes = compiled.problemNodes;
-        return refused;
+        out.problemNodes = compiled.problemNodes;
+        return noSolution(std::move(out), compiled.problem);
     }
     const System& s = compiled.system;
     const Tolerances tol = tolerances(n, options);

@@ -4,55 +4,12 @@
 #include <string>
 
 #include "network/DesignArea.h"
+#include "network/tests/NetworkGenerator.h"
 
 namespace floquist::network {
 namespace {
 
-// A tree floor: `lines` branch lines along x, 10 ft apart, each of `heads` K 5.6 sprinklers
-// 12 ft apart (1 in.), fed from a cross main along x = 0 (2 in.), which the source feeds at
-// line `fedAt` through a 4 in. riser. Nodes "H<line>_<head>", "C<line>".
-Network treeFloor(int lines, int heads, int fedAt) {
-    Network n;
-    n.solve = SolveMode::Demand;
-    const auto node = [&n](std::string name, double x, double y, NodeKind kind) {
-        Node v;
-        v.name = std::move(name);
-        v.x = x;
-        v.y = y;
-        v.kind = kind;
-        if (kind == NodeKind::Sprinkler) {
-            v.k = 5.6;
-            v.minPressure = 7;
-        }
-        n.nodes.push_back(v);
-    };
-    const auto pipe = [&n](std::string name, std::string from, std::string to, double d,
-                           double length) {
-        Pipe p;
-        p.name = std::move(name);
-        p.from = std::move(from);
-        p.to = std::move(to);
-        p.diameter = d;
-        p.length = length;
-        n.pipes.push_back(p);
-    };
-    node("S", -20, 10.0 * fedAt, NodeKind::Source);
-    for (int l = 0; l < lines; ++l) {
-        const std::string c = "C" + std::to_string(l);
-        node(c, 0, 10.0 * l, NodeKind::Junction);
-        if (l > 0) {
-            pipe("M" + std::to_string(l), "C" + std::to_string(l - 1), c, 2.067, 10);
-        }
-        for (int h = 0; h < heads; ++h) {
-            const std::string name = "H" + std::to_string(l) + "_" + std::to_string(h);
-            node(name, 12.0 * (h + 1), 10.0 * l, NodeKind::Sprinkler);
-            pipe("P" + name, h == 0 ? c : "H" + std::to_string(l) + "_" + std::to_string(h - 1),
-                 name, 1.049, 12);
-        }
-    }
-    pipe("RISER", "S", "C" + std::to_string(fedAt), 4.026, 20);
-    return n;
-}
+using test_support::treeFloor;
 
 std::vector<std::string> namesOf(const Network& n, const std::vector<int>& heads) {
     std::vector<std::string> names;
