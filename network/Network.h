@@ -203,8 +203,6 @@ struct NetworkResult {
     // What the reader of a sound result should know, each a sentence (the network needs no
     // pressure at the source, ...).
     std::vector<std::string> notes;
-    // No solution: the nodes the message names (those not connected to the source).
-    std::vector<int> problemNodes;
 
     bool solved() const { return status == SolveStatus::Solved; }
     // Solved, and a solution water can have: every sprinkler at its minimum or above, no
