@@ -336,7 +336,8 @@ std::vector<std::string> splitCells(std::string_view line) {
 }  // namespace
 
 CellBlock readCellBlock(Table table, std::string_view text, int column) {
-    const int columns = table == Table::Nodes ? NodeCol::Count : PipeCol::Count;
+    const int columns = table == Table::Nodes ? static_cast<int>(NodeCol::Count)
+                                                : static_cast<int>(PipeCol::Count);
     CellBlock block;
     // Lines ended by CR LF, LF or CR; a last line end ends the block.
     std::vector<std::string> lines;

@@ -126,7 +126,7 @@ class Reader {
     }
 
     std::optional<double> numberField(const Row& row, std::size_t i, const char* what) {
-        const std::string_view text = trimmed(row.fields[i]);
+        const std::string_view text = trimmedCell(row.fields[i]);
         const std::optional<double> value = parseNumber(text);
         if (!value || !std::isfinite(*value)) {
             valueFault(row.line, std::string(what) + " should be a number, not " +
@@ -140,7 +140,7 @@ class Reader {
         std::map<std::string, int> seen;
         for (; section_ < rows_.size(); ++section_) {
             const Row& row = rows_[section_];
-            const std::string key = lowered(trimmed(row.fields[0]));
+            const std::string key = lowerCase(trimmedCell(row.fields[0]));
             if (key.starts_with("[")) {
                 break;
             }
@@ -168,12 +168,12 @@ class Reader {
             }
             return true;
         };
-        const auto word = [&]() { return lowered(trimmed(row.fields[1])); };
+        const auto word = [&]() { return lowerCase(trimmedCell(row.fields[1])); };
         if (key == "units") {
             if (!count(1)) {
                 return false;
             }
-            const std::string value(trimmed(row.fields[1]));
+            const std::string value(trimmedCell(row.fields[1]));
             const std::optional<UnitSystem> units = unitSystemNamed(value);
             if (!units) {
                 return fail(row.line,
@@ -187,7 +187,7 @@ class Reader {
             if (row.fields.size() > 2) {
                 return fail(row.line, "the title takes one value (quote a title with a comma).");
             }
-            network_.title = row.fields.size() > 1 ? std::string(trimmed(row.fields[1])) : "";
+            network_.title = row.fields.size() > 1 ? std::string(trimmedCell(row.fields[1])) : "";
             return true;
         }
         if (key == "solve") {
@@ -284,7 +284,7 @@ class Reader {
     bool heading(const char* name, const std::array<std::string_view, N>& columns,
                  const std::vector<std::string_view>& required, int& headingLine,
                  std::vector<int>& at) {
-        if (section_ >= rows_.size() || lowered(trimmed(rows_[section_].fields[0])) != name ||
+        if (section_ >= rows_.size() || lowerCase(trimmedCell(rows_[section_].fields[0])) != name ||
             rows_[section_].fields.size() != 1) {
             const int line = section_ < rows_.size() ? rows_[section_].line
                                                      : rows_.back().line + 1;
@@ -299,7 +299,7 @@ class Reader {
         const Row& row = rows_[section_++];
         at.assign(columns.size(), -1);
         for (std::size_t i = 0; i < row.fields.size(); ++i) {
-            const std::string column = lowered(trimmed(row.fields[i]));
+            const std::string column = lowerCase(trimmedCell(row.fields[i]));
             const auto found = std::find(columns.begin(), columns.end(), column);
             if (found == columns.end()) {
                 std::string known;
@@ -348,7 +348,7 @@ class Reader {
 
     static std::string_view field(const Row& row, int index) {
         return index >= 0 && index < static_cast<int>(row.fields.size())
-                   ? trimmed(row.fields[index])
+                   ? trimmedCell(row.fields[index])
                    : std::string_view();
     }
 
@@ -471,7 +471,7 @@ CsvLine splitCsvLine(std::string_view line, std::size_t mostFields) {
     // refused as soon as that text is seen.
     std::size_t emptyFields = 0;
     const auto endField = [&]() {
-        std::string field = quotedField ? current : std::string(trimmed(current));
+        std::string field = quotedField ? current : std::string(trimmedCell(current));
         if (field.empty()) {
             ++emptyFields;
             return true;
@@ -487,7 +487,7 @@ CsvLine splitCsvLine(std::string_view line, std::size_t mostFields) {
         return true;
     };
     while (true) {
-        if (i < line.size() && line[i] == '"' && trimmed(current).empty()) {
+        if (i < line.size() && line[i] == '"' && trimmedCell(current).empty()) {
             current.clear();
             quotedField = true;
             ++i;

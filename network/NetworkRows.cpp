@@ -21,11 +21,11 @@ class RowReader {
               std::vector<RowProblem>& problems)
         : cells_(cells), item_(item), problems_(problems) {}
 
-    std::string_view cell(int column) const { return trimmed(cells_[column]); }
+    std::string_view cell(int column) const { return trimmedCell(cells_[column]); }
 
     void problem(int column, const std::string& message) {
         const std::string_view name = cell(0);
-        problems_.push_back({column, name.empty() ? "A " + lowered(item_) + " without a name: " +
+        problems_.push_back({column, name.empty() ? "A " + lowerCase(item_) + " without a name: " +
                                                         message
                                                   : item_ + std::string(" ") +
                                                         std::string(name) + ": " + message});
@@ -71,7 +71,7 @@ NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& c
     const std::string_view kind = r.cell(NodeCol::Kind);
     if (kind.empty()) {
         r.problem(NodeCol::Kind, "the kind is needed: junction, sprinkler, outflow or source.");
-    } else if (const std::optional<NodeKind> known = nodeKindNamed(lowered(kind))) {
+    } else if (const std::optional<NodeKind> known = nodeKindNamed(lowerCase(kind))) {
         node.kind = *known;
     } else {
         r.problem(NodeCol::Kind, "the kind should be junction, sprinkler, outflow or source, not " +
@@ -104,6 +104,27 @@ PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& c
     pipe.elbows = r.number(PipeCol::Elbows, "the count of elbows").value_or(0);
     pipe.elbows45 = r.number(PipeCol::Elbows45, "the count of elbows45").value_or(0);
     pipe.checkValves = r.number(PipeCol::CheckValves, "the count of check_valves").value_or(0);
+    return out;
+}
+
+std::string_view trimmedCell(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
     return out;
 }
 

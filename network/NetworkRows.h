@@ -35,6 +35,11 @@ struct PipeRowReading {
 NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& cells);
 PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& cells);
 
+// A cell's text without the blanks (spaces, tabs) around it.
+std::string_view trimmedCell(std::string_view text);
+// A text with its ASCII capitals made small: kinds, modes and column names are read in any case.
+std::string lowerCase(std::string_view text);
+
 // A text as a message shows it: in double quotes, with every invisible character as an
 // escape ("1\r", "a\tb", "\x01"), so that two texts that differ never look the same.
 std::string shownText(std::string_view text);

@@ -46,7 +46,8 @@ QStringList headingsOf(Table table, UnitSystem units) {
         }
     };
     QStringList headings;
-    const int count = table == Table::Nodes ? NodeCol::Count : PipeCol::Count;
+    const int count = table == Table::Nodes ? static_cast<int>(NodeCol::Count)
+                                              : static_cast<int>(PipeCol::Count);
     for (int c = 0; c < count; ++c) {
         const std::string_view caption = table == Table::Nodes ? network::kNodeColumnCaptions[c]
                                                                : network::kPipeColumnCaptions[c];
