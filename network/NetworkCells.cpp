@@ -7,16 +7,12 @@
 
 #include "core/NumberFormat.h"
 #include "core/PlainText.h"
+#include "network/NetworkFile.h"
 #include "network/NetworkRows.h"
 
 namespace floquist::network {
 
 namespace {
-
-// A cell's value: a cell pasted from a spreadsheet may keep its line end.
-std::string_view trimmedCell(std::string_view text) {
-    return trimmed(text, kBlanksAndLineEnds);
-}
 
 bool blankRow(const CellRow& row) {
     for (const std::string& cell : row) {
@@ -253,13 +249,12 @@ std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units
     const bool english = units == UnitSystem::English;
     switch (quantity) {
         case Q::Pressure:
-        case Q::Length:
-            return english ? "0.##" : "0.###";
+            return english ? "0.###" : "0.####";
         case Q::Diameter:
-            return english ? "0.###" : "0.##";
+            return english ? "0.####" : "0.###";
         case Q::Flow:
         case Q::KFactor:
-            return english ? "0.##" : "0.#";
+            return english ? "0.###" : "0.##";
         default:
             return "0.###";
     }
@@ -301,7 +296,7 @@ namespace {
 // The column a heading cell names: a file name ("min_pressure") or a window caption with or
 // without its unit ("Min. Pressure (psi)"), in any case; -1 for none.
 int columnHeaded(Table table, std::string_view heading) {
-    std::string text = lowered(trimmedCell(heading));
+    std::string text = lowerCase(trimmedCell(heading));
     if (const std::size_t unit = text.find(" ("); unit != std::string::npos && text.back() == ')') {
         text.resize(unit);
     }
@@ -313,7 +308,7 @@ int columnHeaded(Table table, std::string_view heading) {
                                ? std::span<const std::string_view>(kNodeColumnCaptions)
                                : std::span<const std::string_view>(kPipeColumnCaptions);
     for (int c = 0; c < static_cast<int>(captions.size()); ++c) {
-        if (lowered(captions[c]) == text) {
+        if (lowerCase(captions[c]) == text) {
             return c;
         }
     }
@@ -339,23 +334,14 @@ CellBlock readCellBlock(Table table, std::string_view text, int column) {
     const int columns = table == Table::Nodes ? static_cast<int>(NodeCol::Count)
                                                 : static_cast<int>(PipeCol::Count);
     CellBlock block;
-    // Lines ended by CR LF, LF or CR; a last line end ends the block.
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    // Lines as a text editor or a spreadsheet ends them; a last line end ends the block.
+    const std::vector<std::string_view> lines = textLines(text);
     if (lines.empty() || column < 0 || column >= columns) {
         return block;
     }
     CellTable rows;
     rows.reserve(lines.size());
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         rows.push_back(splitCells(line));
     }
     // A heading row: every cell names a column, at least two of them, none twice.

@@ -109,9 +109,9 @@ std::string convertedCell(Table table, int column, const std::string& text, Unit
 // The same for a setting's number in `quantity`.
 std::string convertedNumber(const std::string& text, calcfile::Quantity quantity,
                             UnitSystem from, UnitSystem to);
-// The display precision of a converted quantity: psi, ft, gpm and gpm/psi^.5 to two
-// decimals, in to three; bar and m to three, mm to two, lpm and lpm/bar^.5 to one (trailing
-// zeros dropped).
+// The display precision of a converted quantity, fine enough that a network converted solves
+// to the same displayed demand: psi, ft, m, mm, gpm and gpm/psi^.5 to three decimals, in and
+// bar to four, lpm and lpm/bar^.5 to two (trailing zeros dropped).
 std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units);
 
 // A text switched between the unit systems with its typed text kept: `typed` is the text it

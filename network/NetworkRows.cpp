@@ -119,13 +119,7 @@ std::string_view trimmedCell(std::string_view text) {
 }
 
 std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+    return lowered(text);
 }
 
 std::string shownText(std::string_view text) {

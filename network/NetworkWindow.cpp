@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,9 +26,12 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -68,6 +72,10 @@ constexpr int kBlankRows = 20;
 constexpr int kListedProblems = 8;
 // Rows a table measures to size its columns to their contents.
 constexpr int kMeasuredRows = 200;
+// A solve that ends within this time is awaited without a word; a longer one shows a box
+// with Cancel, which is looked at this often.
+constexpr std::chrono::milliseconds kQuietSolve(250);
+constexpr std::chrono::milliseconds kPollSolve(15);
 // Changes of the tables that Undo takes back.
 constexpr int kUndoSteps = 500;
 
@@ -748,6 +756,34 @@ void Network::showResultsInDrawing() {
 
 // ---- Commands -----------------------------------------------------------------------------
 
+// The solve runs beside the window's thread: a quick one is simply awaited; a longer one shows
+// a busy pointer and a "Solving" box with Cancel, and the window keeps painting meanwhile.
+network::NetworkResult Network::solveWithCancel(const network::Network& network) {
+    std::atomic<bool> cancel{false};
+    network::SolveOptions options;
+    options.cancel = &cancel;
+    std::future<network::NetworkResult> solving = std::async(
+        std::launch::async, [&network, &options] { return network::solveNetwork(network, options); });
+    if (solving.wait_for(kQuietSolve) == std::future_status::ready) {
+        return solving.get();
+    }
+    const BusyPointer busy;
+    QProgressDialog progress(QStringLiteral("Solving the network..."), QStringLiteral("Cancel"), 0,
+                             0, this);
+    progress.setObjectName(QStringLiteral("Solving"));
+    progress.setWindowTitle(kCaption);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.show();
+    while (solving.wait_for(kPollSolve) != std::future_status::ready) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (progress.wasCanceled()) {
+            cancel = true;
+        }
+    }
+    return solving.get();
+}
+
 void Network::calcCommand() {
     const network::CellReading read = reading();
     nodes_->setProblems(read.cells);
@@ -757,10 +793,7 @@ void Network::calcCommand() {
         return;
     }
     problems_->clear();
-    network::NetworkResult result = [&] {
-        const BusyPointer busy;
-        return network::solveNetwork(read.network);
-    }();
+    network::NetworkResult result = solveWithCancel(read.network);
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));

@@ -117,6 +117,8 @@ class Network : public ToolWindow {
     // Enter and Tab in a table, while a cell is edited or not.
     bool editorKey(QTableView* view, QWidget* editor, QKeyEvent* key);
     bool moveAfterKey(QTableView* view, const QKeyEvent* key);
+    // Solves off the window's thread, with a Cancel when it takes long.
+    network::NetworkResult solveWithCancel(const network::Network& network);
 
     void inputsEdited();
     void refreshDrawing();

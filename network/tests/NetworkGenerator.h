@@ -2,10 +2,53 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "network/Network.h"
 
 namespace floquist::network::test_support {
+
+// Nodes and pipes of the test networks, with the defaults of the network file.
+inline Node junction(std::string name, double elevation = 0) {
+    Node n;
+    n.name = std::move(name);
+    n.elevation = elevation;
+    return n;
+}
+
+inline Node source(std::string name, double elevation = 0) {
+    Node n = junction(std::move(name), elevation);
+    n.kind = NodeKind::Source;
+    return n;
+}
+
+inline Node sprinkler(std::string name, double k, double minPressure, double elevation = 0) {
+    Node n = junction(std::move(name), elevation);
+    n.kind = NodeKind::Sprinkler;
+    n.k = k;
+    n.minPressure = minPressure;
+    return n;
+}
+
+inline Node outflow(std::string name, double flow, double elevation = 0) {
+    Node n = junction(std::move(name), elevation);
+    n.kind = NodeKind::Outflow;
+    n.outflow = flow;
+    return n;
+}
+
+inline Pipe pipe(std::string name, std::string from, std::string to, double diameter,
+                 double length, double c = 120) {
+    Pipe p;
+    p.name = std::move(name);
+    p.from = std::move(from);
+    p.to = std::move(to);
+    p.diameter = diameter;
+    p.length = length;
+    p.c = c;
+    return p;
+}
+
 
 // A looped network of about `pipes` pipes: a square of nodes 10 ft apart, each joined to its
 // right and upper neighbour, 10 ft above a feed at one corner through a 10 in. main; the
@@ -74,43 +117,27 @@ inline Network loopedNetwork(int pipes) {
 inline Network treeFloor(int lines, int heads, int fedAt) {
     Network n;
     n.solve = SolveMode::Demand;
-    const auto node = [&n](std::string name, double x, double y, NodeKind kind) {
-        Node v;
-        v.name = std::move(name);
-        v.x = x;
-        v.y = y;
-        v.kind = kind;
-        if (kind == NodeKind::Sprinkler) {
-            v.k = 5.6;
-            v.minPressure = 7;
-        }
-        n.nodes.push_back(v);
+    const auto place = [&n](Node node, double x, double y) {
+        node.x = x;
+        node.y = y;
+        n.nodes.push_back(std::move(node));
     };
-    const auto pipe = [&n](std::string name, std::string from, std::string to, double d,
-                           double length) {
-        Pipe p;
-        p.name = std::move(name);
-        p.from = std::move(from);
-        p.to = std::move(to);
-        p.diameter = d;
-        p.length = length;
-        n.pipes.push_back(p);
-    };
-    node("S", -20, 10.0 * fedAt, NodeKind::Source);
+    place(source("S"), -20, 10.0 * fedAt);
     for (int l = 0; l < lines; ++l) {
         const std::string c = "C" + std::to_string(l);
-        node(c, 0, 10.0 * l, NodeKind::Junction);
+        place(junction(c), 0, 10.0 * l);
         if (l > 0) {
-            pipe("M" + std::to_string(l), "C" + std::to_string(l - 1), c, 2.067, 10);
+            n.pipes.push_back(pipe("M" + std::to_string(l), "C" + std::to_string(l - 1), c, 2.067, 10));
         }
         for (int h = 0; h < heads; ++h) {
             const std::string name = "H" + std::to_string(l) + "_" + std::to_string(h);
-            node(name, 12.0 * (h + 1), 10.0 * l, NodeKind::Sprinkler);
-            pipe("P" + name, h == 0 ? c : "H" + std::to_string(l) + "_" + std::to_string(h - 1),
-                 name, 1.049, 12);
+            place(sprinkler(name, 5.6, 7), 12.0 * (h + 1), 10.0 * l);
+            n.pipes.push_back(pipe("P" + name,
+                                   h == 0 ? c : "H" + std::to_string(l) + "_" + std::to_string(h - 1),
+                                   name, 1.049, 12));
         }
     }
-    pipe("RISER", "S", "C" + std::to_string(fedAt), 4.026, 20);
+    n.pipes.push_back(pipe("RISER", "S", "C" + std::to_string(fedAt), 4.026, 20));
     return n;
 }
 

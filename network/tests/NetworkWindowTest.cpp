@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
 #include "network/NetworkWindow.h"
+#include "network/tests/NetworkGenerator.h"
 
 namespace floquist {
 namespace {
@@ -292,8 +295,8 @@ TEST_F(NetworkWindowTest, SwitchingUnitsConvertsTheNetwork) {
     openFromDemand();
     typeExample();
     click("International");
-    EXPECT_EQ(cell("Nodes", 2, 5), "80.7");  // at the column's precision
-    EXPECT_EQ(cell("Pipes", 0, 3), "52.5");
+    EXPECT_EQ(cell("Nodes", 2, 5), "80.73");  // at the column's precision
+    EXPECT_EQ(cell("Pipes", 0, 3), "52.502");
     EXPECT_EQ(controlState("Network.Nodes").value("headings").toArray().at(1).toString(),
               "Elevation (m)");
     click("English");
@@ -514,7 +517,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()
                              return std::string(param.param.name);
                          });
 
-// Open takes a whole network file into the tables; a file that cannot be read changes nothing.
+// Open takes a whole network file into the tables; a file that cannot be read as a network
+// file changes nothing (one refused only for its values opens for mending, below).
 TEST_F(NetworkWindowTest, OpenTakesAWholeFileOrChangesNothing) {
     openFromDemand();
     const QString mezzanine = QStringLiteral(NETWORK_TEST_DATA "/mezzanine.net");
@@ -528,7 +532,8 @@ TEST_F(NetworkWindowTest, OpenTakesAWholeFileOrChangesNothing) {
     EXPECT_EQ(cell("Pipes", 0, 1), "S");
     EXPECT_EQ(text("Network.Static"), "80");
 
-    step({{"answer", NETWORK_TEST_DATA "/unknown-node.net"}});
+    // Not a network file at all (a file of another kind of the program's).
+    step({{"answer", GRID_TEST_DATA "/largest.grd"}});
     click("Open");
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].toObject()["text"].toString().endsWith(
@@ -612,15 +617,10 @@ TEST_F(NetworkWindowTest, PasteConvertsTheDemandIntoTheDemandWindowsUnits) {
     openTree8();
     click("International");
     click("Calc");
-    // The network as converted (at the columns' precision) is solved in lpm and bar.
-    ASSERT_NE(window().currentResult(), nullptr);
-    const network::NetworkResult metric = *window().currentResult();
+    // The network as converted (at the columns' precision) solves to the same demand.
     click("Paste");
-    EXPECT_EQ(text("Demand.Flow"), QString::fromStdString(formatNumber(
-                                       metric.sourceFlow / calcfile::kFlowFactor, "0.0")));
-    EXPECT_EQ(text("Demand.Pres"), QString::fromStdString(formatNumber(
-                                       metric.sourcePressure / calcfile::kPressureFactor, "0.00")));
-    EXPECT_EQ(text("Demand.Pres").left(4), "48.9");
+    EXPECT_EQ(text("Demand.Flow"), "149.0");
+    EXPECT_EQ(text("Demand.Pres"), "48.91");
     EXPECT_EQ(text("Demand.Elev"), "14.00");
 }
 
@@ -734,10 +734,10 @@ TEST_F(NetworkWindowTest, UnitsThereAndBackReturnWhatWasTyped) {
     click("SolvePressure");
     step({{"set", "Network.SourcePres"}, {"text", "60"}});
     click("International");
-    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "115.3");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "115.33");
     EXPECT_EQ(cell("Nodes", 2, NodeCol::Elevation), "4.267");
     EXPECT_EQ(cell("Nodes", 5, NodeCol::MinPressure), "1.379");
-    EXPECT_EQ(text("Network.SourcePres"), "4.137");
+    EXPECT_EQ(text("Network.SourcePres"), "4.1369");
     click("English");
     EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "8");
     EXPECT_EQ(cell("Nodes", 5, NodeCol::MinPressure), "20");
@@ -748,7 +748,7 @@ TEST_F(NetworkWindowTest, UnitsThereAndBackReturnWhatWasTyped) {
     click("International");
     step(cellStep("Nodes", 5, NodeCol::K, "80"));
     click("English");
-    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "5.55");
+    EXPECT_EQ(cell("Nodes", 5, NodeCol::K), "5.549");
     EXPECT_EQ(cell("Nodes", 6, NodeCol::K), "5.6");
 }
 
@@ -899,6 +899,28 @@ TEST_F(NetworkWindowTest, AFileWithBadValuesOpensForMending) {
     click("Open");
     EXPECT_TRUE(boxes().last().toObject()["text"].toString().contains("nothing was changed"));
     EXPECT_EQ(cell("Nodes", 6, NodeCol::Elevation), "14");
+}
+
+// A long solve runs beside the window, which keeps painting and offers Cancel; a cancelled
+// Calc leaves no result.
+TEST_F(NetworkWindowTest, ALongSolveCanBeCancelled) {
+    step({{"menu", "mnuNetwork"}});
+    window().setNetwork(network::test_support::loopedNetwork(100000));
+    bool offered = false;
+    QTimer::singleShot(400, [&offered] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) {
+                offered = true;
+                box->cancel();
+            }
+        }
+    });
+    click("Calc");
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("cancelled"))
+        << boxes()[0].toObject()["text"].toString().toStdString();
+    EXPECT_EQ(window().currentResult(), nullptr);
 }
 
 }  // namespace
