@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QProgressDialog>
 #include <QTest>
@@ -683,6 +684,14 @@ TEST_F(NetworkWindowTest, EnterMovesDownTheColumnAndTabAlongTheRow) {
     QTest::keyClick(&nodes, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), &nodes);
     EXPECT_EQ(window().nodesModel().rowCount(), last + 1);
+
+    // Ctrl+Tab and Ctrl+PgDn show the other table.
+    auto* tabs = window().findChild<QTabWidget*>("Tables");
+    nodes.setFocus();
+    QTest::keyClick(&nodes, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // Edits, pastes and row deletions are undone and redone, one user action a step.
