@@ -144,8 +144,8 @@ TEST_P(FileSave, AFailedSaveOverAFileSaysTheFileIsUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, FileSave, testing::ValuesIn(kSavingWindows),
-                         [](const testing::TestParamInfo<SavingWindow>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SavingWindow>& param) {
+                             return std::string(param.param.name);
                          });
 
 // The worksheet's report names the file last written: after a save that failed, Print still
