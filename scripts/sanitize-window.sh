@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The network window's tests under AddressSanitizer and UndefinedBehaviorSanitizer: builds them
-# in ./build-asan-window (clang or gcc, -O1 with line tables) and runs them offscreen. A
+# in ./build-asan-window (clang or gcc, -O1 with line tables, -g1) and runs them offscreen. A
 # scheduled check, not part of .ci/run: building the windows a second time with the
 # sanitizers would add more than CI's time allows (see the README, "Sanitizers and fuzzing").
 # LeakSanitizer's reports from allocations that Qt and the system libraries it loads keep
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build-asan-window -G Ninja -DFLOQUIST_SANITIZE=ON -DFLOQUIST_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" "${launcher[@]}" "$@" \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" "${launcher[@]}" "$@" \
   >/dev/null
 CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
   cmake --build build-asan-window --target network_window_tests
