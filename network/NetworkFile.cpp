@@ -227,26 +227,23 @@ class Reader {
                 std::max(0.0, value.value_or(0));
             return true;
         }
-        if (key == "branch_direction") {
+        if (key == "branch_direction" || key == "search") {
             if (!count(1)) {
                 return false;
             }
-            if (word() != "x" && word() != "y") {
-                return fail(row.line, "branch_direction should be x or y, not " +
+            // Each takes one of two words: the first ("y", "yes") sets it.
+            const bool direction = key == "branch_direction";
+            const char* on = direction ? "y" : "yes";
+            const char* off = direction ? "x" : "no";
+            if (word() != on && word() != off) {
+                return fail(row.line, key + " should be " + off + " or " + on + ", not " +
                                           shownText(row.fields[1]) + ".");
             }
-            network_.design.branches = word() == "x" ? BranchDirection::X : BranchDirection::Y;
-            return true;
-        }
-        if (key == "search") {
-            if (!count(1)) {
-                return false;
+            if (direction) {
+                network_.design.branches = word() == on ? BranchDirection::Y : BranchDirection::X;
+            } else {
+                network_.design.search = word() == on;
             }
-            if (word() != "yes" && word() != "no") {
-                return fail(row.line, "search should be yes or no, not " +
-                                          shownText(row.fields[1]) + ".");
-            }
-            network_.design.search = word() == "yes";
             return true;
         }
         if (key == "source_pressure") {

@@ -195,15 +195,10 @@ data::DemandTexts Demand::texts() const {
 
 void Demand::receive(const data::DemandPoint& point) {
     const data::ReceivedDemandTexts texts = data::receivedDemandTexts(point, units());
-    showAndFocus();
-    auto* average = findChild<QCheckBox*>(QStringLiteral("Avg"));
-    average->setChecked(false);
-    average->hide();
-    field("Den")->setText(QStringLiteral("0"));
-    field("Area")->setText(QStringLiteral("0"));
-    field("Flow")->setText(qs(texts.Flow));
-    field("Pres")->setText(qs(texts.Pres));
-    field("Elev")->setText(qs(texts.Elev));
+    receive(data::DesignDemandTexts{
+        .Den = "0", .Area = "0", .Flow = texts.Flow, .Pres = texts.Pres, .Elev = texts.Elev});
+    // A network's demand has no average-density result to choose.
+    control(QStringLiteral("Avg"))->hide();
 }
 
 void Demand::receive(const data::DesignDemandTexts& design) {
