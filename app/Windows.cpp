@@ -9,12 +9,12 @@
 #include "grid/GridCalcWindow.h"
 #include "grid/GridlayWindow.h"
 #include "headcalc/HeadWindow.h"
-#include "network/NetworkWindow.h"
 #include "pump/MPumpWindow.h"
 #include "supplydemand/DemandWindow.h"
 #include "supplydemand/MDemandWindow.h"
 #include "supplydemand/SupplyWindow.h"
 #include "tree/TreeCalcWindow.h"
+#include "network/NetworkWindow.h"
 
 #include "app/TitleBlock.h"
 
@@ -42,7 +42,7 @@ void createToolWindows(Program& program, QWidget* owner) {
     addFactory<GridCalc>(program, owner, WindowId::Grid);
     addFactory<CTable>(program, owner, WindowId::GridTables);
     addFactory<Gridlay>(program, owner, WindowId::GridLayout);
-    addFactory<Network>(program, owner, WindowId::Network);
+    addFactory<NetworkWindow>(program, owner, WindowId::Network);
     addFactory<TitleBlockEntry>(program, owner, WindowId::TitleBlock);
 }
 

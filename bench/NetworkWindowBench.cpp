@@ -1,17 +1,17 @@
-#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
 #include <string>
 
+#include "ui/Program.h"
+#include "ui/ScriptedPlatform.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 #include "network/Network.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkView.h"
 #include "network/NetworkWindow.h"
-#include "ui/Program.h"
-#include "ui/ScriptedPlatform.h"
 
 // The network window's Calc beside the engine's own solve of the same network, and the
 // drawing's repaint, on a looped grid of about 10,000 pipes: `side` × `side` nodes, each
@@ -70,13 +70,13 @@ struct Program {
     floquist::ScriptedPlatform platform;
     floquist::Program program{platform};
     floquist::MainWindow graph{program};
-    floquist::Network* window = nullptr;
+    floquist::NetworkWindow* window = nullptr;
 
     Program() {
         floquist::createToolWindows(program, &graph);
         graph.setWorkAreaOverride(QSize(1920, 1040));
         graph.startUp();
-        window = program.windowAs<floquist::Network>(floquist::WindowId::Network);
+        window = program.windowAs<floquist::NetworkWindow>(floquist::WindowId::Network);
         window->setNetwork(gridNetwork(kSide));
         window->resize(1600, 1000);
         window->show();
@@ -126,6 +126,10 @@ void BM_DrawingRepaint(benchmark::State& state) {
         view.render(&painter);
     }
 }
-BENCHMARK(BM_DrawingRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawingRepaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -22,14 +22,14 @@
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
-#include "headcalc/HeadWindow.h"
-#include "network/NetworkWindow.h"
-#include "supplydemand/DemandWindow.h"
 #include "grid/CTableWindow.h"
 #include "grid/GridBalance.h"
 #include "grid/GridFields.h"
 #include "grid/GridFile.h"
 #include "grid/GridReport.h"
+#include "headcalc/HeadWindow.h"
+#include "supplydemand/DemandWindow.h"
+#include "network/NetworkWindow.h"
 
 namespace floquist {
 
@@ -37,7 +37,6 @@ namespace {
 
 using grid::GridField;
 using grid::GridFieldTexts;
-
 
 // ---- Layout, in twips ---------------------------------------------------------------------
 
@@ -675,7 +674,7 @@ void GridCalc::toNetworkCommand() {
             return;
         }
     }
-    auto* window = program().windowAs<Network>(WindowId::Network);
+    auto* window = program().windowAs<NetworkWindow>(WindowId::Network);
     if (!window) {
         return;
     }
@@ -683,7 +682,7 @@ void GridCalc::toNetworkCommand() {
                                                  : QStringLiteral("grid design %1").arg(fileTitle_);
     const std::optional<network::Network> design = grid::gridDesignNetwork(
         windowUnits(), fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
-    if (design && window->openNetwork(*design, Network::Opener::Grid, caption)) {
+    if (design && window->openNetwork(*design, NetworkWindow::Opener::Grid, caption)) {
         hide();
     }
 }
@@ -846,7 +845,8 @@ void GridCalc::exitCommand() {
 
 void GridCalc::lengthCalcCommand() {
     if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
-        friction->openForFeedMains(windowName(WindowId::Grid), windowUnits(), captionOf(QStringLiteral("Cfactor")),
+        friction->openForFeedMains(windowName(WindowId::Grid), windowUnits(),
+                                   captionOf(QStringLiteral("Cfactor")),
                                    captionOf(QStringLiteral("Flow")));
     }
 }

@@ -18,8 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -42,14 +42,14 @@
 #include "ui/Program.h"
 #include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
+#include "supplydemand/DemandWindow.h"
+#include "supplydemand/SupplyWindow.h"
 #include "network/EpanetInput.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
-#include "supplydemand/DemandWindow.h"
-#include "supplydemand/SupplyWindow.h"
 
 namespace floquist {
 
@@ -85,8 +85,8 @@ void fitColumns(QTableView* view, int numberWidth) {
     for (int c = 0; c < view->model()->columnCount(); ++c) {
         view->resizeColumnToContents(c);
         const int fitted = view->horizontalHeader()->sectionSize(c);
-        view->horizontalHeader()->resizeSection(c, std::clamp(fitted + 8, numberWidth,
-                                                              3 * numberWidth));
+        view->horizontalHeader()->resizeSection(
+            c, std::clamp(fitted + 8, numberWidth, 3 * numberWidth));
     }
 }
 
@@ -138,7 +138,7 @@ bool isTab(const QKeyEvent* key) {
 
 }  // namespace
 
-Network::Network(Program& program, QWidget* owner)
+NetworkWindow::NetworkWindow(Program& program, QWidget* owner)
     : ToolWindow(program, WindowId::Network, kCaption, owner) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
@@ -149,7 +149,7 @@ Network::Network(Program& program, QWidget* owner)
 
 // ---- Controls -----------------------------------------------------------------------------
 
-void Network::createControls() {
+void NetworkWindow::createControls() {
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(kUndoSteps);
     nodes_ = new NetworkTableModel(Table::Nodes, this);
@@ -161,7 +161,7 @@ void Network::createControls() {
     redraw_ = new QTimer(this);
     redraw_->setSingleShot(true);
     redraw_->setInterval(0);
-    connect(redraw_, &QTimer::timeout, this, &Network::refreshDrawing);
+    connect(redraw_, &QTimer::timeout, this, &NetworkWindow::refreshDrawing);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -191,14 +191,14 @@ void Network::createControls() {
     layout->addWidget(problems_);
     layout->addWidget(createButtons());
 
-    connect(nodes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
-    connect(pipes_, &NetworkTableModel::edited, this, &Network::inputsEdited);
+    connect(nodes_, &NetworkTableModel::edited, this, &NetworkWindow::inputsEdited);
+    connect(pipes_, &NetworkTableModel::edited, this, &NetworkWindow::inputsEdited);
     connectSelection();
     createShortcuts();
     resize(kDesignSize);
 }
 
-void Network::createShortcuts() {
+void NetworkWindow::createShortcuts() {
     const auto shortcut = [this](QKeySequence keys, auto command) {
         auto* s = new QShortcut(keys, this);
         s->setContext(Qt::WindowShortcut);
@@ -216,7 +216,7 @@ void Network::createShortcuts() {
     }
 }
 
-void Network::showTable(Table table) {
+void NetworkWindow::showTable(Table table) {
     tabs_->setCurrentIndex(table == Table::Nodes ? 0 : 1);
     QTableView* view = table == Table::Nodes ? nodesView_ : pipesView_;
     if (!view->currentIndex().isValid()) {
@@ -225,19 +225,19 @@ void Network::showTable(Table table) {
     view->setFocus();
 }
 
-void Network::undoCommand() {
+void NetworkWindow::undoCommand() {
     if (undo_->canUndo()) {
         undo_->undo();
     }
 }
 
-void Network::redoCommand() {
+void NetworkWindow::redoCommand() {
     if (undo_->canRedo()) {
         undo_->redo();
     }
 }
 
-void Network::setVisible(bool visible) {
+void NetworkWindow::setVisible(bool visible) {
     if (visible && !isVisible() && program().hasMainWindow()) {
         const QSize area = program().mainWindowLink().workArea();
         if (!area.isEmpty()) {
@@ -248,7 +248,7 @@ void Network::setVisible(bool visible) {
     ToolWindow::setVisible(visible);
 }
 
-QWidget* Network::createSettings() {
+QWidget* NetworkWindow::createSettings() {
     auto* box = new QGroupBox(QStringLiteral("Network"), this);
     box->setObjectName(QStringLiteral("Settings"));
     auto* grid = new QGridLayout(box);
@@ -285,8 +285,8 @@ QWidget* Network::createSettings() {
     const struct {
         const char* name;
         const char* caption;
-    } modes[] = {{"SolveDemand", "De&mand"}, {"SolvePressure", "Press&ure"},
-                 {"SolveSupply", "Suppl&y"}};
+    } modes[] = {
+        {"SolveDemand", "De&mand"}, {"SolvePressure", "Press&ure"}, {"SolveSupply", "Suppl&y"}};
     for (const auto& m : modes) {
         auto* option = new QRadioButton(QString::fromUtf8(m.caption), modeBox);
         option->setObjectName(QString::fromUtf8(m.name));
@@ -340,19 +340,17 @@ QWidget* Network::createSettings() {
             inputsEdited();
         });
     }
-    connect(title, &QLineEdit::textEdited, this, [this] {
-        changed_ = true;
-    });
+    connect(title, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     auto* fromSupply = new QPushButton(QStringLiteral("&From Supply Window"), box);
     fromSupply->setObjectName(QStringLiteral("FromSupply"));
     grid->addWidget(fromSupply, 3, 2, 1, 2);
-    connect(fromSupply, &QPushButton::clicked, this, &Network::fromSupplyCommand);
+    connect(fromSupply, &QPushButton::clicked, this, &NetworkWindow::fromSupplyCommand);
     grid->setColumnStretch(6, 1);
     return box;
 }
 
-QTableView* Network::createTableView(const QString& name, QAbstractItemModel* model,
-                                     bool editable) {
+QTableView* NetworkWindow::createTableView(const QString& name, QAbstractItemModel* model,
+                                           bool editable) {
     auto* view = new QTableView(this);
     view->setObjectName(name);
     view->setModel(model);
@@ -377,8 +375,7 @@ QTableView* Network::createTableView(const QString& name, QAbstractItemModel* mo
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setTabKeyNavigation(true);
     if (editable) {
-        view->setEditTriggers(QAbstractItemView::AnyKeyPressed |
-                              QAbstractItemView::DoubleClicked |
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
         view->installEventFilter(this);
         auto* delegate = new CellDelegate(
@@ -392,7 +389,7 @@ QTableView* Network::createTableView(const QString& name, QAbstractItemModel* mo
     return view;
 }
 
-QWidget* Network::createTables() {
+QWidget* NetworkWindow::createTables() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("Tables"));
     nodesView_ = createTableView(QStringLiteral("Nodes"), nodes_, true);
@@ -410,10 +407,10 @@ QWidget* Network::createTables() {
         split->setStretchFactor(1, resultsWidth);
         split->setSizes({inputWidth, resultsWidth});
         // The results scroll with the inputs, row for row.
-        connect(input->verticalScrollBar(), &QScrollBar::valueChanged,
-                results->verticalScrollBar(), &QScrollBar::setValue);
-        connect(results->verticalScrollBar(), &QScrollBar::valueChanged,
-                input->verticalScrollBar(), &QScrollBar::setValue);
+        connect(input->verticalScrollBar(), &QScrollBar::valueChanged, results->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(results->verticalScrollBar(), &QScrollBar::valueChanged, input->verticalScrollBar(),
+                &QScrollBar::setValue);
         return split;
     };
     tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
@@ -426,10 +423,10 @@ QWidget* Network::createTables() {
     const struct {
         const char* name;
         const char* caption;
-        void (Network::*command)();
-    } buttons[] = {{"AddRow", "&Add Row", &Network::addRowCommand},
-                   {"InsertRow", "Insert Ro&w", &Network::insertRowCommand},
-                   {"DeleteRows", "&Delete Rows", &Network::deleteRowsCommand}};
+        void (NetworkWindow::*command)();
+    } buttons[] = {{"AddRow", "&Add Row", &NetworkWindow::addRowCommand},
+                   {"InsertRow", "Insert Ro&w", &NetworkWindow::insertRowCommand},
+                   {"DeleteRows", "&Delete Rows", &NetworkWindow::deleteRowsCommand}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), holder);
         button->setObjectName(QString::fromUtf8(b.name));
@@ -447,18 +444,20 @@ QWidget* Network::createTables() {
         const char* name;
         const char* caption;
         const char* tip;
-        void (Network::*command)();
-    } history[] = {{"Undo", "Undo", "Undo the last change of the tables (Ctrl+Z)",
-                    &Network::undoCommand},
-                   {"Redo", "Redo", "Redo the change undone last (Ctrl+Y)", &Network::redoCommand}};
+        void (NetworkWindow::*command)();
+    } history[] = {
+        {"Undo", "Undo", "Undo the last change of the tables (Ctrl+Z)",
+         &NetworkWindow::undoCommand},
+        {"Redo", "Redo", "Redo the change undone last (Ctrl+Y)", &NetworkWindow::redoCommand}};
     for (const auto& h : history) {
         auto* button = new QPushButton(QString::fromUtf8(h.caption), holder);
         button->setObjectName(QString::fromUtf8(h.name));
         button->setToolTip(QString::fromUtf8(h.tip));
         button->setEnabled(false);
         connect(button, &QPushButton::clicked, this, h.command);
-        connect(undo_, h.command == &Network::undoCommand ? &QUndoStack::canUndoChanged
-                                                          : &QUndoStack::canRedoChanged,
+        connect(undo_,
+                h.command == &NetworkWindow::undoCommand ? &QUndoStack::canUndoChanged
+                                                         : &QUndoStack::canRedoChanged,
                 button, &QPushButton::setEnabled);
         rowButtons->addWidget(button);
     }
@@ -468,19 +467,22 @@ QWidget* Network::createTables() {
     return holder;
 }
 
-QWidget* Network::createButtons() {
+QWidget* NetworkWindow::createButtons() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const struct {
         const char* name;
         const char* caption;
-        void (Network::*command)();
+        void (NetworkWindow::*command)();
     } buttons[] = {
-        {"Calc", "&Calc", &Network::calcCommand},   {"Open", "&Open", &Network::openCommand},
-        {"Save", "&Save", &Network::saveCommand},   {"Print", "Prin&t", &Network::printCommand},
-        {"Paste", "&Paste", &Network::pasteCommand}, {"Clear", "Clea&r", &Network::clearCommand},
-        {"Exit", "E&xit", &Network::exitButtonCommand},
+        {"Calc", "&Calc", &NetworkWindow::calcCommand},
+        {"Open", "&Open", &NetworkWindow::openCommand},
+        {"Save", "&Save", &NetworkWindow::saveCommand},
+        {"Print", "Prin&t", &NetworkWindow::printCommand},
+        {"Paste", "&Paste", &NetworkWindow::pasteCommand},
+        {"Clear", "Clea&r", &NetworkWindow::clearCommand},
+        {"Exit", "E&xit", &NetworkWindow::exitButtonCommand},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), bar);
@@ -492,7 +494,7 @@ QWidget* Network::createButtons() {
     return bar;
 }
 
-void Network::connectSelection() {
+void NetworkWindow::connectSelection() {
     const auto tableToDrawing = [this](Table table, QTableView* view) {
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, table](const QModelIndex& current) {
@@ -527,7 +529,7 @@ void Network::connectSelection() {
 
 // ---- State --------------------------------------------------------------------------------
 
-network::SettingTexts Network::settings() const {
+network::SettingTexts NetworkWindow::settings() const {
     network::SettingTexts s;
     s.units = units_;
     s.title = captionOf(QStringLiteral("Title")).toStdString();
@@ -548,7 +550,7 @@ network::SettingTexts Network::settings() const {
     return s;
 }
 
-void Network::setSettings(const network::SettingTexts& s) {
+void NetworkWindow::setSettings(const network::SettingTexts& s) {
     const bool wasSettingUp = settingUp_;
     settingUp_ = true;
     units_ = s.units;
@@ -558,7 +560,7 @@ void Network::setSettings(const network::SettingTexts& s) {
         ->setChecked(true);
     const char* mode = s.solve == network::SolveMode::Pressure ? "SolvePressure"
                        : s.solve == network::SolveMode::Supply ? "SolveSupply"
-                                                                : "SolveDemand";
+                                                               : "SolveDemand";
     findChild<QRadioButton*>(QString::fromUtf8(mode))->setChecked(true);
     findChild<QComboBox*>(QStringLiteral("HeadLoss"))
         ->setCurrentIndex(s.headLoss == network::HeadLossForm::Epanet ? 1 : 0);
@@ -579,7 +581,7 @@ void Network::setSettings(const network::SettingTexts& s) {
     settingUp_ = wasSettingUp;
 }
 
-void Network::updateSolveFields() {
+void NetworkWindow::updateSolveFields() {
     const network::SolveMode mode = settings().solve;
     const bool pressure = mode == network::SolveMode::Pressure;
     const bool supply = mode == network::SolveMode::Supply;
@@ -592,17 +594,17 @@ void Network::updateSolveFields() {
     }
 }
 
-network::CellReading Network::reading(network::SettingScope scope) const {
+network::CellReading NetworkWindow::reading(network::SettingScope scope) const {
     return network::readCells(settings(), nodes_->cells(), pipes_->cells(), 1000, scope);
 }
 
-void Network::setNetwork(const network::Network& network) {
+void NetworkWindow::setNetwork(const network::Network& network) {
     setTables(network::settingTexts(network), network::nodeCells(network),
               network::pipeCells(network));
 }
 
-void Network::setTables(const network::SettingTexts& settings, network::CellTable nodes,
-                        network::CellTable pipes) {
+void NetworkWindow::setTables(const network::SettingTexts& settings, network::CellTable nodes,
+                              network::CellTable pipes) {
     undo_->clear();
     typedSettings_ = {};
     settingUp_ = true;
@@ -617,18 +619,18 @@ void Network::setTables(const network::SettingTexts& settings, network::CellTabl
     fitTableColumns();
 }
 
-void Network::fitTableColumns() {
+void NetworkWindow::fitTableColumns() {
     const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000.00"));
     for (QTableView* view : {nodesView_, pipesView_, nodeResultsView_, pipeResultsView_}) {
         fitColumns(view, numberWidth);
     }
 }
 
-const network::NetworkResult* Network::currentResult() const {
+const network::NetworkResult* NetworkWindow::currentResult() const {
     return result_ && !outOfDate_ ? &*result_ : nullptr;
 }
 
-void Network::inputsEdited() {
+void NetworkWindow::inputsEdited() {
     if (settingUp_) {
         return;
     }
@@ -637,7 +639,7 @@ void Network::inputsEdited() {
     redraw_->start();
 }
 
-void Network::markOutOfDate() {
+void NetworkWindow::markOutOfDate() {
     if (!result_ || outOfDate_) {
         return;
     }
@@ -649,7 +651,7 @@ void Network::markOutOfDate() {
                       summary_->text());
 }
 
-void Network::refreshDrawing() {
+void NetworkWindow::refreshDrawing() {
     redraw_->stop();
     view_->setPicture(network::pictureOf(nodes_->cells(), pipes_->cells()));
     if (result_) {
@@ -657,7 +659,7 @@ void Network::refreshDrawing() {
     }
 }
 
-void Network::clearResults() {
+void NetworkWindow::clearResults() {
     result_.reset();
     outOfDate_ = false;
     nodeResults_->clear();
@@ -668,7 +670,7 @@ void Network::clearResults() {
 
 // ---- Results ------------------------------------------------------------------------------
 
-void Network::showResults() {
+void NetworkWindow::showResults() {
     const network::NetworkResult& result = *result_;
     const UnitSystem u = solved_.units;
     // Results row for row beside the inputs.
@@ -711,7 +713,7 @@ void Network::showResults() {
     showResultsInDrawing();
 }
 
-void Network::showResultsInDrawing() {
+void NetworkWindow::showResultsInDrawing() {
     const network::NetworkResult& result = *result_;
     // The result index of each table row, then of each drawn item.
     std::vector<int> nodeOfRow(nodes_->rowCount(), -1);
@@ -758,12 +760,13 @@ void Network::showResultsInDrawing() {
 
 // The solve runs beside the window's thread: a quick one is simply awaited; a longer one shows
 // a busy pointer and a "Solving" box with Cancel, and the window keeps painting meanwhile.
-network::NetworkResult Network::solveWithCancel(const network::Network& network) {
+network::NetworkResult NetworkWindow::solveWithCancel(const network::Network& network) {
     std::atomic<bool> cancel{false};
     network::SolveOptions options;
     options.cancel = &cancel;
-    std::future<network::NetworkResult> solving = std::async(
-        std::launch::async, [&network, &options] { return network::solveNetwork(network, options); });
+    std::future<network::NetworkResult> solving =
+        std::async(std::launch::async,
+                   [&network, &options] { return network::solveNetwork(network, options); });
     if (solving.wait_for(kQuietSolve) == std::future_status::ready) {
         return solving.get();
     }
@@ -784,7 +787,7 @@ network::NetworkResult Network::solveWithCancel(const network::Network& network)
     return solving.get();
 }
 
-void Network::calcCommand() {
+void NetworkWindow::calcCommand() {
     const network::CellReading read = reading();
     nodes_->setProblems(read.cells);
     pipes_->setProblems(read.cells);
@@ -822,8 +825,7 @@ void Network::calcCommand() {
     const QString p = unitText(UnitQuantity::Pressure, u);
     const bool supply = r.mode == network::SolveMode::Supply;
     QString text = QStringLiteral("%1 %2 %3 at %4 %5")
-                       .arg(supply ? QStringLiteral("Operating point:")
-                                   : QStringLiteral("Source:"),
+                       .arg(supply ? QStringLiteral("Operating point:") : QStringLiteral("Source:"),
                             qs(network::flowText(r.sourceFlow)), q,
                             qs(network::pressureText(r.sourcePressure, u)), p);
     if (r.mostDemanding >= 0 && r.mostDemanding < static_cast<int>(solved_.nodes.size())) {
@@ -849,13 +851,13 @@ void Network::calcCommand() {
     for (const std::string& reason : r.unsoundReasons) {
         unsound << qs(reason);
     }
-    problems_->setText(unsound.isEmpty()
-                           ? QString()
-                           : QStringLiteral("Not a sound design: ") + unsound.join(QLatin1Char(' ')));
+    problems_->setText(unsound.isEmpty() ? QString()
+                                         : QStringLiteral("Not a sound design: ") +
+                                               unsound.join(QLatin1Char(' ')));
 }
 
-void Network::markProblemNodes(const network::CellReading& read,
-                               const network::NetworkResult& result) {
+void NetworkWindow::markProblemNodes(const network::CellReading& read,
+                                     const network::NetworkResult& result) {
     std::vector<network::CellProblem> marks;
     for (int node : result.problemNodes) {
         if (node >= 0 && node < static_cast<int>(read.nodeRows.size())) {
@@ -873,7 +875,7 @@ void Network::markProblemNodes(const network::CellReading& read,
     }
 }
 
-void Network::showProblems(const network::CellReading& read, const QString& outcome) {
+void NetworkWindow::showProblems(const network::CellReading& read, const QString& outcome) {
     QStringList lines;
     for (const network::SettingProblem& s : read.settings) {
         if (lines.size() < kListedProblems) {
@@ -885,7 +887,8 @@ void Network::showProblems(const network::CellReading& read, const QString& outc
             break;
         }
         lines << QStringLiteral("%1 row %2: %3")
-                     .arg(c.table == Table::Nodes ? QStringLiteral("Nodes") : QStringLiteral("Pipes"))
+                     .arg(c.table == Table::Nodes ? QStringLiteral("Nodes")
+                                                  : QStringLiteral("Pipes"))
                      .arg(c.row + 1)
                      .arg(qs(c.message));
     }
@@ -909,7 +912,8 @@ void Network::showProblems(const network::CellReading& read, const QString& outc
         parts << count(cells, "cell", "cells") + QStringLiteral(" (marked in the tables)");
     }
     if (wholeNetwork > 0) {
-        parts << count(wholeNetwork, "problem of the whole network", "problems of the whole network");
+        parts << count(wholeNetwork, "problem of the whole network",
+                       "problems of the whole network");
     }
     QString text = QStringLiteral("%1: %2 %3 mending.")
                        .arg(outcome, parts.join(QStringLiteral(" and ")),
@@ -932,7 +936,7 @@ void Network::showProblems(const network::CellReading& read, const QString& outc
     }
 }
 
-void Network::switchUnits(UnitSystem units) {
+void NetworkWindow::switchUnits(UnitSystem units) {
     if (units == units_) {
         return;
     }
@@ -940,8 +944,8 @@ void Network::switchUnits(UnitSystem units) {
     network::SettingTexts s = settings();
     using Q = calcfile::Quantity;
     s.units = units;
-    const std::array<std::string*, kNumberSettings> texts = {
-        &s.sourcePressure, &s.staticPressure, &s.residualPressure, &s.testFlow};
+    const std::array<std::string*, kNumberSettings> texts = {&s.sourcePressure, &s.staticPressure,
+                                                             &s.residualPressure, &s.testFlow};
     const std::array<Q, kNumberSettings> quantities = {Q::Pressure, Q::Pressure, Q::Pressure,
                                                        Q::Flow};
     for (int i = 0; i < kNumberSettings; ++i) {
@@ -960,7 +964,7 @@ void Network::switchUnits(UnitSystem units) {
     refreshDrawing();
 }
 
-void Network::openFrom(const QString& caller, UnitSystem units) {
+void NetworkWindow::openFrom(const QString& caller, UnitSystem units) {
     opener_ = caller == QLatin1String("TreeCalc")   ? Opener::Tree
               : caller == QLatin1String("GridCalc") ? Opener::Grid
                                                     : Opener::Demand;
@@ -971,7 +975,7 @@ void Network::openFrom(const QString& caller, UnitSystem units) {
     }
 }
 
-void Network::openFromMenu() {
+void NetworkWindow::openFromMenu() {
     opener_ = Opener::Menu;
     if (!changed_ && !result_) {
         network::SettingTexts s = settings();
@@ -980,8 +984,8 @@ void Network::openFromMenu() {
     }
 }
 
-bool Network::openNetwork(const network::Network& network, Opener opener,
-                          const QString& caption) {
+bool NetworkWindow::openNetwork(const network::Network& network, Opener opener,
+                                const QString& caption) {
     if (!settleChanges(QStringLiteral("opening the design's network"))) {
         return false;
     }
@@ -994,7 +998,7 @@ bool Network::openNetwork(const network::Network& network, Opener opener,
     return true;
 }
 
-void Network::openCommand() {
+void NetworkWindow::openCommand() {
     if (!settleChanges(QStringLiteral("opening another network"))) {
         return;
     }
@@ -1012,8 +1016,9 @@ void Network::openCommand() {
     }
 }
 
-QString Network::openFile(const QString& path) {
-    const bool epanet = QFileInfo(path).suffix().compare(QLatin1String("inp"), Qt::CaseInsensitive) == 0;
+QString NetworkWindow::openFile(const QString& path) {
+    const bool epanet =
+        QFileInfo(path).suffix().compare(QLatin1String("inp"), Qt::CaseInsensitive) == 0;
     network::NetworkFileReading file;
     std::vector<std::string> notes;
     if (epanet) {
@@ -1054,28 +1059,30 @@ QString Network::openFile(const QString& path) {
     return {};
 }
 
-void Network::saveWork() {
+void NetworkWindow::saveWork() {
     saveCommand();
 }
 
-void Network::saveCommand() {
+void NetworkWindow::saveCommand() {
     network::CellReading read;
     saveThroughDialog(program().platform(), this,
                       {.dialogTitle = QStringLiteral("Save Network"),
                        .filter = kSaveFilter,
                        .errorTitle = kErrorTitle,
                        .checkFields = [&] { return saveable(read); },
-                       .write = [&](const QString& path) {
-                           return network::writeNetworkFile(toPath(path), read.network);
-                       },
-                       .written = [this](const QString& fullPath) {
-                           filePath_ = fullPath;
-                           changed_ = false;
-                           setFileCaption(fullPath);
-                       }});
+                       .write =
+                           [&](const QString& path) {
+                               return network::writeNetworkFile(toPath(path), read.network);
+                           },
+                       .written =
+                           [this](const QString& fullPath) {
+                               filePath_ = fullPath;
+                               changed_ = false;
+                               setFileCaption(fullPath);
+                           }});
 }
 
-bool Network::saveable(network::CellReading& read) {
+bool NetworkWindow::saveable(network::CellReading& read) {
     read = reading(network::SettingScope::All);
     nodes_->setProblems(read.cells);
     pipes_->setProblems(read.cells);
@@ -1088,15 +1095,15 @@ bool Network::saveable(network::CellReading& read) {
     return true;
 }
 
-void Network::setFileCaption(const QString& path) {
+void NetworkWindow::setFileCaption(const QString& path) {
     setWindowTitle(kCaption + QStringLiteral(" - ") + path);
 }
 
-bool Network::settleChanges(const QString& what) {
+bool NetworkWindow::settleChanges(const QString& what) {
     return settleUnsavedWork(program().platform(), this, {unsavedWorkOf(*this)}, what);
 }
 
-void Network::printCommand() {
+void NetworkWindow::printCommand() {
     const network::CellReading read = reading();
     if (!read.cells.empty() || !read.settings.empty()) {
         nodes_->setProblems(read.cells);
@@ -1136,7 +1143,7 @@ void Network::printCommand() {
 // the source (in supply mode too, never the operating point on the supply), converted into
 // the Demand window's units. An edited network is calculated first; a result that is not a
 // sound design is refused.
-void Network::pasteCommand() {
+void NetworkWindow::pasteCommand() {
     if (!currentResult()) {
         calcCommand();
         if (!currentResult()) {
@@ -1183,7 +1190,7 @@ void Network::pasteCommand() {
     opener_ = Opener::Demand;
 }
 
-void Network::fromSupplyCommand() {
+void NetworkWindow::fromSupplyCommand() {
     auto* supply = program().windowAs<Supply>(WindowId::Supply);
     if (!supply) {
         return;
@@ -1202,7 +1209,7 @@ void Network::fromSupplyCommand() {
     inputsEdited();
 }
 
-void Network::resetDesignState() {
+void NetworkWindow::resetDesignState() {
     undo_->clear();
     typedSettings_ = {};
     settingUp_ = true;
@@ -1220,14 +1227,14 @@ void Network::resetDesignState() {
     refreshDrawing();
 }
 
-void Network::clearCommand() {
+void NetworkWindow::clearCommand() {
     if (!settleChanges(QStringLiteral("clearing the window"))) {
         return;
     }
     resetDesignState();
 }
 
-void Network::showOpener() {
+void NetworkWindow::showOpener() {
     if (opener_ == Opener::Menu) {
         program().mainWindow().setEnabled(true);
         return;
@@ -1240,13 +1247,13 @@ void Network::showOpener() {
     }
 }
 
-void Network::exitButtonCommand() {
+void NetworkWindow::exitButtonCommand() {
     if (settleChanges(QStringLiteral("closing the window"))) {
         exitCommand();
     }
 }
 
-void Network::exitCommand() {
+void NetworkWindow::exitCommand() {
     hide();
     resetDesignState();
     showOpener();
@@ -1255,15 +1262,15 @@ void Network::exitCommand() {
 
 // ---- Rows and cells -----------------------------------------------------------------------
 
-QTableView* Network::currentTable() const {
+QTableView* NetworkWindow::currentTable() const {
     return tabs_->currentIndex() == 1 ? pipesView_ : nodesView_;
 }
 
-NetworkTableModel* Network::modelOf(QTableView* view) const {
+NetworkTableModel* NetworkWindow::modelOf(QTableView* view) const {
     return view == pipesView_ ? pipes_ : nodes_;
 }
 
-void Network::addRowCommand() {
+void NetworkWindow::addRowCommand() {
     NetworkTableModel* model = modelOf(currentTable());
     model->insertRows(model->rowCount(), 1);
     QTableView* view = currentTable();
@@ -1273,7 +1280,7 @@ void Network::addRowCommand() {
     view->setFocus();
 }
 
-void Network::insertRowCommand() {
+void NetworkWindow::insertRowCommand() {
     QTableView* view = currentTable();
     NetworkTableModel* model = modelOf(view);
     const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
@@ -1282,7 +1289,7 @@ void Network::insertRowCommand() {
     view->setFocus();
 }
 
-void Network::deleteRowsCommand() {
+void NetworkWindow::deleteRowsCommand() {
     QTableView* view = currentTable();
     NetworkTableModel* model = modelOf(view);
     std::vector<int> rows;
@@ -1309,7 +1316,7 @@ void Network::deleteRowsCommand() {
     undo_->endMacro();
 }
 
-void Network::pasteCellsCommand(const QString& block) {
+void NetworkWindow::pasteCellsCommand(const QString& block) {
     QTableView* view = currentTable();
     NetworkTableModel* model = modelOf(view);
     const QModelIndex at = view->currentIndex();
@@ -1327,7 +1334,7 @@ void Network::pasteCellsCommand(const QString& block) {
 
 // Spreadsheet keys in the input tables: Enter moves down, Tab across (wrapping to the next
 // row), Delete empties the selected cells, Ctrl+V pastes a block, Ctrl+C copies one.
-bool Network::eventFilter(QObject* watched, QEvent* event) {
+bool NetworkWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* view = qobject_cast<QTableView*>(watched);
     const bool keyEvent =
         event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
@@ -1385,7 +1392,7 @@ bool Network::eventFilter(QObject* watched, QEvent* event) {
     return ToolWindow::eventFilter(watched, event);
 }
 
-bool Network::editorKey(QTableView* view, QWidget* editor, QKeyEvent* key) {
+bool NetworkWindow::editorKey(QTableView* view, QWidget* editor, QKeyEvent* key) {
     if (!isEnter(key) && !isTab(key)) {
         return false;
     }
@@ -1396,7 +1403,7 @@ bool Network::editorKey(QTableView* view, QWidget* editor, QKeyEvent* key) {
 
 // Enter moves down the column (adding a row below the last), Tab to the next cell of the row
 // and then the next row's first, Shift+Tab back; Tab leaves the table after its last cell.
-bool Network::moveAfterKey(QTableView* view, const QKeyEvent* key) {
+bool NetworkWindow::moveAfterKey(QTableView* view, const QKeyEvent* key) {
     NetworkTableModel* model = modelOf(view);
     const QModelIndex at = view->currentIndex();
     if (!at.isValid()) {

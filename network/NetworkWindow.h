@@ -26,15 +26,15 @@ class NetworkTableModel;
 class NetworkResultModel;
 class NetworkView;
 
-// The network calculator window `Network` ("Network Calculator"): any pipe network entered as
+// The network calculator window `NetworkWindow` ("Network Calculator"): any pipe network entered as
 // two tables (nodes and pipes) or opened from a network file or an EPANET input file, drawn,
 // solved exactly by Calc, printed, and its source flow and pressure pasted into the Demand
 // window. Opened from the Demand window's "&Network" button, the Data menu, and the tree and
 // grid calculators' "To &Network".
-class Network : public ToolWindow {
+class NetworkWindow : public ToolWindow {
     Q_OBJECT
   public:
-    Network(Program& program, QWidget* owner);
+    NetworkWindow(Program& program, QWidget* owner);
 
     // Who opened the window: its Paste and Exit show that window again.
     enum class Opener { Menu, Demand, Tree, Grid };
@@ -81,8 +81,7 @@ class Network : public ToolWindow {
     // The settings and tables as they stand, and as a network (with the cells' problems).
     network::SettingTexts settings() const;
     // Calc and Print read the settings of the solve mode, Save all of them.
-    network::CellReading reading(
-        network::SettingScope scope = network::SettingScope::Mode) const;
+    network::CellReading reading(network::SettingScope scope = network::SettingScope::Mode) const;
     // Replaces everything the window holds by a network (nothing is asked).
     void setNetwork(const network::Network& network);
     // Replaces everything by the texts of a file opened for mending (nothing is asked).
@@ -171,7 +170,7 @@ class Network : public ToolWindow {
     UnitSystem units_ = UnitSystem::English;
     Opener opener_ = Opener::Menu;
     std::optional<network::NetworkResult> result_;
-    network::Network solved_;  // the network the result belongs to
+    network::Network solved_;          // the network the result belongs to
     std::vector<int> solvedNodeRows_;  // the table row of each of its nodes and pipes
     std::vector<int> solvedPipeRows_;
     bool outOfDate_ = false;

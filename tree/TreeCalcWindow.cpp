@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMap>
 #include <QLineEdit>
+#include <QMap>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,13 +24,13 @@
 #include "ui/UnitCaptions.h"
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadWindow.h"
-#include "network/NetworkWindow.h"
 #include "supplydemand/DemandWindow.h"
 #include "tree/TreeArea.h"
 #include "tree/TreeDemand.h"
 #include "tree/TreeFile.h"
 #include "tree/TreeNetwork.h"
 #include "tree/TreeReport.h"
+#include "network/NetworkWindow.h"
 
 namespace floquist {
 
@@ -567,7 +567,7 @@ void TreeCalc::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
                          tree::buildTreeReport(keptFields(), fileTitle_.toStdString(),
-                                                 balance_->text().toStdString()),
+                                               balance_->text().toStdString()),
                          pictures);
 }
 
@@ -600,14 +600,17 @@ void TreeCalc::saveCommand() {
                       {.dialogTitle = QStringLiteral("Save Tree File"),
                        .filter = qs(tree::kTreeFileFilter),
                        .errorTitle = qs(tree::kTreeErrorTitle),
-                       .write = [this](const QString& path) {
-                           return tree::writeTreeFile(toPath(path), keptFields(), fileEncoding_);
-                       },
-                       .written = [this](const QString& fullPath) {
-                           fileTitle_ = QFileInfo(fullPath).fileName();
-                           setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
-                           markWorkKept();
-                       }});
+                       .write =
+                           [this](const QString& path) {
+                               return tree::writeTreeFile(toPath(path), keptFields(),
+                                                          fileEncoding_);
+                           },
+                       .written =
+                           [this](const QString& fullPath) {
+                               fileTitle_ = QFileInfo(fullPath).fileName();
+                               setWindowTitle(QStringLiteral("Tree Calculator - ") + fullPath);
+                               markWorkKept();
+                           }});
 }
 
 void TreeCalc::clearCommand() {
@@ -659,7 +662,7 @@ void TreeCalc::toNetworkCommand() {
             return;
         }
     }
-    auto* window = program().windowAs<Network>(WindowId::Network);
+    auto* window = program().windowAs<NetworkWindow>(WindowId::Network);
     if (!window) {
         return;
     }
@@ -667,7 +670,7 @@ void TreeCalc::toNetworkCommand() {
                                                  : QStringLiteral("tree design %1").arg(fileTitle_);
     const network::Network design = tree::treeDesignNetwork(
         fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
-    if (window->openNetwork(design, Network::Opener::Tree, caption)) {
+    if (window->openNetwork(design, NetworkWindow::Opener::Tree, caption)) {
         hide();
     }
 }

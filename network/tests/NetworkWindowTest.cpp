@@ -7,10 +7,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
-#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -55,11 +55,9 @@ const std::vector<std::vector<QString>> kPipes = {
 
 class NetworkWindowTest : public ProgramFixture {
   protected:
-    Network& window() { return *program().windowAs<Network>(WindowId::Network); }
+    NetworkWindow& window() { return *program().windowAs<NetworkWindow>(WindowId::Network); }
 
-    void openFromDemand() {
-        run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])");
-    }
+    void openFromDemand() { run(R"([{"menu": "mnuDemand"}, {"click": "Demand.Network"}])"); }
 
     void typeTable(const QString& table, const std::vector<std::vector<QString>>& rows) {
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -126,7 +124,8 @@ TEST_F(NetworkWindowTest, OpensFromTheDemandWindowAndTheDataMenu) {
 // pipe's loss by the Hazen-Williams relation and its height, worked out here by hand.
 TEST_F(NetworkWindowTest, CalcOfOnePipeToOneSprinklerAgreesWithTheHandCalculation) {
     openFromDemand();
-    typeTable("Nodes", {{"S", "0", "", "", "source"}, {"H1", "10", "", "", "sprinkler", "5.6", "7"}});
+    typeTable("Nodes",
+              {{"S", "0", "", "", "source"}, {"H1", "10", "", "", "sprinkler", "5.6", "7"}});
     typeTable("Pipes", {{"P1", "S", "H1", "1.049", "20", "120"}});
     click("Calc");
     ASSERT_TRUE(messages().isEmpty()) << QJsonDocument(messages()).toJson().toStdString();
@@ -134,10 +133,10 @@ TEST_F(NetworkWindowTest, CalcOfOnePipeToOneSprinklerAgreesWithTheHandCalculatio
     const double pressure =
         7 + PipeFrictionLoss(20, flow, 120, 1.049, UnitSystem::English) + 0.433 * 10;
     const QString summary = text("Network.Summary");
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("Source: %1 gpm at %2 psi")
-                                       .arg(QString::fromStdString(formatNumber(flow, "#,##0.0")),
-                                            QString::fromStdString(
-                                                formatNumber(pressure, "#,##0.00")))))
+    EXPECT_TRUE(
+        summary.startsWith(QStringLiteral("Source: %1 gpm at %2 psi")
+                               .arg(QString::fromStdString(formatNumber(flow, "#,##0.0")),
+                                    QString::fromStdString(formatNumber(pressure, "#,##0.00")))))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("most demanding sprinkler H1 at 7.00 psi"));
     EXPECT_TRUE(summary.contains("Newton steps"));
@@ -343,8 +342,7 @@ struct DesignCase {
 };
 
 BalanceCheck treeCheck(Program& program) {
-    return tree::checkTreeBalance(
-        program.windowAs<TreeCalc>(WindowId::Tree)->keptFields());
+    return tree::checkTreeBalance(program.windowAs<TreeCalc>(WindowId::Tree)->keptFields());
 }
 BalanceCheck gridCheck(Program& program) {
     auto* grid = program.windowAs<GridCalc>(WindowId::Grid);
@@ -489,8 +487,8 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
             const QRectF& label = layout.labels[i];
             EXPECT_TRUE(layout.area.contains(label)) << where << " label " << i;
             for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
-                EXPECT_FALSE(label.intersects(layout.labels[j])) << where << " labels " << i
-                                                                 << " and " << j;
+                EXPECT_FALSE(label.intersects(layout.labels[j]))
+                    << where << " labels " << i << " and " << j;
             }
             for (const QRectF& symbol : layout.symbols) {
                 EXPECT_FALSE(label.intersects(symbol)) << where << " label " << i;
@@ -525,8 +523,7 @@ TEST_F(NetworkWindowTest, OpenTakesAWholeFileOrChangesNothing) {
     const QString mezzanine = QStringLiteral(NETWORK_TEST_DATA "/mezzanine.net");
     step({{"answer", mezzanine}});
     click("Open");
-    ASSERT_TRUE(boxes().isEmpty())
-        << QJsonDocument(boxes()).toJson().toStdString();
+    ASSERT_TRUE(boxes().isEmpty()) << QJsonDocument(boxes()).toJson().toStdString();
     EXPECT_EQ(windowState("Network").value("caption").toString(),
               "Network Calculator - " + mezzanine);
     EXPECT_EQ(cell("Nodes", 2, 0), "H1");
@@ -594,8 +591,7 @@ TEST_F(NetworkWindowTest, FromSupplyTakesTheSupplyWindowsTest) {
                setStep("Supply.psi(1)", c.residual), setStep("Supply.gpm(1)", c.flow),
                menuStep("mnuNetwork"), clickStep("Network.SolveSupply"),
                clickStep("Network.FromSupply")});
-        EXPECT_TRUE(boxes().isEmpty())
-            << QJsonDocument(boxes()).toJson().toStdString();
+        EXPECT_TRUE(boxes().isEmpty()) << QJsonDocument(boxes()).toJson().toStdString();
         EXPECT_EQ(text("Network.Static"), c.staticPressure);
         EXPECT_EQ(text("Network.Residual"), c.residual);
         EXPECT_EQ(text("Network.TestFlow"), c.flow);
@@ -703,9 +699,9 @@ TEST_F(NetworkWindowTest, UndoAndRedoTakeBackEditsPastesAndDeletedRows) {
     step({{"clipboard", "Z1\t1\nZ2\t2\n"}});
     click("PasteCells");
     EXPECT_EQ(cell("Nodes", 1, 0), "Z2");
-    nodes.selectionModel()->select(QItemSelection(window().nodesModel().index(2, 0),
-                                                  window().nodesModel().index(4, 0)),
-                                   QItemSelectionModel::ClearAndSelect);
+    nodes.selectionModel()->select(
+        QItemSelection(window().nodesModel().index(2, 0), window().nodesModel().index(4, 0)),
+        QItemSelectionModel::ClearAndSelect);
     click("DeleteRows");
     EXPECT_EQ(window().nodesModel().rowCount(), 10);
 
@@ -803,8 +799,9 @@ TEST_F(NetworkWindowTest, CalcMarksEveryProblemAtOnce) {
     click("Calc");
     ASSERT_EQ(boxes().size(), 1);
     const QString message = boxes()[0].toObject()["text"].toString();
-    EXPECT_TRUE(message.startsWith("Nothing was calculated: 5 cells (marked in the tables) "
-                                   "need mending."))
+    EXPECT_TRUE(
+        message.startsWith("Nothing was calculated: 5 cells (marked in the tables) "
+                           "need mending."))
         << message.toStdString();
     EXPECT_FALSE(window().nodesModel().problemAt(5, NodeCol::Elevation).isEmpty());
     EXPECT_FALSE(window().nodesModel().problemAt(6, NodeCol::K).isEmpty());
