@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/NumberFormat.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "flowtest/DischargeCalc.h"
+#include "flowtest/DischargeReceiver.h"
 #include "flowtest/DischargeReport.h"
 #include "friction/WindowFields.h"
-#include "flowtest/DischargeReceiver.h"
 
 namespace floquist {
 
@@ -303,10 +303,10 @@ void Discharge::pasteTo(WindowId caller, int test) {
     for (int i = 0; i < kRows; ++i) {
         pitots[static_cast<std::size_t>(i)] = s(textOf(indexedName(QStringLiteral("Pitot"), i)));
     }
-    const DischargePaste paste{
-        textOf(QStringLiteral("Total")),
-        QString::fromStdString(pumpTestNote(units(), pitots, s(textOf(QStringLiteral("Orifice(0)"))),
-                                            s(textOf(QStringLiteral("Coeff(0)")))))};
+    const DischargePaste paste{textOf(QStringLiteral("Total")),
+                               QString::fromStdString(pumpTestNote(
+                                   units(), pitots, s(textOf(QStringLiteral("Orifice(0)"))),
+                                   s(textOf(QStringLiteral("Coeff(0)")))))};
     const bool supply = caller == WindowId::Supply;
     switch (receiver->receiveDischarge(test, paste)) {
         case DischargeReceiver::Taken::PastedAndDone:

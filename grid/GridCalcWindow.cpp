@@ -122,6 +122,30 @@ EntryField* GridCalc::addRow(const QString& labelName, const QString& caption, c
     return entry;
 }
 
+FeedMainRowTexts GridCalc::feedMainRow(int row) const {
+    if (row < 0 || row >= grid::kFeedRows) {
+        return {};
+    }
+    return {captionOf(nameOf(grid::feedDia(row))), captionOf(nameOf(grid::feedLength(row)))};
+}
+
+void GridCalc::receiveFeedMainRow(int row, const FeedMainRowTexts& texts) {
+    if (row < 0 || row >= grid::kFeedRows) {
+        return;
+    }
+    setCaption(nameOf(grid::feedDia(row)), texts.dia);
+    setCaption(nameOf(grid::feedLength(row)), texts.length);
+}
+
+void GridCalc::receiveKFactor(const QString& kFactor) {
+    setCaption(nameOf(GridField::Kfactor), kFactor);
+}
+
+CalculatedDemandSource::Texts GridCalc::calculatedDemand(bool average) const {
+    return {captionOf(nameOf(average ? GridField::AFlow : GridField::Flow)),
+            captionOf(nameOf(average ? GridField::APres : GridField::Pres))};
+}
+
 void GridCalc::createControls() {
     createDesignFrame();
     createGridFrame();

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstddef>
 
-#include "ui/ToolWindow.h"
-#include "flowtest/DischargeReceiver.h"
 #include "core/Units.h"
 #include "graph/PumpPlot.h"
+#include "ui/ToolWindow.h"
+#include "flowtest/DischargeReceiver.h"
 #include "pump/PumpCalc.h"
 #include "pump/PumpData.h"
 

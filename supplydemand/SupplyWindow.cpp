@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/NumberFormat.h"
+#include "graph/PlotFields.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "flowtest/DischargeWindow.h"
 #include "friction/FrictionWindow.h"
-#include "graph/PlotFields.h"
 
 namespace floquist {
 
@@ -421,7 +421,7 @@ void Supply::closeCommand() {
 
 void Supply::openFriction() {
     if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
-        friction->openFromSupply();
+        friction->openFromSupply(units());
     }
 }
 
@@ -429,6 +429,17 @@ void Supply::openDischarge() {
     if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
         discharge->openFromSupply(units());
     }
+}
+
+bool Supply::receiveFrictionLoss(const QString& loss) {
+    for (std::size_t slot = 0; slot < kSupplyLosses; ++slot) {
+        EntryField* box = field(rowName("Loss", slot));
+        if (box && parseNumber(box->text().toStdString()).value_or(0.0) == 0) {
+            box->setText(loss);
+            return true;
+        }
+    }
+    return false;
 }
 
 DischargeReceiver::Taken Supply::receiveDischarge(int /*test*/, const DischargePaste& paste) {

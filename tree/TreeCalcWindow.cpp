@@ -192,6 +192,33 @@ void TreeCalc::createBranchFrames() {
     }
 }
 
+FeedMainRowTexts TreeCalc::feedMainRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(tree::kFeedRows)) {
+        return {};
+    }
+    const auto i = static_cast<std::size_t>(row);
+    return {captionOf(nameOf(tree::treeCell(TreeColumn::FeedDia, i))),
+            captionOf(nameOf(tree::treeCell(TreeColumn::FeedLength, i)))};
+}
+
+void TreeCalc::receiveFeedMainRow(int row, const FeedMainRowTexts& texts) {
+    if (row < 0 || row >= static_cast<int>(tree::kFeedRows)) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(row);
+    setCaption(nameOf(tree::treeCell(TreeColumn::FeedDia, i)), texts.dia);
+    setCaption(nameOf(tree::treeCell(TreeColumn::FeedLength, i)), texts.length);
+}
+
+void TreeCalc::receiveKFactor(const QString& kFactor) {
+    setCaption(nameOf(TreeField::Kfactor), kFactor);
+}
+
+CalculatedDemandSource::Texts TreeCalc::calculatedDemand(bool average) const {
+    return {captionOf(nameOf(average ? TreeField::AFlow : TreeField::Flow)),
+            captionOf(nameOf(average ? TreeField::APres : TreeField::Pres))};
+}
+
 void TreeCalc::createFeedFrame() {
     addFrame(QStringLiteral("Frame8"), QStringLiteral("Feed Main Data"), 3840, 4320, 2760, 2580);
     addLabel(QStringLiteral("Label48"), QStringLiteral("Dia(in.)"), 4200, 4560, 1080);
