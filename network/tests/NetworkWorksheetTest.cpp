@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkWorksheet.h"
+#include "network/tests/NetworkTestSupport.h"
 
 namespace floquist::network {
 namespace {
@@ -17,25 +18,7 @@ Network tree8(UnitSystem units) {
     NetworkFileReading read =
         openNetworkFile(std::filesystem::path(NETWORK_TEST_DATA "/tree8.net"));
     EXPECT_TRUE(read.network.has_value()) << read.error;
-    Network n = *read.network;
-    if (units == UnitSystem::English) {
-        return n;
-    }
-    using Q = calcfile::Quantity;
-    const auto to = [](double v, Q q) {
-        return calcfile::convert(v, q, UnitSystem::English, UnitSystem::International);
-    };
-    n.units = units;
-    for (Node& node : n.nodes) {
-        node.elevation = to(node.elevation, Q::Length);
-        node.k = to(node.k, Q::KFactor);
-        node.minPressure = to(node.minPressure, Q::Pressure);
-    }
-    for (Pipe& pipe : n.pipes) {
-        pipe.diameter = to(pipe.diameter, Q::Diameter);
-        pipe.length = to(pipe.length, Q::Length);
-    }
-    return n;
+    return test_support::convertedTo(*read.network, units);
 }
 
 class NetworkWorksheetTest : public ::testing::TestWithParam<UnitSystem> {};

@@ -1,0 +1,1048 @@
+#include "network/NetworkPackage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/NumberFormat.h"
+#include "core/Product.h"
+#include "network/NetworkCells.h"
+#include "network/NetworkLayout.h"
+#include "network/NetworkReport.h"
+#include "network/NetworkWorksheet.h"
+
+namespace floquist::network {
+
+namespace {
+
+// ---- The page frame -------------------------------------------------------------------------
+
+// Where a page's heading, body and foot stand, points from the printable area's top.
+constexpr double kHeadingRule = 14;
+constexpr double kBodyTop = 24;
+constexpr double kFootSpace = 18;  // the foot's line and its rule, above the bottom
+
+struct Frame {
+    double width = kPlacedPageShort;
+    double height = kPlacedPageLong;
+    double bodyBottom() const { return height - kFootSpace; }
+};
+
+Frame frameOf(ReportOrientation orientation) {
+    return orientation == ReportOrientation::Landscape
+               ? Frame{kPlacedPageLong, kPlacedPageShort}
+               : Frame{kPlacedPageShort, kPlacedPageLong};
+}
+
+double lineHeight(double points) {
+    return kReportLineSpacing * points;
+}
+
+ReportStyle plain() {
+    return {};
+}
+ReportStyle bold() {
+    return {.bold = true};
+}
+ReportStyle blueBold() {
+    return {.bold = true, .colour = ReportColour::Blue};
+}
+
+// A text cut to a width, its end replaced by "...", so that it never runs into its neighbour.
+std::string fitted(const std::string& text, double width, double points, bool isBold = false) {
+    if (reportTextWidth(text, points, isBold) <= width) {
+        return text;
+    }
+    std::string cut = text;
+    while (!cut.empty() && reportTextWidth(cut + "...", points, isBold) > width) {
+        cut.pop_back();
+        // Never leave half a character of UTF-8.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
+            cut.pop_back();
+        }
+        if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) {
+            cut.pop_back();
+        }
+    }
+    return cut + "...";
+}
+
+// A text broken at spaces into lines no wider than `width`.
+std::vector<std::string> wrapped(const std::string& text, double width, double points,
+                                 bool isBold) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && reportTextWidth(longer, points, isBold) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) {
+        lines.push_back(fitted(line, width, points, isBold));
+    }
+    return lines;
+}
+
+// The package being built: its document, which sheet each page belongs to, and the frame of
+// the current page.
+class Builder {
+  public:
+    explicit Builder(NetworkPackage& out) : out_(out) {}
+
+    // Starts a page of a sheet; the first call fills the document's first page.
+    Frame startPage(const std::string& sheet, const std::string& heading,
+                    ReportOrientation orientation) {
+        if (!sheetOfPage_.empty()) {
+            out_.document.newPage(orientation);
+        }
+        out_.document.page(sheetOfPage_.size()).orientation = orientation;
+        sheetOfPage_.push_back(sheet);
+        headings_.push_back(heading);
+        frame_ = frameOf(orientation);
+        return frame_;
+    }
+    std::size_t page() const { return sheetOfPage_.size() - 1; }
+    const Frame& frame() const { return frame_; }
+    ReportDocument& document() { return out_.document; }
+
+    void text(double x, double y, const std::string& text, double points,
+              ReportStyle style = plain(), ReportText::Align align = ReportText::Align::Left) {
+        if (!text.empty()) {
+            out_.document.place({text, style, x, y, points, align});
+        }
+    }
+    void rule(double x1, double y1, double x2, double y2, double width = 0.5,
+              ReportColour colour = ReportColour::Black) {
+        out_.document.rule({x1, y1, x2, y2, width, colour});
+    }
+
+    // Every page's head (project and date, the sheet's name) and foot ("page 3 of 7").
+    void stampPages(const Network& n, const std::string& fileName) {
+        const std::string project = !n.project.project.empty() ? n.project.project
+                                    : !n.title.empty()         ? n.title
+                                                               : fileName;
+        const std::string date =
+            n.project.date.empty() ? std::string("Date not given") : "Date: " + n.project.date;
+        const std::size_t count = sheetOfPage_.size();
+        for (std::size_t p = 0; p < count; ++p) {
+            ReportPage& page = out_.document.page(p);
+            const Frame f = frameOf(page.orientation.value_or(ReportOrientation::Portrait));
+            const double dateWidth = reportTextWidth(date, kPackageFieldPoints);
+            const double headingWidth = reportTextWidth(headings_[p], kPackageFieldPoints, true);
+            const double projectRoom = (f.width - headingWidth) / 2 - 8;
+            page.texts.push_back({fitted(project, projectRoom, kPackageFieldPoints, true), bold(),
+                                  0, 0, kPackageFieldPoints});
+            page.texts.push_back({headings_[p], blueBold(), f.width / 2, 0, kPackageFieldPoints,
+                                  ReportText::Align::Centre});
+            page.texts.push_back({date, plain(), f.width, 0, kPackageFieldPoints,
+                                  ReportText::Align::Right});
+            (void)dateWidth;
+            page.rules.push_back({0, kHeadingRule, f.width, kHeadingRule, 0.8});
+            const double foot = f.height - lineHeight(kPackageBodyPoints);
+            page.rules.push_back({0, foot - 3, f.width, foot - 3, 0.5});
+            page.texts.push_back({std::string(kProductName) + " network calculation package",
+                                  plain(), 0, foot, kPackageBodyPoints});
+            if (!fileName.empty()) {
+                page.texts.push_back({fitted(fileName, f.width / 2, kPackageBodyPoints), plain(),
+                                      f.width / 2, foot, kPackageBodyPoints,
+                                      ReportText::Align::Centre});
+            }
+            page.texts.push_back({"page " + std::to_string(p + 1) + " of " +
+                                      std::to_string(count),
+                                  bold(), f.width, foot, kPackageBodyPoints,
+                                  ReportText::Align::Right});
+        }
+        out_.sheets = sheetOfPage_;
+    }
+
+  private:
+    NetworkPackage& out_;
+    std::vector<std::string> sheetOfPage_;
+    std::vector<std::string> headings_;
+    Frame frame_;
+};
+
+// ---- Numbers as the package prints them ---------------------------------------------------
+
+bool english(UnitSystem units) {
+    return units == UnitSystem::English;
+}
+std::string unit(UnitQuantity quantity, UnitSystem units) {
+    return std::string(unitName(quantity, units));
+}
+// Pressures of the worksheet's balance to 0.001 psi or 0.0001 bar, so that a reviewer who adds
+// a row finds its balance to 0.01 psi or 0.001 bar whatever the rounding.
+std::string balanceText(double value, UnitSystem units) {
+    return formatNumber(value, english(units) ? "#,##0.000" : "#,##0.0000");
+}
+std::string elevationText(double value) {
+    return formatNumber(value, "#,##0.00");
+}
+std::string kText(double value) {
+    return formatNumber(value, "0.0#");
+}
+std::string perLengthText(double value, UnitSystem units) {
+    return formatNumber(value, english(units) ? "0.0000" : "0.000000");
+}
+std::string diameterText(double value, UnitSystem units) {
+    return formatNumber(value, english(units) ? "0.000" : "0.0");
+}
+std::string lengthOf(double value) {
+    return formatNumber(value, "#,##0.00");
+}
+std::string withUnit(const std::string& value, UnitQuantity quantity, UnitSystem units) {
+    return value + " " + unit(quantity, units);
+}
+
+// ---- Tables -------------------------------------------------------------------------------
+
+struct Column {
+    std::string heading;
+    std::string unit;  // its second heading line, empty for none
+    bool numbers = true;
+};
+
+// A row of a table: one or more lines of cells, and a note under them that runs from the
+// note column to the right edge.
+struct TableRow {
+    std::vector<std::vector<std::string>> lines;
+    std::string note;
+    std::string pipe;  // the worksheet's pipe, to record what the row printed
+};
+
+constexpr double kCellGap = 7;         // points between columns
+constexpr double kRowGap = 3;          // points between rows of several lines
+constexpr double kLongestName = 90;    // points: a longer name is cut
+
+struct TableLayout {
+    std::vector<double> left;   // each column's left edge
+    std::vector<double> width;  // its width, gap excluded
+};
+
+TableLayout tableLayout(const std::vector<Column>& columns, const std::vector<TableRow>& rows,
+                        double pageWidth) {
+    const double pts = kPackageBodyPoints;
+    TableLayout layout;
+    layout.width.assign(columns.size(), 0);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        layout.width[c] = std::max(reportTextWidth(columns[c].heading, pts, true),
+                                   reportTextWidth(columns[c].unit, pts, true));
+    }
+    for (const TableRow& row : rows) {
+        for (const auto& line : row.lines) {
+            for (std::size_t c = 0; c < line.size() && c < columns.size(); ++c) {
+                double w = reportTextWidth(line[c], pts);
+                if (!columns[c].numbers) {
+                    w = std::min(w, kLongestName);
+                }
+                layout.width[c] = std::max(layout.width[c], w);
+            }
+        }
+    }
+    double total = 0;
+    for (double w : layout.width) {
+        total += w;
+    }
+    // The gap shares what the page leaves, from a tight 4 points to a roomy 14.
+    const double gaps = static_cast<double>(columns.size() > 1 ? columns.size() - 1 : 1);
+    const double gap = std::clamp((pageWidth - total) / gaps, 4.0, 14.0);
+    double x = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        layout.left.push_back(x);
+        x += layout.width[c] + gap;
+    }
+    (void)kCellGap;
+    return layout;
+}
+
+void placeHeadings(Builder& b, const std::vector<Column>& columns, const TableLayout& layout,
+                   double& y) {
+    const double pts = kPackageBodyPoints;
+    for (int line = 0; line < 2; ++line) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string& t = line == 0 ? columns[c].heading : columns[c].unit;
+            if (columns[c].numbers) {
+                b.text(layout.left[c] + layout.width[c], y, t, pts, blueBold(),
+                       ReportText::Align::Right);
+            } else {
+                b.text(layout.left[c], y, t, pts, blueBold());
+            }
+        }
+        y += lineHeight(pts);
+    }
+    const double right = layout.left.back() + layout.width.back();
+    b.rule(0, y + 1, right, y + 1, 0.6, ReportColour::Blue);
+    y += 4;
+}
+
+// Places a table over as many pages as it needs, each filled before the next starts, each
+// with the headings. `record` learns where each row went.
+void placeTable(Builder& b, const std::string& sheet, const std::string& heading,
+                ReportOrientation orientation, const std::vector<Column>& columns,
+                const std::vector<TableRow>& rows, std::size_t noteColumn, bool ruleEachRow,
+                const std::function<void(const TableRow&, std::size_t page)>& record = {}) {
+    const double pts = kPackageBodyPoints;
+    const Frame f = frameOf(orientation);
+    const TableLayout layout = tableLayout(columns, rows, f.width);
+    const double right = layout.left.back() + layout.width.back();
+    double y = 0;
+    const auto newPage = [&](bool continued) {
+        b.startPage(sheet, heading + (continued ? " (continued)" : ""), orientation);
+        y = kBodyTop;
+        placeHeadings(b, columns, layout, y);
+    };
+    newPage(false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TableRow& row = rows[i];
+        const double height = lineHeight(pts) * static_cast<double>(row.lines.size() +
+                                                                     (row.note.empty() ? 0 : 1)) +
+                              (ruleEachRow ? kRowGap : 0);
+        if (y + height > f.bodyBottom()) {
+            newPage(true);
+        }
+        for (const auto& line : row.lines) {
+            for (std::size_t c = 0; c < line.size() && c < columns.size(); ++c) {
+                if (columns[c].numbers) {
+                    b.text(layout.left[c] + layout.width[c], y, line[c], pts, plain(),
+                           ReportText::Align::Right);
+                } else {
+                    b.text(layout.left[c], y, fitted(line[c], kLongestName, pts), pts);
+                }
+            }
+            y += lineHeight(pts);
+        }
+        if (!row.note.empty()) {
+            const double x = layout.left[std::min(noteColumn, layout.left.size() - 1)];
+            b.text(x, y, fitted(row.note, f.width - x, pts), pts, {.colour = ReportColour::Blue});
+            y += lineHeight(pts);
+        }
+        if (record) {
+            record(row, b.page());
+        }
+        if (ruleEachRow) {
+            b.rule(0, y + kRowGap / 2, right, y + kRowGap / 2, 0.25);
+            y += kRowGap;
+        } else if ((i + 1) % 5 == 0) {
+            b.rule(0, y + 0.5, right, y + 0.5, 0.25);
+        }
+    }
+}
+
+// ---- The summary sheet ----------------------------------------------------------------------
+
+constexpr double kValueColumn = 150;  // points: where a summary line's value starts
+
+class Summary {
+  public:
+    Summary(Builder& b, const PackageInput& in, NetworkPackage& out)
+        : b_(b), in_(in), out_(out), n_(*in.network), u_(n_.units) {}
+
+    void place() {
+        b_.startPage("Summary", "Summary sheet", ReportOrientation::Portrait);
+        y_ = kBodyTop + 6;
+        b_.text(b_.frame().width / 2, y_, "HYDRAULIC CALCULATIONS", kPackageTitlePoints,
+                blueBold(), ReportText::Align::Centre);
+        y_ += lineHeight(kPackageTitlePoints);
+        if (!n_.title.empty()) {
+            b_.text(b_.frame().width / 2, y_, fitted(n_.title, b_.frame().width, 11, true), 11,
+                    bold(), ReportText::Align::Centre);
+            y_ += lineHeight(11);
+        }
+        project();
+        designCriteria();
+        waterSupply();
+        results();
+        mostDemanding();
+        calculation();
+    }
+
+  private:
+    void section(const std::string& title) {
+        y_ += 8;
+        b_.text(0, y_, title, kPackageSectionPoints, blueBold());
+        y_ += lineHeight(kPackageSectionPoints) + 1;
+        b_.rule(0, y_, b_.frame().width, y_, 0.5, ReportColour::Blue);
+        y_ += 3;
+    }
+    void field(const std::string& label, const std::string& value, ReportStyle style = plain()) {
+        const double pts = kPackageFieldPoints;
+        b_.text(12, y_, label, pts);
+        b_.text(kValueColumn, y_, fitted(value, b_.frame().width - kValueColumn, pts, style.bold),
+                pts, style);
+        y_ += lineHeight(pts) + 1;
+    }
+    static std::string given(const std::string& text) {
+        return text.empty() ? std::string("not given") : text;
+    }
+
+    // The project's fields in two columns.
+    void project() {
+        section("Project");
+        const double pts = kPackageFieldPoints;
+        const double half = b_.frame().width / 2;
+        const double labelWidth = 62;
+        for (std::size_t i = 0; i < kProjectFields.size(); ++i) {
+            const auto& f = kProjectFields[i];
+            const double x = (i % 2 == 0) ? 12 : half;
+            b_.text(x, y_, std::string(f.caption) + ":", pts);
+            b_.text(x + labelWidth, y_,
+                    fitted(given(n_.project.*f.field), half - labelWidth - 16, pts), pts);
+            if (i % 2 == 1) {
+                y_ += lineHeight(pts) + 1;
+            }
+        }
+        field("Calculated by:", std::string(kProductName) + " network calculator, " +
+                                    headLossDescription(n_.headLoss));
+    }
+
+    // The design criteria: the floor's density and area as the file gives them. The design
+    // area's own settings (hose allowance, safety margin, area per sprinkler) join here.
+    void designCriteria() {
+        section("Design criteria");
+        const bool e = english(u_);
+        field("Density:", n_.design.density > 0
+                              ? formatNumber(n_.design.density, "0.00##") +
+                                    (e ? " gpm/sq. ft" : " mm/min")
+                              : std::string("not given"));
+        field("Design area:", n_.design.area > 0
+                                  ? formatNumber(n_.design.area, "#,##0") +
+                                        (e ? " sq. ft" : " sq. m")
+                                  : std::string("not given"));
+        field("Sprinklers flowing:", std::to_string(sprinklerCount()));
+        field("Units:", unitSystemDescription(u_));
+        if (n_.velocityPressure) {
+            field("Velocity pressure:",
+                  "shown on the worksheet; flows from total pressures");
+        }
+    }
+
+    int sprinklerCount() const {
+        return static_cast<int>(std::count_if(n_.nodes.begin(), n_.nodes.end(), [](const Node& v) {
+            return v.kind == NodeKind::Sprinkler;
+        }));
+    }
+
+    void waterSupply() {
+        section("Water supply");
+        const SupplyCurve& s = n_.supply;
+        if (!hasSupply()) {
+            field("Flow test:", "not given");
+        } else {
+            field("Static pressure:",
+                  withUnit(pressureText(s.staticPressure, u_), UnitQuantity::Pressure, u_));
+            field("Residual pressure:",
+                  withUnit(pressureText(s.residualPressure, u_), UnitQuantity::Pressure, u_) +
+                      " at " + withUnit(flowText(s.flow), UnitQuantity::Flow, u_));
+        }
+        field("Test date:", given(n_.supplyTest.date));
+        field("Test location:", given(n_.supplyTest.location));
+        field("Test elevation:", n_.supplyTest.elevation
+                                     ? withUnit(elevationText(*n_.supplyTest.elevation),
+                                                UnitQuantity::Length, u_)
+                                     : std::string("not given"));
+    }
+
+    bool hasSupply() const {
+        return n_.supply.staticPressure > 0 && n_.supply.flow > 0 &&
+               n_.supply.residualPressure < n_.supply.staticPressure;
+    }
+
+    void results() {
+        section("Results");
+        const NetworkResult& r = *in_.result;
+        const bool supplyMode = r.mode == SolveMode::Supply;
+        const double flow = supplyMode ? r.demandFlow : r.sourceFlow;
+        const double pressure = supplyMode ? r.demandPressure : r.sourcePressure;
+        const std::string source = sourceName();
+        field("Required at the source" + (source.empty() ? std::string() : " " + source) + ":",
+              withUnit(flowText(flow), UnitQuantity::Flow, u_) + " at " +
+                  withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
+        // Hose streams are drawn at outflow nodes in the network itself; the design area's
+        // hose allowance adds to the demand at the source.
+        const double hose = 0;
+        field("Hose allowance:", withUnit(flowText(hose), UnitQuantity::Flow, u_));
+        const double total = flow + hose;
+        field("Total demand:", withUnit(flowText(total), UnitQuantity::Flow, u_) + " at " +
+                                   withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
+        if (supplyMode) {
+            field("Operating point:", withUnit(flowText(r.sourceFlow), UnitQuantity::Flow, u_) +
+                                          " at " +
+                                          withUnit(pressureText(r.sourcePressure, u_),
+                                                   UnitQuantity::Pressure, u_));
+        }
+        if (!hasSupply()) {
+            field("Supply:", "no flow test given: the demand is not checked against a supply");
+            return;
+        }
+        graph::MarginPoint point{"Demand", total, pressure, std::nullopt};
+        const double available = n_.supply.pressureAt(total);
+        if (available > 0) {
+            point.supplyPressure = available;
+        }
+        out_.margin = point;
+        field("Supply at that flow:",
+              point.supplyPressure
+                  ? withUnit(pressureText(*point.supplyPressure, u_), UnitQuantity::Pressure, u_)
+                  : std::string("the supply does not deliver this flow"));
+        out_.verdict = supplyVerdict(point, u_);
+        y_ += 4;
+        b_.text(12, y_, out_.verdict, 11, bold());
+        y_ += lineHeight(11) + 2;
+        for (const std::string& reason : r.unsoundReasons) {
+            field("NOT A SOUND DESIGN:", reason, bold());
+        }
+    }
+
+    std::string sourceName() const {
+        for (const Node& v : n_.nodes) {
+            if (v.kind == NodeKind::Source) {
+                return v.name;
+            }
+        }
+        return {};
+    }
+
+    void mostDemanding() {
+        section("Most demanding sprinkler");
+        const NetworkResult& r = *in_.result;
+        if (r.mostDemanding < 0 || r.mostDemanding >= static_cast<int>(n_.nodes.size())) {
+            field("Sprinkler:", "the network has none");
+            return;
+        }
+        const Node& node = n_.nodes[r.mostDemanding];
+        const NodeResult& at = r.nodes[r.mostDemanding];
+        field("Sprinkler:", node.name, bold());
+        field("K factor:", kText(node.k) + " " + unit(UnitQuantity::KFactor, u_));
+        field("Pressure:", withUnit(pressureText(at.pressure, u_), UnitQuantity::Pressure, u_) +
+                               " (minimum " + pressureText(node.minPressure, u_) + ")");
+        field("Discharge:", withUnit(flowText(at.discharge), UnitQuantity::Flow, u_));
+        field("Elevation:", withUnit(elevationText(node.elevation), UnitQuantity::Length, u_));
+    }
+
+    void calculation() {
+        section("Calculation");
+        const NetworkResult& r = *in_.result;
+        field("Solved:", solveModeDescription(r.mode));
+        field("Nodes, pipes:", std::to_string(n_.nodes.size()) + " nodes, " +
+                                   std::to_string(n_.pipes.size()) + " pipes");
+        field("Largest imbalance:",
+              residualText(r.flowResidual) + " " + unit(UnitQuantity::Flow, u_) + ", " +
+                  residualText(r.energyResidual) + " " + unit(UnitQuantity::Pressure, u_));
+        field("Worksheet:", "pressure upstream = pressure downstream + friction loss + "
+                            "elevation pressure, on every row");
+    }
+
+    Builder& b_;
+    const PackageInput& in_;
+    NetworkPackage& out_;
+    const Network& n_;
+    UnitSystem u_;
+    double y_ = 0;
+};
+
+// ---- The graph sheet ------------------------------------------------------------------------
+
+// The graph's place on its landscape page, points, and the margin table beside it.
+constexpr double kGraphWidth = 520;
+
+void graphSheet(Builder& b, const Network& n, const NetworkPackage& out) {
+    const Frame f = b.startPage("Graph", "Graph sheet", ReportOrientation::Landscape);
+    const double top = kBodyTop + 4;
+    const double height = f.bodyBottom() - top - 4;
+    // Pictures stand in twips.
+    b.document().picture({.name = std::string(kPackageGraphPicture),
+                          .x = 0,
+                          .y = top * 20,
+                          .width = kGraphWidth * 20,
+                          .height = height * 20});
+    const double x = kGraphWidth + 14;
+    double y = top;
+    const double pts = kPackageBodyPoints;
+    b.text(x, y, "Supply against demand", kPackageSectionPoints, blueBold());
+    y += lineHeight(kPackageSectionPoints) + 4;
+    if (!out.margin) {
+        b.text(x, y, "No flow test given.", pts);
+        return;
+    }
+    graph::SupplyMargins margins;
+    margins.complete = true;
+    margins.units = n.units;
+    margins.points.push_back(*out.margin);
+    const graph::MarginTable table = graph::marginTable(margins);
+    // Each heading and its value, one pair a line: the table turned on its side.
+    for (int c = 0; c < graph::kMarginColumns; ++c) {
+        b.text(x, y, table.headings[c], pts, bold());
+        b.text(f.width, y, table.rows.front()[c], pts, plain(), ReportText::Align::Right);
+        y += lineHeight(pts) + 2;
+    }
+    y += 6;
+    const UnitSystem u = n.units;
+    const SupplyCurve& s = n.supply;
+    b.text(x, y, "Supply: static " + pressureText(s.staticPressure, u) + ", residual " +
+                     pressureText(s.residualPressure, u),
+           pts);
+    y += lineHeight(pts);
+    b.text(x, y, "at " + withUnit(flowText(s.flow), UnitQuantity::Flow, u) + " (" +
+                     unit(UnitQuantity::Pressure, u) + ")",
+           pts);
+    y += lineHeight(pts) + 6;
+    b.text(x, y, "Hose allowance: " + withUnit(flowText(0), UnitQuantity::Flow, u), pts);
+    y += lineHeight(pts) + 6;
+    for (const std::string& line : wrapped(out.verdict, f.width - x, pts, true)) {
+        b.text(x, y, line, pts, bold());
+        y += lineHeight(pts);
+    }
+}
+
+// ---- The worksheet --------------------------------------------------------------------------
+
+// What the row's downstream node tells: where flows join (two or more pipes leave it toward
+// the sprinklers) the joining flows and the balanced K of the whole flow there; where the
+// water meets from two sides, the other pipe.
+std::string joinNote(const Network& n, const std::vector<WorksheetRow>& rows,
+                     const WorksheetRow& row) {
+    std::vector<const WorksheetRow*> leaving;
+    std::vector<const WorksheetRow*> arriving;
+    for (const WorksheetRow& other : rows) {
+        if (other.upstream == row.downstream) {
+            leaving.push_back(&other);
+        }
+        if (other.downstream == row.downstream && other.pipe != row.pipe) {
+            arriving.push_back(&other);
+        }
+    }
+    std::string note;
+    const std::string at = n.nodes[row.downstream].name;
+    if (leaving.size() >= 2) {
+        note = "Flows join at " + at + ":";
+        for (const WorksheetRow* w : leaving) {
+            note += " " + n.pipes[w->pipe].name + " " + flowText(w->flow);
+        }
+        note += " " + unit(UnitQuantity::Flow, n.units);
+        if (row.pressureDownstream > 0) {
+            note += "; balanced K " + kText(row.flow / std::sqrt(row.pressureDownstream)) + " " +
+                    unit(UnitQuantity::KFactor, n.units);
+        }
+    }
+    if (!arriving.empty()) {
+        note += std::string(note.empty() ? "" : "; ") + "Pressures meet at " + at + " with";
+        for (const WorksheetRow* w : arriving) {
+            note += " " + n.pipes[w->pipe].name + " (" + flowText(w->flow) + ")";
+        }
+    }
+    return note;
+}
+
+void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, NetworkPackage& out) {
+    const UnitSystem u = n.units;
+    const std::string q = unit(UnitQuantity::Flow, u);
+    const std::string p = unit(UnitQuantity::Pressure, u);
+    const std::string len = unit(UnitQuantity::Length, u);
+    const std::string perLength = p + "/" + len;
+    std::vector<Column> columns = {
+        {"Pipe", "", false},        {"Ref. point", "", false},   {"Elev.", len},
+        {"K", unit(UnitQuantity::KFactor, u)}, {"q", q},          {"Flow Q", q},
+        {"Nominal", "inside " + unit(UnitQuantity::Diameter, u), false},
+        {"Fittings", "equiv. " + len, false},  {"Pipe", len},     {"Total", len},
+        {"C", ""},                  {"Loss", perLength},        {"Friction", p},
+        {"Elevation", p},           {"Pressure", p}};
+    if (n.velocityPressure) {
+        columns.push_back({"Velocity", p});
+        columns.push_back({"Normal", p});
+    }
+    const std::vector<WorksheetRow> rows = networkWorksheet(n, r);
+    std::vector<bool> discharged(n.nodes.size(), false);
+    std::vector<TableRow> table;
+    table.reserve(rows.size());
+    for (const WorksheetRow& w : rows) {
+        const Node& up = n.nodes[w.upstream];
+        const Node& down = n.nodes[w.downstream];
+        const bool sprinkler = down.kind == NodeKind::Sprinkler && !discharged[w.downstream];
+        discharged[w.downstream] = discharged[w.downstream] || sprinkler;
+        const NodeResult& downAt = r.nodes[w.downstream];
+        std::vector<std::string> first = {
+            n.pipes[w.pipe].name, up.name, elevationText(up.elevation), "", "",
+            flowText(w.flow), w.nominal.empty() ? std::string("-") : w.nominal,
+            w.fittings.empty() ? std::string("none") : w.fittings, lengthOf(w.length),
+            lengthOf(w.totalLength), formatNumber(w.c, "0"), perLengthText(w.lossPerLength, u),
+            balanceText(w.frictionLoss, u), balanceText(w.elevationPressure, u),
+            balanceText(w.pressureUpstream, u)};
+        std::vector<std::string> second = {
+            "", down.name, elevationText(down.elevation),
+            sprinkler ? kText(down.k) : std::string(),
+            sprinkler ? flowText(downAt.discharge) : std::string(), "",
+            diameterText(w.diameter, u), w.fittings.empty() ? std::string() : lengthOf(w.fittingLength),
+            "", "", "", "", "", "", balanceText(w.pressureDownstream, u)};
+        if (n.velocityPressure) {
+            first.push_back(balanceText(w.velocityPressure, u));
+            first.push_back("");
+            second.push_back("");
+            second.push_back(balanceText(w.pressureDownstream - w.velocityPressure, u));
+        }
+        table.push_back({{std::move(first), std::move(second)}, joinNote(n, rows, w),
+                         n.pipes[w.pipe].name});
+    }
+    std::size_t index = 0;
+    placeTable(b, "Worksheet", "Detailed worksheet, from the most demanding sprinkler to the source",
+               ReportOrientation::Landscape, columns, table, 5, true,
+               [&](const TableRow& row, std::size_t page) {
+                   const WorksheetRow& w = rows[index++];
+                   out.worksheet.push_back({page, row.pipe, row.lines[0][14], row.lines[1][14],
+                                            row.lines[0][12], row.lines[0][13]});
+                   (void)w;
+               });
+}
+
+// ---- The node table -------------------------------------------------------------------------
+
+void nodeSheet(Builder& b, const Network& n, const NetworkResult& r) {
+    const UnitSystem u = n.units;
+    const std::string p = unit(UnitQuantity::Pressure, u);
+    const std::vector<Column> columns = {{"Node", "", false},
+                                         {"Kind", "", false},
+                                         {"Elevation", unit(UnitQuantity::Length, u)},
+                                         {"K", unit(UnitQuantity::KFactor, u)},
+                                         {"Minimum", p},
+                                         {"Pressure", p},
+                                         {"Discharge", unit(UnitQuantity::Flow, u)}};
+    std::vector<TableRow> rows;
+    rows.reserve(n.nodes.size());
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        const Node& node = n.nodes[v];
+        const bool sprinkler = node.kind == NodeKind::Sprinkler;
+        const std::string mark = static_cast<int>(v) == r.mostDemanding ? " (most demanding)" : "";
+        rows.push_back({{{node.name, std::string(nodeKindName(node.kind)) + mark,
+                          elevationText(node.elevation), sprinkler ? kText(node.k) : "",
+                          sprinkler ? pressureText(node.minPressure, u) : "",
+                          pressureText(r.nodes[v].pressure, u),
+                          flowText(r.nodes[v].discharge)}},
+                        "",
+                        ""});
+    }
+    placeTable(b, "Nodes", "Node table", ReportOrientation::Portrait, columns, rows, 0, false);
+}
+
+// ---- The drawing ----------------------------------------------------------------------------
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    bool overlaps(const Box& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+};
+
+// Whether a segment crosses (or touches) a box: either end inside, or it crosses an edge.
+bool segmentCrossesBox(const DrawnSegment& s, const Box& b) {
+    // Liang-Barsky clipping of the segment against the box.
+    double t0 = 0, t1 = 1;
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x1 - b.x, b.x + b.w - s.x1, s.y1 - b.y, b.y + b.h - s.y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            if (t0 > t1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr double kSymbolSize = 5;     // points across a node's symbol
+constexpr double kLabelPad = 1;       // points kept clear around a label
+constexpr double kLegendWidth = 150;  // points of the legend's column
+
+class Drawing {
+  public:
+    Drawing(Builder& b, const Network& n, const NetworkResult& r, NetworkPackage& out)
+        : b_(b), n_(n), r_(r), out_(out) {}
+
+    void place() {
+        const Frame f = b_.startPage("Drawing", "Drawing, the worksheet's reference points",
+                                     ReportOrientation::Landscape);
+        picture_ = pictureOf(nodeCells(n_), pipeCells(n_));
+        Box area{4, kBodyTop + 6, f.width - 8, f.bodyBottom() - kBodyTop - 10};
+        layOut(area);
+        if (!out_.legend.empty()) {
+            // Room for the legend at the right, and everything placed again in the rest.
+            area.w -= legendColumns() * kLegendWidth;
+            layOut(area);
+        }
+        emit(area);
+    }
+
+  private:
+    int legendColumns() const {
+        const double rows = std::floor((b_.frame().bodyBottom() - kBodyTop - 30) /
+                                       lineHeight(kPackageBodyPoints));
+        return std::max(1, static_cast<int>(std::ceil(static_cast<double>(out_.legend.size()) / std::max(1.0, rows))));
+    }
+
+    void layOut(const Box& area) {
+        out_.drawingLabels.clear();
+        out_.drawingSymbols.clear();
+        out_.drawingPipes.clear();
+        out_.legend.clear();
+        numbered_.clear();
+        points_.assign(picture_.nodes.size(), {});
+        if (picture_.nodes.empty()) {
+            return;
+        }
+        double minX = picture_.nodes[0].x, maxX = minX, minY = picture_.nodes[0].y, maxY = minY;
+        for (const PictureNode& v : picture_.nodes) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+        // Room at the edges for the labels of the outermost nodes.
+        const double inset = 30;
+        const double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);
+        double scale = std::min((area.w - 2 * inset) / w, (area.h - 2 * inset) / h);
+        if (!std::isfinite(scale) || scale <= 0 || (maxX == minX && maxY == minY)) {
+            scale = 1;
+        }
+        const double cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+        for (std::size_t v = 0; v < picture_.nodes.size(); ++v) {
+            // The drawing's y runs up; the page's down.
+            points_[v] = {cx + (picture_.nodes[v].x - (minX + maxX) / 2) * scale,
+                          cy - (picture_.nodes[v].y - (minY + maxY) / 2) * scale};
+        }
+        for (const PicturePipe& pipe : picture_.pipes) {
+            const LayoutPoint a = points_[pipe.from], c = points_[pipe.to];
+            out_.drawingPipes.push_back({a.x, a.y, c.x, c.y});
+        }
+        for (const LayoutPoint& at : points_) {
+            out_.drawingSymbols.push_back(
+                {"", at.x - kSymbolSize / 2, at.y - kSymbolSize / 2, kSymbolSize, kSymbolSize});
+        }
+        placeLabels(area);
+    }
+
+    bool clear(const Box& box, const Box& area) const {
+        if (box.x < area.x || box.y < area.y || box.x + box.w > area.x + area.w ||
+            box.y + box.h > area.y + area.h) {
+            return false;
+        }
+        const Box padded{box.x - kLabelPad, box.y - kLabelPad, box.w + 2 * kLabelPad,
+                         box.h + 2 * kLabelPad};
+        for (const DrawnSegment& s : out_.drawingPipes) {
+            if (segmentCrossesBox(s, padded)) {
+                return false;
+            }
+        }
+        for (const DrawnBox& d : out_.drawingSymbols) {
+            if (padded.overlaps({d.x, d.y, d.width, d.height})) {
+                return false;
+            }
+        }
+        for (const DrawnBox& d : out_.drawingLabels) {
+            if (padded.overlaps({d.x, d.y, d.width, d.height})) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A label beside its node: the first clear place of the rings of places around it.
+    std::optional<Box> placeFor(const LayoutPoint& at, double w, double h, const Box& area) const {
+        const double r0 = kSymbolSize / 2 + 1.5;
+        for (double ring : {0.0, 4.0, 10.0, 18.0}) {
+            const double d = r0 + ring;
+            const Box places[] = {
+                {at.x + d, at.y - h - d * 0.3, w, h},      // above right
+                {at.x + d, at.y + d * 0.3, w, h},          // below right
+                {at.x - d - w, at.y - h - d * 0.3, w, h},  // above left
+                {at.x - d - w, at.y + d * 0.3, w, h},      // below left
+                {at.x - w / 2, at.y - d - h, w, h},        // above
+                {at.x - w / 2, at.y + d, w, h},            // below
+                {at.x + d, at.y - h / 2, w, h},            // right
+                {at.x - d - w, at.y - h / 2, w, h},        // left
+            };
+            for (const Box& place : places) {
+                if (clear(place, area)) {
+                    return place;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    void placeLabels(const Box& area) {
+        const double pts = kPackageBodyPoints;
+        const double h = lineHeight(pts);
+        // The most demanding sprinkler and the source first, then the rest in table order.
+        std::vector<std::size_t> order;
+        for (std::size_t v = 0; v < picture_.nodes.size(); ++v) {
+            order.push_back(v);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
+            return rank(a) < rank(c);
+        });
+        for (const std::size_t v : order) {
+            const std::string& name = picture_.nodes[v].name;
+            const double w = reportTextWidth(name, pts, isMostDemanding(v));
+            if (const std::optional<Box> box = placeFor(points_[v], w, h, area)) {
+                out_.drawingLabels.push_back({name, box->x, box->y, box->w, box->h});
+                continue;
+            }
+            // Listed in the legend; its number beside the node where there is room.
+            out_.legend.push_back(name);
+            const std::string number = std::to_string(out_.legend.size());
+            const double nw = reportTextWidth(number, pts);
+            if (const std::optional<Box> box = placeFor(points_[v], nw, h, area)) {
+                out_.drawingLabels.push_back({number, box->x, box->y, box->w, box->h});
+                numbered_.push_back(true);
+            } else {
+                numbered_.push_back(false);
+            }
+        }
+    }
+
+    bool isMostDemanding(std::size_t v) const {
+        return nodeIndex(v) == r_.mostDemanding && r_.mostDemanding >= 0;
+    }
+    int rank(std::size_t v) const {
+        const NodeKind kind = picture_.nodes[v].kind;
+        return isMostDemanding(v)               ? 0
+               : kind == NodeKind::Source       ? 1
+               : kind == NodeKind::Sprinkler    ? 2
+                                                : 3;
+    }
+    // The network's node of a drawn node (the drawing keeps the first of a name).
+    int nodeIndex(std::size_t v) const {
+        for (std::size_t i = 0; i < n_.nodes.size(); ++i) {
+            if (n_.nodes[i].name == picture_.nodes[v].name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    void emit(const Box& area) {
+        const double pts = kPackageBodyPoints;
+        for (const DrawnSegment& s : out_.drawingPipes) {
+            b_.rule(s.x1, s.y1, s.x2, s.y2, 1.0);
+        }
+        for (std::size_t v = 0; v < points_.size(); ++v) {
+            const NodeKind kind = picture_.nodes[v].kind;
+            const ReportMark::Shape shape = kind == NodeKind::Source      ? ReportMark::Shape::Triangle
+                                            : kind == NodeKind::Outflow   ? ReportMark::Shape::Square
+                                            : kind == NodeKind::Sprinkler ? ReportMark::Shape::Disc
+                                                                          : ReportMark::Shape::Circle;
+            b_.document().mark({shape, points_[v].x, points_[v].y,
+                                kind == NodeKind::Junction ? kSymbolSize * 0.6 : kSymbolSize});
+        }
+        for (const DrawnBox& label : out_.drawingLabels) {
+            const bool most = r_.mostDemanding >= 0 &&
+                              label.text == n_.nodes[r_.mostDemanding].name;
+            b_.text(label.x, label.y, label.text, pts, most ? blueBold() : plain());
+        }
+        // The key to the symbols, and the legend of the names not placed.
+        const double x0 = area.x + area.w + 8;
+        double y = kBodyTop + 6;
+        if (!out_.legend.empty()) {
+            b_.text(x0, y, "Names not placed beside their node", pts, bold());
+            y += lineHeight(pts);
+            const double top = y;
+            const double rows = std::floor((b_.frame().bodyBottom() - top) / lineHeight(pts));
+            for (std::size_t i = 0; i < out_.legend.size(); ++i) {
+                const double column = std::floor(static_cast<double>(i) / rows);
+                const double x = x0 + column * kLegendWidth;
+                const double yy = top + (static_cast<double>(i) - column * rows) * lineHeight(pts);
+                b_.text(x, yy,
+                        fitted(std::to_string(i + 1) + "  " + out_.legend[i] +
+                                   (numbered_[i] ? "" : " (no room for its number)"),
+                               kLegendWidth - 6, pts),
+                        pts);
+            }
+        }
+        const double keyY = b_.frame().bodyBottom() - lineHeight(pts);
+        b_.text(4, keyY,
+                "Triangle: source. Disc: sprinkler. Square: outflow. Circle: junction. "
+                "Names are the worksheet's reference points; the most demanding sprinkler in "
+                "blue.",
+                pts);
+    }
+
+    Builder& b_;
+    const Network& n_;
+    const NetworkResult& r_;
+    NetworkPackage& out_;
+    NetworkPicture picture_;
+    std::vector<LayoutPoint> points_;
+    std::vector<bool> numbered_;
+};
+
+}  // namespace
+
+std::string supplyVerdict(const graph::MarginPoint& point, UnitSystem units) {
+    graph::SupplyMargins margins;
+    margins.complete = true;
+    margins.units = units;
+    margins.points.push_back(point);
+    const graph::MarginRowTexts row = graph::marginTable(margins).rows.front();
+    const std::optional<double> margin = point.margin();
+    if (!margin) {
+        return "The supply does not deliver " + row[1] + " " + unit(UnitQuantity::Flow, units);
+    }
+    // The margin table's own texts, so that the two agree to the digit.
+    std::string amount = row[4];
+    std::string percent = row[5];
+    if (!amount.empty() && amount.front() == '-') {
+        amount.erase(0, 1);
+    }
+    if (!percent.empty() && percent.front() == '-') {
+        percent.erase(0, 1);
+    }
+    const std::string p = unit(UnitQuantity::Pressure, units);
+    const std::string share = percent.empty() ? "" : " (" + percent + " %)";
+    if (*margin >= 0) {
+        return "The supply meets the demand with " + amount + " " + p + share + " to spare";
+    }
+    return "The supply falls short by " + amount + " " + p + share;
+}
+
+NetworkPackage buildNetworkPackage(const PackageInput& in) {
+    NetworkPackage out;
+    if (in.network == nullptr || in.result == nullptr || !in.result->solved() ||
+        in.result->nodes.size() != in.network->nodes.size() ||
+        in.result->pipes.size() != in.network->pipes.size()) {
+        return out;
+    }
+    Builder b(out);
+    Summary(b, in, out).place();
+    if (in.withGraph) {
+        graphSheet(b, *in.network, out);
+    }
+    worksheetSheet(b, *in.network, *in.result, out);
+    nodeSheet(b, *in.network, *in.result);
+    if (in.withDrawing) {
+        Drawing(b, *in.network, *in.result, out).place();
+    }
+    b.stampPages(*in.network, in.fileName);
+    return out;
+}
+
+}  // namespace floquist::network
