@@ -416,6 +416,14 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
             return out;
         }
     }
+    if (extras.report && extras.writeReport) {
+        if (const std::optional<std::string> error =
+                extras.writeReport(network, result, name, *extras.report)) {
+            out.exitStatus = kNetworkCommandFileRefused;
+            out.error += "\"" + extras.report->string() + "\": " + *error + "\n";
+            return out;
+        }
+    }
     out.output = format == NetworkOutputFormat::Json ? networkResultJson(name, network, result)
                                                      : networkResultTable(network, result);
     if (search && format == NetworkOutputFormat::Json) {

@@ -539,8 +539,7 @@ class Summary {
         field("Largest imbalance:",
               residualText(r.flowResidual) + " " + unit(UnitQuantity::Flow, u_) + ", " +
                   residualText(r.energyResidual) + " " + unit(UnitQuantity::Pressure, u_));
-        field("Worksheet:", "pressure upstream = pressure downstream + friction loss + "
-                            "elevation pressure, on every row");
+        field("Worksheet rows:", "upstream = downstream + friction + elevation pressure");
     }
 
     Builder& b_;
@@ -626,8 +625,9 @@ std::string joinNote(const Network& n, const std::vector<WorksheetRow>& rows,
     const std::string at = n.nodes[row.downstream].name;
     if (leaving.size() >= 2) {
         note = "Flows join at " + at + ":";
-        for (const WorksheetRow* w : leaving) {
-            note += " " + n.pipes[w->pipe].name + " " + flowText(w->flow);
+        for (std::size_t i = 0; i < leaving.size(); ++i) {
+            note += (i == 0 ? " " : " + ") + n.pipes[leaving[i]->pipe].name + " " +
+                    flowText(leaving[i]->flow);
         }
         note += " " + unit(UnitQuantity::Flow, n.units);
         if (row.pressureDownstream > 0) {
