@@ -10,7 +10,7 @@ namespace floquist {
 // A printed report as a document: lines of items placed in print zones, with emphasis and
 // colour, pictures at a position, and pages. Windows build one; the printer layer renders it
 // to a printer or a PDF file; tests read it.
-enum class ReportColour { Black, Blue };
+enum class ReportColour { Black, Blue, Red, Green, Grey };
 
 struct ReportStyle {
     bool bold = false;

@@ -6,6 +6,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/Product.h"
+#include "graph/GraphPlot.h"
 #include "network/NetworkCells.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
@@ -552,20 +553,209 @@ class Summary {
 
 // ---- The graph sheet ------------------------------------------------------------------------
 
+// The graph layer's drawing surface laid on a page: twips of the canvas become points of the
+// page (20 to a point) from the canvas's place; lines are kept to the paper, as the graph
+// window's masks keep them; the canvas's grey background is left out.
+class PageSurface : public graph::Surface {
+  public:
+    PageSurface(ReportDocument& document, double left, double top, double width, double height)
+        : document_(document), left_(left), top_(top), width_(width * 20), height_(height * 20) {}
+
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void line(double x1, double y1, double x2, double y2, const graph::Pen& pen) override {
+        if (!clip(x1, y1, x2, y2)) {
+            return;
+        }
+        document_.rule({at(x1, left_), at(y1, top_), at(x2, left_), at(y2, top_),
+                        0.35 * pen.width, colour(pen.colour)});
+    }
+    void box(double x1, double y1, double x2, double y2, const graph::Pen& pen) override {
+        line(x1, y1, x2, y1, pen);
+        line(x2, y1, x2, y2, pen);
+        line(x2, y2, x1, y2, pen);
+        line(x1, y2, x1, y1, pen);
+    }
+    void fillBox(double, double, double, double, graph::Colour) override {}
+    void circle(double cx, double cy, double radius, const graph::Pen&) override {
+        document_.mark({ReportMark::Shape::Circle, at(cx, left_), at(cy, top_), radius / 10});
+    }
+    void arc(double cx, double cy, double radius, double startAngle, double endAngle,
+             const graph::Pen& pen) override {
+        constexpr int kPieces = 16;
+        for (int i = 0; i < kPieces; ++i) {
+            const double a = startAngle + (endAngle - startAngle) * i / kPieces;
+            const double c = startAngle + (endAngle - startAngle) * (i + 1) / kPieces;
+            line(cx + radius * std::cos(a), cy - radius * std::sin(a), cx + radius * std::cos(c),
+                 cy - radius * std::sin(c), pen);
+        }
+    }
+    void text(double x, double y, std::string_view text, const graph::Font& font,
+              graph::Colour c) override {
+        document_.place({std::string(text), {.bold = font.bold, .colour = colour(c)},
+                         at(x, left_), at(y, top_), std::max(font.size, kPackageBodyPoints)});
+    }
+    double textWidth(std::string_view text, const graph::Font& font) const override {
+        return 20 * reportTextWidth(text, std::max(font.size, kPackageBodyPoints), font.bold);
+    }
+    double textHeight(const graph::Font& font) const override {
+        return 20 * lineHeight(std::max(font.size, kPackageBodyPoints));
+    }
+
+  private:
+    double at(double twips, double origin) const { return origin + twips / 20; }
+    static ReportColour colour(graph::Colour c) {
+        if (c == graph::kBlue) {
+            return ReportColour::Blue;
+        }
+        if (c == graph::kRed) {
+            return ReportColour::Red;
+        }
+        if (c == graph::kGreen) {
+            return ReportColour::Green;
+        }
+        if (c.r == c.g && c.g == c.b && c.r > 0) {
+            return ReportColour::Grey;
+        }
+        return ReportColour::Black;
+    }
+    // Keeps a line to the paper, (0.05 W, 20) to (W - 20, 0.9 H); false when none is left.
+    bool clip(double& x1, double& y1, double& x2, double& y2) const {
+        const double left = 0.05 * width_, right = width_ - graph::kPaperMargin;
+        const double top = graph::kPaperMargin, bottom = 0.9 * height_;
+        double t0 = 0, t1 = 1;
+        const double dx = x2 - x1, dy = y2 - y1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+        for (int i = 0; i < 4; ++i) {
+            if (std::fabs(p[i]) < 1e-12) {
+                if (q[i] < -1e-9) {
+                    return false;
+                }
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+        }
+        if (t0 > t1 || !std::isfinite(x1 + x2 + y1 + y2)) {
+            return false;
+        }
+        const double ox = x1, oy = y1;
+        x1 = ox + t0 * dx;
+        y1 = oy + t0 * dy;
+        x2 = ox + t1 * dx;
+        y2 = oy + t1 * dy;
+        return true;
+    }
+
+    ReportDocument& document_;
+    double left_, top_, width_, height_;
+};
+
 // The graph's place on its landscape page, points, and the margin table beside it.
 constexpr double kGraphWidth = 520;
 
-void graphSheet(Builder& b, const Network& n, const NetworkPackage& out) {
+// What the graph plots: the supply from its flow test, the demand at the source from the
+// elevation pressure of the most demanding sprinkler above the source.
+graph::GraphPlotInput graphInput(const Network& n, const NetworkResult& r,
+                                 const graph::MarginPoint& demand) {
+    graph::GraphPlotInput input;
+    input.supply.type = graph::SupplyType::DataPoints;
+    input.supply.gpm = {0, n.supply.flow, 0, 0, 0, 0};
+    input.supply.psi = {n.supply.staticPressure, n.supply.residualPressure, 0, 0, 0, 0};
+    double source = 0;
+    for (const Node& v : n.nodes) {
+        if (v.kind == NodeKind::Source) {
+            source = v.elevation;
+        }
+    }
+    const double remote = r.mostDemanding >= 0 ? n.nodes[r.mostDemanding].elevation : source;
+    input.demand.Flow = demand.flow;
+    input.demand.Pres = demand.demandPressure;
+    input.demand.Elev = std::max(0.0, remote - source);
+    return input;
+}
+
+// The graph as the main window draws it: the paper, its axis numbers, the supply and the
+// demand, at the scale AutoGraph chooses; the title block from the project's fields.
+void drawGraph(Builder& b, const Network& n, const NetworkResult& r,
+               const graph::MarginPoint& demand, double top, double height) {
+    const graph::GraphPlotInput input = graphInput(n, r, demand);
+    graph::RecordingSurface probe(kGraphWidth * 20, height * 20);
+    graph::PlotMaxima maxima;
+    graph::plotGraph(probe, input,
+                     {graph::kFirstPassFlowLimit, graph::kFirstPassPressureLimit, n.units},
+                     maxima);
+    const graph::ScaleChoice scale = graph::chooseScale(maxima, n.units, n.units);
+    const graph::PlotLimits limits{scale.flowLimit, scale.pressureLimit, n.units};
+    PageSurface surface(b.document(), 0, top, kGraphWidth, height);
+    graph::drawPaper(surface);
+    graph::plotGraph(surface, input, limits, maxima);
+    // The axis numbers where the graph window puts its labels.
+    const std::optional<graph::PaperLayout> layout = graph::paperLayout(surface.width(),
+                                                                       surface.height());
+    const auto flows = graph::flowCaptionsForLimit(limits.flowLimit);
+    const auto pressures = graph::pressureCaptionsForLimit(limits.pressureLimit);
+    const double pts = kPackageBodyPoints;
+    if (layout && flows && pressures) {
+        for (int i = 0; i <= 10; ++i) {
+            const graph::Placement& f = layout->flowLabels[i];
+            b.text((f.left + graph::kFlowLabelHalfWidth) / 20, top + f.top / 20,
+                   std::string((*flows)[i]), pts, plain(), ReportText::Align::Centre);
+            const graph::Placement& p = layout->pressureLabels[i];
+            b.text(0.05 * surface.width() / 20 - 3, top + p.top / 20 - 4,
+                   std::string((*pressures)[i]), pts, plain(), ReportText::Align::Right);
+        }
+        const graph::Placement& f = layout->flowLabels[11];
+        b.text(kGraphWidth / 2, top + f.top / 20 + lineHeight(pts),
+               "Flow (" + unit(UnitQuantity::Flow, n.units) + "), on the N^1.85 scale", pts,
+               bold(), ReportText::Align::Centre);
+        b.text(0, top, unit(UnitQuantity::Pressure, n.units), pts, bold());
+    }
+}
+
+// The title block, in the column beside the graph where no grid line runs through it.
+void titleBlock(Builder& b, const Network& n, double x, double y, double w) {
+    const double h = graph::kTitleBlockHeight / 20 + 4;
+    b.rule(x, y, x + w, y);
+    b.rule(x + w, y, x + w, y + h);
+    b.rule(x + w, y + h, x, y + h);
+    b.rule(x, y + h, x, y);
+    const double pts = kPackageBodyPoints;
+    double line = y + 2;
+    const auto row = [&](const std::string& label, const std::string& value) {
+        if (line + lineHeight(pts) > y + h) {
+            return;
+        }
+        b.text(x + 3, line, fitted(label + " " + value, w - 6, pts), pts);
+        line += lineHeight(pts);
+    };
+    b.text(x + 3, line, fitted(n.project.project.empty() ? n.title : n.project.project, w - 6, pts,
+                               true),
+           pts, bold());
+    line += lineHeight(pts);
+    row("Location:", n.project.location);
+    row("Owner:", n.project.owner);
+    row("Contractor:", n.project.contractor);
+    row("Designer:", n.project.designer);
+    row("Hazard:", n.project.hazard);
+    row("Authority:", n.project.authority);
+    row("Date:", n.project.date);
+}
+
+void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const NetworkPackage& out) {
     const Frame f = b.startPage("Graph", "Graph sheet", ReportOrientation::Landscape);
     const double top = kBodyTop + 4;
     const double height = f.bodyBottom() - top - 4;
-    // Pictures stand in twips.
-    b.document().picture({.name = std::string(kPackageGraphPicture),
-                          .x = 0,
-                          .y = top * 20,
-                          .width = kGraphWidth * 20,
-                          .height = height * 20});
+    if (out.margin) {
+        drawGraph(b, n, r, *out.margin, top, height);
+    }
     const double x = kGraphWidth + 14;
+    titleBlock(b, n, x, f.bodyBottom() - graph::kTitleBlockHeight / 20 - 8, f.width - x);
     double y = top;
     const double pts = kPackageBodyPoints;
     b.text(x, y, "Supply against demand", kPackageSectionPoints, blueBold());
@@ -1034,7 +1224,7 @@ NetworkPackage buildNetworkPackage(const PackageInput& in) {
     Builder b(out);
     Summary(b, in, out).place();
     if (in.withGraph) {
-        graphSheet(b, *in.network, out);
+        graphSheet(b, *in.network, *in.result, out);
     }
     worksheetSheet(b, *in.network, *in.result, out);
     nodeSheet(b, *in.network, *in.result);

@@ -20,9 +20,6 @@
 
 namespace floquist::network {
 
-// The pictures the printer supplies: the graph sheet's graph, drawn by the graph layer.
-inline constexpr std::string_view kPackageGraphPicture = "graph";
-
 // Type sizes, points.
 inline constexpr double kPackageBodyPoints = 8;
 inline constexpr double kPackageFieldPoints = 9;
@@ -33,7 +30,7 @@ struct PackageInput {
     const Network* network = nullptr;
     const NetworkResult* result = nullptr;  // a solved result
     std::string fileName;                   // the file the network came from, or empty
-    bool withGraph = false;                 // the graph sheet, its picture supplied
+    bool withGraph = false;                 // the graph sheet, drawn by the graph layer
     bool withDrawing = true;
 };
 

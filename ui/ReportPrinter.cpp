@@ -28,8 +28,24 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMarginInches = 0.5;
 constexpr double kFontPoints = 9;
 
+QColor colourOf(ReportColour colour) {
+    switch (colour) {
+        case ReportColour::Blue:
+            return {0, 0, 255};
+        case ReportColour::Red:
+            return {255, 0, 0};
+        case ReportColour::Green:
+            return {0, 128, 0};
+        case ReportColour::Grey:
+            return {160, 160, 160};
+        case ReportColour::Black:
+            break;
+    }
+    return {0, 0, 0};
+}
+
 QColor itemColour(const ReportStyle& style) {
-    return style.colour == ReportColour::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    return colourOf(style.colour);
 }
 
 // The report font at one size on devices of one resolution: its faces (plain, bold, underlined,
@@ -236,7 +252,7 @@ void drawPlaced(QPainter& painter, const ReportPage& page, QPaintDevice* device,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const ReportRule& rule : page.rules) {
-        QPen pen(rule.colour == ReportColour::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        QPen pen(colourOf(rule.colour));
         pen.setWidthF(rule.width * unitsPerPoint);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
