@@ -972,14 +972,26 @@ class Drawing {
         const Frame f = b_.startPage("Drawing", "Drawing, the worksheet's reference points",
                                      ReportOrientation::Landscape);
         picture_ = pictureOf(nodeCells(n_), pipeCells(n_));
-        Box area{4, kBodyTop + 6, f.width - 8, f.bodyBottom() - kBodyTop - 10};
+        // The whole body but the key's line at its foot.
+        const Box whole{4, kBodyTop + 6, f.width - 8,
+                        f.bodyBottom() - kBodyTop - 10 - lineHeight(kPackageBodyPoints)};
+        Box area = whole;
         layOut(area);
-        if (!out_.legend.empty()) {
-            // Room for the legend at the right, and everything placed again in the rest.
-            area.w -= legendColumns() * kLegendWidth;
+        bool beside = false;
+        if (!out_.legend.empty() && legendColumns() == 1) {
+            // A short legend stands beside the drawing, which is placed again in the rest.
+            area.w -= kLegendWidth;
             layOut(area);
+            beside = legendColumns() == 1;
+            if (!beside) {
+                area = whole;
+                layOut(area);
+            }
         }
-        emit(area);
+        emit();
+        if (!out_.legend.empty()) {
+            legend(beside, area);
+        }
     }
 
   private:
@@ -1130,7 +1142,7 @@ class Drawing {
         return -1;
     }
 
-    void emit(const Box& area) {
+    void emit() {
         const double pts = kPackageBodyPoints;
         for (const DrawnSegment& s : out_.drawingPipes) {
             b_.rule(s.x1, s.y1, s.x2, s.y2, 1.0);
@@ -1149,31 +1161,67 @@ class Drawing {
                               label.text == n_.nodes[r_.mostDemanding].name;
             b_.text(label.x, label.y, label.text, pts, most ? blueBold() : plain());
         }
-        // The key to the symbols, and the legend of the names not placed.
-        const double x0 = area.x + area.w + 8;
-        double y = kBodyTop + 6;
-        if (!out_.legend.empty()) {
-            b_.text(x0, y, "Names not placed beside their node", pts, bold());
-            y += lineHeight(pts);
-            const double top = y;
-            const double rows = std::floor((b_.frame().bodyBottom() - top) / lineHeight(pts));
-            for (std::size_t i = 0; i < out_.legend.size(); ++i) {
-                const double column = std::floor(static_cast<double>(i) / rows);
-                const double x = x0 + column * kLegendWidth;
-                const double yy = top + (static_cast<double>(i) - column * rows) * lineHeight(pts);
-                b_.text(x, yy,
-                        fitted(std::to_string(i + 1) + "  " + out_.legend[i] +
-                                   (numbered_[i] ? "" : " (no room for its number)"),
-                               kLegendWidth - 6, pts),
-                        pts);
-            }
-        }
-        const double keyY = b_.frame().bodyBottom() - lineHeight(pts);
-        b_.text(4, keyY,
+        b_.text(4, b_.frame().bodyBottom() - lineHeight(pts),
                 "Triangle: source. Disc: sprinkler. Square: outflow. Circle: junction. "
                 "Names are the worksheet's reference points; the most demanding sprinkler in "
                 "blue.",
                 pts);
+    }
+
+    // The names not placed beside their node, numbered as on the drawing: in a column beside
+    // it, or on pages of their own in columns across.
+    void legend(bool beside, const Box& area) {
+        const double pts = kPackageBodyPoints;
+        double left = area.x + area.w + 8;
+        if (!beside) {
+            b_.startPage("Legend", "Drawing: names not placed beside their node",
+                         ReportOrientation::Landscape);
+            left = 0;
+        }
+        const double top = kBodyTop + 6;
+        const double columnWidth = beside ? kLegendWidth - 8 : kLegendWidth - 6;
+        b_.text(left, top, "Names not placed beside their node", pts, bold());
+        const double first = top + lineHeight(pts) + 2;
+        // The foot keeps a line for the note on numbers that found no room.
+        const double rows = std::max(
+            1.0, std::floor((b_.frame().bodyBottom() - first - lineHeight(pts)) / lineHeight(pts)));
+        const int perPage = static_cast<int>(rows) *
+                            std::max(1, static_cast<int>(b_.frame().width / kLegendWidth));
+        bool unmarked = false;
+        for (std::size_t i = 0; i < out_.legend.size(); ++i) {
+            int k = static_cast<int>(i);
+            if (!beside && k > 0 && k % perPage == 0) {
+                footNote(unmarked);
+                unmarked = false;
+                b_.startPage("Legend", "Drawing: names not placed beside their node (continued)",
+                             ReportOrientation::Landscape);
+            }
+            if (!beside) {
+                k %= perPage;
+            }
+            const double column = std::floor(k / rows);
+            const double x = left + column * kLegendWidth;
+            const double y = first + (k - column * rows) * lineHeight(pts);
+            unmarked = unmarked || !numbered_[i];
+            b_.text(x, y,
+                    fitted(std::to_string(i + 1) + "  " + out_.legend[i] + (numbered_[i] ? "" : " *"),
+                           columnWidth, pts),
+                    pts);
+        }
+        if (!beside) {
+            footNote(unmarked);
+        } else if (unmarked) {
+            const double y = first + static_cast<double>(out_.legend.size()) * lineHeight(pts);
+            b_.text(left, y, "* no room for its number", pts);
+        }
+    }
+
+    void footNote(bool unmarked) {
+        if (unmarked) {
+            b_.text(0, b_.frame().bodyBottom() - lineHeight(kPackageBodyPoints),
+                    "* Too close to its neighbours for its number to be marked on the drawing.",
+                    kPackageBodyPoints);
+        }
     }
 
     Builder& b_;
