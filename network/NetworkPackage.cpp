@@ -6,6 +6,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/Product.h"
+#include "graph/ClearSpace.h"
 #include "graph/GraphPlot.h"
 #include "network/NetworkCells.h"
 #include "network/NetworkLayout.h"
@@ -182,10 +183,10 @@ bool english(UnitSystem units) {
 std::string unit(UnitQuantity quantity, UnitSystem units) {
     return std::string(unitName(quantity, units));
 }
-// Pressures of the worksheet's balance to 0.001 psi or 0.0001 bar, so that a reviewer who adds
-// a row finds its balance to 0.01 psi or 0.001 bar whatever the rounding.
+// Pressures of the worksheet's balance to 0.001 psi or 0.0001 bar (as losses print), so that a
+// reviewer who adds a row finds its balance to 0.01 psi or 0.001 bar whatever the rounding.
 std::string balanceText(double value, UnitSystem units) {
-    return formatNumber(value, english(units) ? "#,##0.000" : "#,##0.0000");
+    return lossText(value, units);
 }
 std::string elevationText(double value) {
     return formatNumber(value, "#,##0.00");
@@ -932,31 +933,9 @@ struct Box {
     }
 };
 
-// Whether a segment crosses (or touches) a box: either end inside, or it crosses an edge.
+// Whether a segment crosses (or touches) a box.
 bool segmentCrossesBox(const DrawnSegment& s, const Box& b) {
-    // Liang-Barsky clipping of the segment against the box.
-    double t0 = 0, t1 = 1;
-    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {s.x1 - b.x, b.x + b.w - s.x1, s.y1 - b.y, b.y + b.h - s.y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) {
-                return false;
-            }
-        } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-            if (t0 > t1) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return graph::segmentMeets(s.x1, s.y1, s.x2, s.y2, {b.x, b.y, b.x + b.w, b.y + b.h});
 }
 
 constexpr double kSymbolSize = 5;     // points across a node's symbol
