@@ -510,8 +510,8 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
             {"click": "GridCalc.ToNetwork"}, {"click": "Network.Calc"}])");
     NetworkView& view = window().drawing();
     const std::size_t nodes = static_cast<std::size_t>(cells("Nodes").size());
-    const auto expectClear = [&view, nodes](const std::string& where) {
-        const NetworkView::LabelLayout& layout = view.lastLabels();
+    const auto expectClear = [nodes](const NetworkView::LabelLayout& layout,
+                                     const std::string& where) {
         ASSERT_GE(layout.labels.size(), 10u) << where;
         ASSERT_EQ(layout.symbols.size(), nodes) << where;  // the whole network in view
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
@@ -533,13 +533,17 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
         QPainter painter(&image);
         view.render(&painter);
         painter.end();
-        expectClear("screen " + std::to_string(size.width()));
+        expectClear(view.screenLabels(), "screen " + std::to_string(size.width()));
     }
     QImage page(1500, 1000, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&page);
+    const NetworkView::LabelLayout screen = view.screenLabels();
     view.renderFitted(painter, QRectF(0, 0, 1500, 1000));
     painter.end();
-    expectClear("page");
+    expectClear(view.printedLabels(), "page");
+    // The printed drawing keeps its own record: the screen's stands as it was.
+    EXPECT_EQ(view.screenLabels().labels, screen.labels);
+    EXPECT_NE(view.printedLabels().area, screen.area);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()),
