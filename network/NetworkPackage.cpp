@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 #include "core/NumberFormat.h"
 #include "core/Product.h"
@@ -140,7 +141,6 @@ class Builder {
         for (std::size_t p = 0; p < count; ++p) {
             ReportPage& page = out_.document.page(p);
             const Frame f = frameOf(page.orientation.value_or(ReportOrientation::Portrait));
-            const double dateWidth = reportTextWidth(date, kPackageFieldPoints);
             const double headingWidth = reportTextWidth(headings_[p], kPackageFieldPoints, true);
             const double projectRoom = (f.width - headingWidth) / 2 - 8;
             page.texts.push_back({fitted(project, projectRoom, kPackageFieldPoints, true), bold(),
@@ -149,7 +149,6 @@ class Builder {
                                   ReportText::Align::Centre});
             page.texts.push_back({date, plain(), f.width, 0, kPackageFieldPoints,
                                   ReportText::Align::Right});
-            (void)dateWidth;
             page.rules.push_back({0, kHeadingRule, f.width, kHeadingRule, 0.8});
             const double foot = f.height - lineHeight(kPackageBodyPoints);
             page.rules.push_back({0, foot - 3, f.width, foot - 3, 0.5});
@@ -223,7 +222,6 @@ struct TableRow {
     std::string pipe;  // the worksheet's pipe, to record what the row printed
 };
 
-constexpr double kCellGap = 7;         // points between columns
 constexpr double kRowGap = 3;          // points between rows of several lines
 constexpr double kLongestName = 90;    // points: a longer name is cut
 
@@ -264,7 +262,6 @@ TableLayout tableLayout(const std::vector<Column>& columns, const std::vector<Ta
         layout.left.push_back(x);
         x += layout.width[c] + gap;
     }
-    (void)kCellGap;
     return layout;
 }
 
@@ -483,11 +480,12 @@ class Summary {
                                           withUnit(pressureText(r.sourcePressure, u_),
                                                    UnitQuantity::Pressure, u_));
         }
+        graph::MarginPoint point{"Demand", total, pressure, std::nullopt};
+        out_.demand = point;
         if (!hasSupply()) {
             field("Supply:", "no flow test given: the demand is not checked against a supply");
             return;
         }
-        graph::MarginPoint point{"Demand", total, pressure, std::nullopt};
         const double available = n_.supply.pressureAt(total);
         if (available > 0) {
             point.supplyPressure = available;
@@ -663,11 +661,13 @@ constexpr double kGraphWidth = 520;
 // What the graph plots: the supply from its flow test, the demand at the source from the
 // elevation pressure of the most demanding sprinkler above the source.
 graph::GraphPlotInput graphInput(const Network& n, const NetworkResult& r,
-                                 const graph::MarginPoint& demand) {
+                                 const graph::MarginPoint& demand, bool withSupply) {
     graph::GraphPlotInput input;
     input.supply.type = graph::SupplyType::DataPoints;
-    input.supply.gpm = {0, n.supply.flow, 0, 0, 0, 0};
-    input.supply.psi = {n.supply.staticPressure, n.supply.residualPressure, 0, 0, 0, 0};
+    if (withSupply) {
+        input.supply.gpm = {0, n.supply.flow, 0, 0, 0, 0};
+        input.supply.psi = {n.supply.staticPressure, n.supply.residualPressure, 0, 0, 0, 0};
+    }
     double source = 0;
     for (const Node& v : n.nodes) {
         if (v.kind == NodeKind::Source) {
@@ -684,8 +684,8 @@ graph::GraphPlotInput graphInput(const Network& n, const NetworkResult& r,
 // The graph as the main window draws it: the paper, its axis numbers, the supply and the
 // demand, at the scale AutoGraph chooses; the title block from the project's fields.
 void drawGraph(Builder& b, const Network& n, const NetworkResult& r,
-               const graph::MarginPoint& demand, double top, double height) {
-    const graph::GraphPlotInput input = graphInput(n, r, demand);
+               const graph::MarginPoint& demand, bool withSupply, double top, double height) {
+    const graph::GraphPlotInput input = graphInput(n, r, demand, withSupply);
     graph::RecordingSurface probe(kGraphWidth * 20, height * 20);
     graph::PlotMaxima maxima;
     graph::plotGraph(probe, input,
@@ -752,9 +752,7 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
     const Frame f = b.startPage("Graph", "Graph sheet", ReportOrientation::Landscape);
     const double top = kBodyTop + 4;
     const double height = f.bodyBottom() - top - 4;
-    if (out.margin) {
-        drawGraph(b, n, r, *out.margin, top, height);
-    }
+    drawGraph(b, n, r, out.demand, out.margin.has_value(), top, height);
     const double x = kGraphWidth + 14;
     titleBlock(b, n, x, f.bodyBottom() - graph::kTitleBlockHeight / 20 - 8, f.width - x);
     double y = top;
@@ -762,7 +760,13 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
     b.text(x, y, "Supply against demand", kPackageSectionPoints, blueBold());
     y += lineHeight(kPackageSectionPoints) + 4;
     if (!out.margin) {
-        b.text(x, y, "No flow test given.", pts);
+        b.text(x, y, "Demand: " + withUnit(flowText(out.demand.flow), UnitQuantity::Flow, n.units) +
+                         " at " +
+                         withUnit(pressureText(out.demand.demandPressure, n.units),
+                                  UnitQuantity::Pressure, n.units),
+               pts);
+        y += lineHeight(pts) + 2;
+        b.text(x, y, "No flow test given: no supply to read it against.", pts);
         return;
     }
     graph::SupplyMargins margins;
@@ -800,16 +804,25 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
 // What the row's downstream node tells: where flows join (two or more pipes leave it toward
 // the sprinklers) the joining flows and the balanced K of the whole flow there; where the
 // water meets from two sides, the other pipe.
-std::string joinNote(const Network& n, const std::vector<WorksheetRow>& rows,
-                     const WorksheetRow& row) {
-    std::vector<const WorksheetRow*> leaving;
-    std::vector<const WorksheetRow*> arriving;
-    for (const WorksheetRow& other : rows) {
-        if (other.upstream == row.downstream) {
-            leaving.push_back(&other);
+// The rows by node: those whose water leaves it, and those whose water arrives at it.
+struct RowsAtNodes {
+    std::vector<std::vector<const WorksheetRow*>> leaving;
+    std::vector<std::vector<const WorksheetRow*>> arriving;
+    RowsAtNodes(const Network& n, const std::vector<WorksheetRow>& rows)
+        : leaving(n.nodes.size()), arriving(n.nodes.size()) {
+        for (const WorksheetRow& row : rows) {
+            leaving[row.upstream].push_back(&row);
+            arriving[row.downstream].push_back(&row);
         }
-        if (other.downstream == row.downstream && other.pipe != row.pipe) {
-            arriving.push_back(&other);
+    }
+};
+
+std::string joinNote(const Network& n, const RowsAtNodes& at_, const WorksheetRow& row) {
+    const std::vector<const WorksheetRow*>& leaving = at_.leaving[row.downstream];
+    std::vector<const WorksheetRow*> arriving;
+    for (const WorksheetRow* other : at_.arriving[row.downstream]) {
+        if (other->pipe != row.pipe) {
+            arriving.push_back(other);
         }
     }
     std::string note;
@@ -835,6 +848,12 @@ std::string joinNote(const Network& n, const std::vector<WorksheetRow>& rows,
     return note;
 }
 
+// The worksheet's columns of its balance: friction loss, elevation pressure, and the pressure
+// (upstream on a row's first line, downstream on its second).
+constexpr std::size_t kFrictionColumn = 12;
+constexpr std::size_t kElevationColumn = 13;
+constexpr std::size_t kPressureColumn = 14;
+
 void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, NetworkPackage& out) {
     const UnitSystem u = n.units;
     const std::string q = unit(UnitQuantity::Flow, u);
@@ -853,6 +872,7 @@ void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, Networ
         columns.push_back({"Normal", p});
     }
     const std::vector<WorksheetRow> rows = networkWorksheet(n, r);
+    const RowsAtNodes atNodes(n, rows);
     std::vector<bool> discharged(n.nodes.size(), false);
     std::vector<TableRow> table;
     table.reserve(rows.size());
@@ -881,17 +901,16 @@ void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, Networ
             second.push_back("");
             second.push_back(balanceText(w.pressureDownstream - w.velocityPressure, u));
         }
-        table.push_back({{std::move(first), std::move(second)}, joinNote(n, rows, w),
+        table.push_back({{std::move(first), std::move(second)}, joinNote(n, atNodes, w),
                          n.pipes[w.pipe].name});
     }
-    std::size_t index = 0;
     placeTable(b, "Worksheet", "Detailed worksheet, from the most demanding sprinkler to the source",
                ReportOrientation::Landscape, columns, table, 5, true,
                [&](const TableRow& row, std::size_t page) {
-                   const WorksheetRow& w = rows[index++];
-                   out.worksheet.push_back({page, row.pipe, row.lines[0][14], row.lines[1][14],
-                                            row.lines[0][12], row.lines[0][13]});
-                   (void)w;
+                   out.worksheet.push_back({page, row.pipe, row.lines[0][kPressureColumn],
+                                            row.lines[1][kPressureColumn],
+                                            row.lines[0][kFrictionColumn],
+                                            row.lines[0][kElevationColumn]});
                });
 }
 
@@ -937,6 +956,68 @@ struct Box {
 bool segmentCrossesBox(const DrawnSegment& s, const Box& b) {
     return graph::segmentMeets(s.x1, s.y1, s.x2, s.y2, {b.x, b.y, b.x + b.w, b.y + b.h});
 }
+
+// What a label must keep clear of on the drawing (pipes, symbols, the labels placed), filed by
+// the cells of a coarse grid they touch, so that a place is tried against its neighbours
+// alone.
+class Obstacles {
+  public:
+    void clear() {
+        segments_.clear();
+        boxes_.clear();
+        cells_.clear();
+    }
+    void add(const DrawnSegment& s) {
+        const int index = static_cast<int>(segments_.size());
+        segments_.push_back(s);
+        file({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::fabs(s.x2 - s.x1),
+              std::fabs(s.y2 - s.y1)},
+             -1 - index);
+    }
+    void add(const Box& box) {
+        const int index = static_cast<int>(boxes_.size());
+        boxes_.push_back(box);
+        file(box, index);
+    }
+    bool meets(const Box& box) const {
+        bool found = false;
+        forCells(box, [&](long long key) {
+            const auto filed = cells_.find(key);
+            if (found || filed == cells_.end()) {
+                return;
+            }
+            for (const int index : filed->second) {
+                if (index >= 0 ? boxes_[static_cast<std::size_t>(index)].overlaps(box)
+                               : segmentCrossesBox(segments_[static_cast<std::size_t>(-1 - index)],
+                                                   box)) {
+                    found = true;
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+
+  private:
+    static constexpr double kCell = 24;  // points
+
+    template <class Visit>
+    static void forCells(const Box& box, Visit visit) {
+        const auto cell = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
+        for (long long i = cell(box.x); i <= cell(box.x + box.w); ++i) {
+            for (long long j = cell(box.y); j <= cell(box.y + box.h); ++j) {
+                visit((i << 32) ^ (j & 0xffffffffLL));
+            }
+        }
+    }
+    void file(const Box& box, int index) {
+        forCells(box, [&](long long key) { cells_[key].push_back(index); });
+    }
+
+    std::vector<DrawnSegment> segments_;
+    std::vector<Box> boxes_;  // symbols and labels
+    std::unordered_map<long long, std::vector<int>> cells_;
+};
 
 constexpr double kSymbolSize = 5;     // points across a node's symbol
 constexpr double kLabelPad = 1;       // points kept clear around a label
@@ -1010,13 +1091,17 @@ class Drawing {
             points_[v] = {cx + (picture_.nodes[v].x - (minX + maxX) / 2) * scale,
                           cy - (picture_.nodes[v].y - (minY + maxY) / 2) * scale};
         }
+        obstacles_.clear();
         for (const PicturePipe& pipe : picture_.pipes) {
             const LayoutPoint a = points_[pipe.from], c = points_[pipe.to];
             out_.drawingPipes.push_back({a.x, a.y, c.x, c.y});
+            obstacles_.add(out_.drawingPipes.back());
         }
         for (const LayoutPoint& at : points_) {
-            out_.drawingSymbols.push_back(
-                {"", at.x - kSymbolSize / 2, at.y - kSymbolSize / 2, kSymbolSize, kSymbolSize});
+            const Box symbol{at.x - kSymbolSize / 2, at.y - kSymbolSize / 2, kSymbolSize,
+                             kSymbolSize};
+            out_.drawingSymbols.push_back({"", symbol.x, symbol.y, symbol.w, symbol.h});
+            obstacles_.add(symbol);
         }
         placeLabels(area);
     }
@@ -1028,22 +1113,12 @@ class Drawing {
         }
         const Box padded{box.x - kLabelPad, box.y - kLabelPad, box.w + 2 * kLabelPad,
                          box.h + 2 * kLabelPad};
-        for (const DrawnSegment& s : out_.drawingPipes) {
-            if (segmentCrossesBox(s, padded)) {
-                return false;
-            }
-        }
-        for (const DrawnBox& d : out_.drawingSymbols) {
-            if (padded.overlaps({d.x, d.y, d.width, d.height})) {
-                return false;
-            }
-        }
-        for (const DrawnBox& d : out_.drawingLabels) {
-            if (padded.overlaps({d.x, d.y, d.width, d.height})) {
-                return false;
-            }
-        }
-        return true;
+        return !obstacles_.meets(padded);
+    }
+
+    void label(const std::string& text, const Box& box) {
+        out_.drawingLabels.push_back({text, box.x, box.y, box.w, box.h});
+        obstacles_.add(box);
     }
 
     // A label beside its node: the first clear place of the rings of places around it.
@@ -1085,7 +1160,7 @@ class Drawing {
             const std::string& name = picture_.nodes[v].name;
             const double w = reportTextWidth(name, pts, isMostDemanding(v));
             if (const std::optional<Box> box = placeFor(points_[v], w, h, area)) {
-                out_.drawingLabels.push_back({name, box->x, box->y, box->w, box->h});
+                label(name, *box);
                 continue;
             }
             // Listed in the legend; its number beside the node where there is room.
@@ -1093,7 +1168,7 @@ class Drawing {
             const std::string number = std::to_string(out_.legend.size());
             const double nw = reportTextWidth(number, pts);
             if (const std::optional<Box> box = placeFor(points_[v], nw, h, area)) {
-                out_.drawingLabels.push_back({number, box->x, box->y, box->w, box->h});
+                label(number, *box);
                 numbered_.push_back(true);
             } else {
                 numbered_.push_back(false);
@@ -1111,15 +1186,8 @@ class Drawing {
                : kind == NodeKind::Sprinkler    ? 2
                                                 : 3;
     }
-    // The network's node of a drawn node (the drawing keeps the first of a name).
-    int nodeIndex(std::size_t v) const {
-        for (std::size_t i = 0; i < n_.nodes.size(); ++i) {
-            if (n_.nodes[i].name == picture_.nodes[v].name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
+    // The network's node of a drawn node: the drawing is made from the network's own rows.
+    int nodeIndex(std::size_t v) const { return picture_.nodes[v].row; }
 
     void emit() {
         const double pts = kPackageBodyPoints;
@@ -1210,6 +1278,7 @@ class Drawing {
     NetworkPicture picture_;
     std::vector<LayoutPoint> points_;
     std::vector<bool> numbered_;
+    Obstacles obstacles_;
 };
 
 }  // namespace

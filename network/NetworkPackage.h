@@ -66,8 +66,10 @@ struct NetworkPackage {
     std::vector<PrintedWorksheetRow> worksheet;
     // The summary's verdict ("The supply meets the demand with ..."); empty without a supply.
     std::string verdict;
-    // The demand point against the supply, as the summary and the graph sheet's margin table
-    // give it; none without a supply.
+    // The demand point at the source (flow with the hose allowance, pressure), and the same
+    // against the supply as the summary and the graph sheet's margin table give it (none
+    // without a supply).
+    graph::MarginPoint demand;
     std::optional<graph::MarginPoint> margin;
     // The drawing page's labels (node names, or the numbers of those in the legend) and pipes.
     std::vector<DrawnBox> drawingLabels;
