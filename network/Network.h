@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -83,9 +84,54 @@ struct DesignSettings {
     bool search = false;  // look for the most demanding area (needs an area)
 };
 
+// The project a calculation package is for, as its summary sheet and every page's heading
+// name it; each is free text, empty when not given.
+struct ProjectFields {
+    std::string project;
+    std::string location;
+    std::string owner;
+    std::string contractor;
+    std::string designer;
+    std::string hazard;     // the occupancy hazard ("Ordinary Hazard Group 2")
+    std::string authority;  // the authority having jurisdiction
+    std::string date;
+    friend bool operator==(const ProjectFields&, const ProjectFields&) = default;
+};
+
+// The project's fields: the key the file gives each, and its caption on the summary sheet.
+struct ProjectFieldName {
+    std::string_view key;
+    std::string ProjectFields::*field;
+    std::string_view caption;
+};
+inline constexpr std::array<ProjectFieldName, 8> kProjectFields = {{
+    {"project", &ProjectFields::project, "Project"},
+    {"location", &ProjectFields::location, "Location"},
+    {"owner", &ProjectFields::owner, "Owner"},
+    {"contractor", &ProjectFields::contractor, "Contractor"},
+    {"designer", &ProjectFields::designer, "Designer"},
+    {"hazard", &ProjectFields::hazard, "Hazard"},
+    {"authority", &ProjectFields::authority, "Authority"},
+    {"date", &ProjectFields::date, "Date"},
+}};
+
+// Where and when the supply's flow test was made, for the summary sheet.
+struct SupplyTestFields {
+    std::string date;
+    std::string location;
+    std::optional<double> elevation;  // of the test's gauge, ft | m; none when not given
+    friend bool operator==(const SupplyTestFields&, const SupplyTestFields&) = default;
+};
+
 struct Network {
     UnitSystem units = UnitSystem::English;
     std::string title;
+    ProjectFields project;
+    SupplyTestFields supplyTest;
+    // The worksheet adds each pipe's velocity pressure and the normal pressure at its
+    // downstream end (the total pressure less the velocity pressure); the flows and total
+    // pressures are the same either way.
+    bool velocityPressure = false;
     SolveMode solve = SolveMode::Demand;
     double sourcePressure = 0;  // pressure mode, psi | bar
     SupplyCurve supply;         // supply mode

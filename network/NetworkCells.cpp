@@ -79,6 +79,18 @@ void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& re
             .value_or(0);
     n.supply.flow =
         settingNumber(texts.testFlow, kSupplySetting, "test flow", supplyProblems).value_or(0);
+    n.project = texts.project;
+    n.supplyTest.date = texts.supplyDate;
+    n.supplyTest.location = texts.supplyLocation;
+    n.supplyTest.elevation.reset();
+    if (!trimmedCell(texts.supplyElevation).empty()) {
+        if (const std::optional<double> elevation =
+                settingNumber(texts.supplyElevation, kSupplyElevationSetting,
+                              "elevation of the supply test", reading.settings)) {
+            n.supplyTest.elevation = *elevation;
+        }
+    }
+    n.velocityPressure = texts.velocityPressure;
 }
 
 // The network's own checks, placed on the cells they concern; a check of a cell that could
@@ -241,7 +253,13 @@ SettingTexts settingTexts(const Network& network) {
             .sourcePressure = plain(network.sourcePressure),
             .staticPressure = plain(network.supply.staticPressure),
             .residualPressure = plain(network.supply.residualPressure),
-            .testFlow = plain(network.supply.flow)};
+            .testFlow = plain(network.supply.flow),
+            .project = network.project,
+            .supplyDate = network.supplyTest.date,
+            .supplyLocation = network.supplyTest.location,
+            .supplyElevation = network.supplyTest.elevation ? plain(*network.supplyTest.elevation)
+                                                            : std::string(),
+            .velocityPressure = network.velocityPressure};
 }
 
 std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units) {

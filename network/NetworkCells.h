@@ -51,12 +51,18 @@ struct SettingTexts {
     std::string staticPressure = "0";    // psi | bar, supply mode
     std::string residualPressure = "0";  // psi | bar
     std::string testFlow = "0";          // gpm | lpm
+    ProjectFields project;
+    std::string supplyDate;
+    std::string supplyLocation;
+    std::string supplyElevation;  // ft | m, empty when not given
+    bool velocityPressure = false;
 };
 
 // The names of the settings as problems and the window name them.
 inline constexpr std::string_view kSourcePressureSetting = "source_pressure";
 inline constexpr std::string_view kSupplySetting = "supply";
 inline constexpr std::string_view kTitleSetting = "title";
+inline constexpr std::string_view kSupplyElevationSetting = "supply_elevation";
 
 // A cell that cannot be read or whose value the network refuses; `column` -1 is the whole row.
 struct CellProblem {

@@ -418,6 +418,14 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
             return out;
         }
     }
+    if (extras.report && extras.writeReport) {
+        if (const std::optional<std::string> error =
+                extras.writeReport(network, result, name, *extras.report)) {
+            out.exitStatus = kNetworkCommandFileRefused;
+            out.error += "\"" + extras.report->string() + "\": " + *error + "\n";
+            return out;
+        }
+    }
     if (format == NetworkOutputFormat::Json) {
         JsonValue json = networkResultJson(name, network, result, out.exitStatus, notes);
         if (search) {

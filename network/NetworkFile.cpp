@@ -190,6 +190,28 @@ class Reader {
             network_.title = row.fields.size() > 1 ? std::string(trimmedCell(row.fields[1])) : "";
             return true;
         }
+        if (std::string* text = projectText(key)) {
+            if (row.fields.size() > 2) {
+                return fail(row.line, key + " takes one value (quote a text with a comma).");
+            }
+            *text = row.fields.size() > 1 ? std::string(trimmedCell(row.fields[1])) : "";
+            return true;
+        }
+        if (key == "supply_elevation") {
+            if (!count(1)) {
+                return false;
+            }
+            cells_.settings.supplyElevation = std::string(trimmed(row.fields[1]));
+            network_.supplyTest.elevation =
+                numberField(row, 1, "the elevation of the supply test");
+            return true;
+        }
+        if (key == "velocity_pressure") {
+            if (!count(1) || !yesOrNo(row, key, network_.velocityPressure)) {
+                return false;
+            }
+            return true;
+        }
         if (key == "solve") {
             if (!count(1)) {
                 return false;
@@ -273,7 +295,36 @@ class Reader {
         return fail(row.line, shownText(row.fields[0]) +
                                   " is not a setting of a network file (units, title, solve, "
                                   "source_pressure, supply, headloss, density, area, "
-                                  "branch_direction, search).");
+                                  "branch_direction, search, project, location, owner, "
+                                  "contractor, designer, hazard, authority, date, supply_date, "
+                                  "supply_location, supply_elevation, velocity_pressure).");
+    }
+
+    // The free-text field a key names (the project's, the supply test's date and place);
+    // none for any other key.
+    std::string* projectText(const std::string& key) {
+        for (const auto& [name, field, caption] : kProjectFields) {
+            if (key == name) {
+                return &(network_.project.*field);
+            }
+        }
+        if (key == "supply_date") {
+            return &network_.supplyTest.date;
+        }
+        if (key == "supply_location") {
+            return &network_.supplyTest.location;
+        }
+        return nullptr;
+    }
+
+    bool yesOrNo(const Row& row, const std::string& key, bool& value) {
+        const std::string word = lowerCase(trimmedCell(row.fields[1]));
+        if (word != "yes" && word != "no") {
+            return fail(row.line, key + " should be no or yes, not " + shownText(row.fields[1]) +
+                                      ".");
+        }
+        value = word == "yes";
+        return true;
     }
 
     // A section's heading line and its column row: the index of each known column.
@@ -674,6 +725,24 @@ std::string networkFileText(const Network& n) {
     if (n.design.search) {
         line({"search", "yes"});
     }
+    // The project's fields and the supply test's, each only when given.
+    for (const auto& [name, field, caption] : kProjectFields) {
+        if (!(n.project.*field).empty()) {
+            line({std::string(name), csvField(n.project.*field)});
+        }
+    }
+    if (!n.supplyTest.date.empty()) {
+        line({"supply_date", csvField(n.supplyTest.date)});
+    }
+    if (!n.supplyTest.location.empty()) {
+        line({"supply_location", csvField(n.supplyTest.location)});
+    }
+    if (n.supplyTest.elevation) {
+        line({"supply_elevation", numberText(*n.supplyTest.elevation)});
+    }
+    if (n.velocityPressure) {
+        line({"velocity_pressure", "yes"});
+    }
     line({"[nodes]"});
     line({"name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"});
     for (const Node& node : n.nodes) {
@@ -704,6 +773,14 @@ std::optional<std::string> writeNetworkFile(const std::filesystem::path& path,
     };
     if (breaks(network.title)) {
         return "The title cannot be saved: it holds a line break.";
+    }
+    for (const auto& [key, field, caption] : kProjectFields) {
+        if (breaks(network.project.*field)) {
+            return "The " + std::string(key) + " field cannot be saved: it holds a line break.";
+        }
+    }
+    if (breaks(network.supplyTest.date) || breaks(network.supplyTest.location)) {
+        return "The supply test's date or location cannot be saved: it holds a line break.";
     }
     for (const Node& node : network.nodes) {
         if (breaks(node.name)) {

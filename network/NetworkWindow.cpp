@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -47,6 +48,8 @@
 #include "network/EpanetInput.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkLayout.h"
+#include "network/NetworkPackage.h"
+#include "network/NetworkPackage.h"
 #include "network/NetworkReport.h"
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
@@ -389,6 +392,56 @@ QTableView* NetworkWindow::createTableView(const QString& name, QAbstractItemMod
     return view;
 }
 
+// The fields of the calculation package that the calculation does not read: the project's,
+// the supply test's date, place and elevation, and whether the worksheet shows velocity
+// pressures.
+namespace {
+struct PackageField {
+    const char* name;     // the control's object name
+    const char* caption;  // its label
+};
+constexpr PackageField kProjectControls[] = {
+    {"Project", "Project"},       {"Location", "Location"},   {"Owner", "Owner"},
+    {"Contractor", "Contractor"}, {"Designer", "Designer"},   {"Hazard", "Hazard"},
+    {"Authority", "Authority having jurisdiction"}, {"Date", "Date"}};
+constexpr PackageField kSupplyTestControls[] = {{"SupplyDate", "Supply test date"},
+                                                {"SupplyLocation", "Supply test location"},
+                                                {"SupplyElevation", "Supply test elevation"}};
+static_assert(std::size(kProjectControls) == network::kProjectFields.size());
+}  // namespace
+
+QWidget* NetworkWindow::createProjectPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("ProjectPage"));
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    const auto add = [&](const PackageField& f) {
+        auto* label = new QLabel(QString::fromUtf8(f.caption), page);
+        label->setObjectName(QString::fromUtf8(f.name) + QStringLiteral("Label"));
+        auto* field = new QLineEdit(page);
+        field->setObjectName(QString::fromUtf8(f.name));
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        connect(field, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+        ++row;
+    };
+    for (const PackageField& f : kProjectControls) {
+        add(f);
+    }
+    for (const PackageField& f : kSupplyTestControls) {
+        add(f);
+    }
+    auto* velocity = new QCheckBox(QStringLiteral("Worksheet shows &velocity and normal pressures"),
+                                   page);
+    velocity->setObjectName(QStringLiteral("VelocityPressure"));
+    connect(velocity, &QCheckBox::toggled, this, [this] { changed_ = true; });
+    grid->addWidget(velocity, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
 QWidget* NetworkWindow::createTables() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("Tables"));
@@ -415,6 +468,7 @@ QWidget* NetworkWindow::createTables() {
     };
     tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
     tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
+    tabs_->addTab(createProjectPage(), QStringLiteral("Pro&ject"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
@@ -547,6 +601,14 @@ network::SettingTexts NetworkWindow::settings() const {
     s.staticPressure = captionOf(QStringLiteral("Static")).toStdString();
     s.residualPressure = captionOf(QStringLiteral("Residual")).toStdString();
     s.testFlow = captionOf(QStringLiteral("TestFlow")).toStdString();
+    for (std::size_t i = 0; i < network::kProjectFields.size(); ++i) {
+        s.project.*network::kProjectFields[i].field =
+            captionOf(QString::fromUtf8(kProjectControls[i].name)).toStdString();
+    }
+    s.supplyDate = captionOf(QStringLiteral("SupplyDate")).toStdString();
+    s.supplyLocation = captionOf(QStringLiteral("SupplyLocation")).toStdString();
+    s.supplyElevation = captionOf(QStringLiteral("SupplyElevation")).toStdString();
+    s.velocityPressure = findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->isChecked();
     return s;
 }
 
@@ -568,6 +630,17 @@ void NetworkWindow::setSettings(const network::SettingTexts& s) {
     setCaption(QStringLiteral("Static"), qs(s.staticPressure));
     setCaption(QStringLiteral("Residual"), qs(s.residualPressure));
     setCaption(QStringLiteral("TestFlow"), qs(s.testFlow));
+    for (std::size_t i = 0; i < network::kProjectFields.size(); ++i) {
+        setCaption(QString::fromUtf8(kProjectControls[i].name),
+                   qs(s.project.*network::kProjectFields[i].field));
+    }
+    setCaption(QStringLiteral("SupplyDate"), qs(s.supplyDate));
+    setCaption(QStringLiteral("SupplyLocation"), qs(s.supplyLocation));
+    setCaption(QStringLiteral("SupplyElevation"), qs(s.supplyElevation));
+    setCaption(QStringLiteral("SupplyElevationLabel"),
+               QStringLiteral("Supply test elevation (%1)")
+                   .arg(unitText(UnitQuantity::Length, units_)));
+    findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->setChecked(s.velocityPressure);
     const QString p = unitText(UnitQuantity::Pressure, units_);
     setCaption(QStringLiteral("SourcePresLabel"), QStringLiteral("Source pressure (%1)").arg(p));
     setCaption(QStringLiteral("StaticLabel"), QStringLiteral("Static (%1)").arg(p));
@@ -1112,13 +1185,33 @@ void NetworkWindow::printCommand() {
         return;
     }
     const network::NetworkResult* result = currentResult();
-    network::NetworkReportInput input;
-    input.network = result ? &solved_ : &read.network;
-    input.result = result;
-    input.fileName = filePath_.toStdString();
-    // The drawing at the size and proportions of its place on the landscape page, at 200 dots
-    // per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
-    // proportions they have on the screen.
+    const QImage drawing = printedDrawing();
+    if (result == nullptr) {
+        // Not calculated: the inputs as they stand.
+        network::NetworkReportInput input;
+        input.network = &read.network;
+        input.fileName = filePath_.toStdString();
+        const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
+                                               {qs(network::kDrawingPictureName), drawing}};
+        ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input),
+                             pictures);
+        return;
+    }
+    // The calculation package of the result, with the project's fields as they now stand.
+    network::Network packaged = solved_;
+    packaged.project = read.network.project;
+    packaged.supplyTest = read.network.supplyTest;
+    packaged.velocityPressure = read.network.velocityPressure;
+    const network::NetworkPackage package = network::buildNetworkPackage(
+        {.network = &packaged, .result = result, .fileName = filePath_.toStdString(),
+         .withGraph = true});
+    ReportPrinter::print(program().platform(), this, package.document, {});
+}
+
+// The drawing at the size and proportions of its place on the landscape page, at 200 dots
+// per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
+// proportions they have on the screen.
+QImage NetworkWindow::printedDrawing() const {
     constexpr double kPrintDpi = 200;
     constexpr double kScreenDpi = 96;
     const double pixelsPerTwip = kPrintDpi / 1440.0;
@@ -1128,15 +1221,12 @@ void NetworkWindow::printCommand() {
     drawing.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254));
     drawing.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254));
     drawing.fill(Qt::white);
-    {
-        QPainter painter(&drawing);
-        const double scale = kPrintDpi / kScreenDpi;
-        painter.scale(scale, scale);
-        view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
-    }
-    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
-                                           {qs(network::kDrawingPictureName), drawing}};
-    ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input), pictures);
+    QPainter painter(&drawing);
+    const double scale = kPrintDpi / kScreenDpi;
+    painter.scale(scale, scale);
+    view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
+    painter.end();
+    return drawing;
 }
 
 // The demand point goes to the Demand window: the flow and pressure the sprinklers need at

@@ -10,6 +10,7 @@
 #include "network/NetworkCells.h"
 
 class QAbstractItemModel;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QComboBox;
@@ -107,6 +108,8 @@ class NetworkWindow : public ToolWindow {
     void createControls();
     QWidget* createSettings();
     QWidget* createTables();
+    QWidget* createProjectPage();
+    QImage printedDrawing() const;
     QWidget* createButtons();
     QTableView* createTableView(const QString& name, QAbstractItemModel* model, bool editable);
     void connectSelection();

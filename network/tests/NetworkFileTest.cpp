@@ -155,7 +155,12 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     n.pipes = {pipe("P \"1\"", "S", "H,1", 26.64, 3.0000000001, 130)};
     n.pipes[0].elbows45 = 2;
     n.pipes[0].checkValves = 1;
+    n.project = {.project = "Warehouse, phase 2", .owner = "Acme \"North\"", .date = "2026-12-14"};
+    n.supplyTest = {.date = "2026-11-02", .location = "Hydrant H-4", .elevation = -2.5};
+    n.velocityPressure = true;
     const std::string text = networkFileText(n);
+    // Fields not given are not written.
+    EXPECT_EQ(text.find("contractor"), std::string::npos);
     const NetworkFileReading read = readNetworkFile(text);
     ASSERT_TRUE(read.network) << read.error << "\n" << text;
     EXPECT_EQ(networkFileText(*read.network), text);
@@ -169,6 +174,9 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     EXPECT_EQ(back.pipes[0].name, "P \"1\"");
     EXPECT_EQ(back.pipes[0].length, 3.0000000001);
     EXPECT_EQ(back.pipes[0].checkValves, 1);
+    EXPECT_EQ(back.project, n.project);
+    EXPECT_EQ(back.supplyTest, n.supplyTest);
+    EXPECT_TRUE(back.velocityPressure);
 }
 
 TEST(NetworkFile, SavesWholeAndOpensAgain) {
@@ -233,7 +241,11 @@ std::vector<Refusal> refusals() {
          "Line 1: network file version \"2\" is not one this program reads (it reads version 1)."},
         {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
          "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
-         "source_pressure, supply, headloss, density, area, branch_direction, search)."},
+         "source_pressure, supply, headloss, density, area, branch_direction, search, project, "
+         "location, owner, contractor, designer, hazard, authority, date, supply_date, "
+         "supply_location, supply_elevation, velocity_pressure)."},
+        {"velocity_pressure_word", replaced(kFile, "headloss,program", "velocity_pressure,on"),
+         "Line 7: velocity_pressure should be no or yes, not \"on\"."},
         {"setting_twice", replaced(kFile, "headloss,program", "solve,pressure"),
          "Line 7: \"solve\" is given twice (first on line 4)."},
         {"unknown_units", replaced(kFile, "units,English", "units,Metric"),

@@ -315,16 +315,47 @@ TEST_F(NetworkWindowTest, TheReportPrintsItsPagesWithTheDrawingLandscape) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    // Summary, nodes, pipes, drawing; the drawing's page is wider than it is tall.
+    // The package: the summary sheet, the graph sheet, the worksheet, the node table and the
+    // drawing; the graph, the worksheet and the drawing on pages wider than they are tall.
     const QRegularExpression box(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
     std::vector<std::pair<double, double>> pages;
     for (auto it = box.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
-    ASSERT_EQ(pages.size(), 4u);
-    EXPECT_LT(pages[0].first, pages[0].second);
-    EXPECT_GT(pages[3].first, pages[3].second);
+    ASSERT_EQ(pages.size(), 5u);
+    const std::vector<bool> landscape = {false, true, true, false, true};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].first > pages[p].second, landscape[p]) << "page " << p + 1;
+    }
+}
+
+// The project's fields and the supply test's are the file's: typed, saved and opened again.
+TEST_F(NetworkWindowTest, TheProjectFieldsTravelWithTheFile) {
+    openFromDemand();
+    typeExample();
+    window().findChild<QTabWidget*>("Tables")->setCurrentIndex(2);  // the Project tab
+    run(R"([{"set": "Network.Project", "text": "Warehouse 7"},
+            {"set": "Network.Authority", "text": "City of Springfield"},
+            {"set": "Network.SupplyElevation", "text": "-2.5"},
+            {"click": "Network.VelocityPressure"}])");
+    const QString path = filePath("project.net");
+    step({{"answer", path}});
+    click("Save");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(saved.contains("\r\nproject,Warehouse 7\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nauthority,City of Springfield\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nsupply_elevation,-2.5\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nvelocity_pressure,yes\r\n"));
+    EXPECT_FALSE(saved.contains("owner"));
+    run(R"([{"set": "Network.Project", "text": ""}])");
+    step({{"answer", "No"}});
+    step({{"answer", path}});
+    click("Open");
+    EXPECT_EQ(text("Network.Project"), "Warehouse 7");
+    EXPECT_EQ(text("Network.SupplyElevation"), "-2.5");
 }
 
 // ---- To Network from the tree and grid calculators -------------------------------------------
@@ -479,8 +510,8 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
             {"click": "GridCalc.ToNetwork"}, {"click": "Network.Calc"}])");
     NetworkView& view = window().drawing();
     const std::size_t nodes = static_cast<std::size_t>(cells("Nodes").size());
-    const auto expectClear = [&view, nodes](const std::string& where) {
-        const NetworkView::LabelLayout& layout = view.lastLabels();
+    const auto expectClear = [nodes](const NetworkView::LabelLayout& layout,
+                                     const std::string& where) {
         ASSERT_GE(layout.labels.size(), 10u) << where;
         ASSERT_EQ(layout.symbols.size(), nodes) << where;  // the whole network in view
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
@@ -502,13 +533,17 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
         QPainter painter(&image);
         view.render(&painter);
         painter.end();
-        expectClear("screen " + std::to_string(size.width()));
+        expectClear(view.screenLabels(), "screen " + std::to_string(size.width()));
     }
     QImage page(1500, 1000, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&page);
+    const NetworkView::LabelLayout screen = view.screenLabels();
     view.renderFitted(painter, QRectF(0, 0, 1500, 1000));
     painter.end();
-    expectClear("page");
+    expectClear(view.printedLabels(), "page");
+    // The printed drawing keeps its own record: the screen's stands as it was.
+    EXPECT_EQ(view.screenLabels().labels, screen.labels);
+    EXPECT_NE(view.printedLabels().area, screen.area);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()),
