@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/NumberFormat.h"
+
 namespace floquist::network {
 
 namespace {
@@ -95,6 +97,17 @@ double coverageOf(const DesignCriteria& criteria, const Floor& floor, int node) 
     return given > 0 ? given : floor.headSpacing * floor.lineSpacing;
 }
 
+// The coverage the area's count of heads is taken by: the median of the sprinklers' own.
+double typicalCoverage(const DesignCriteria& criteria, const Floor& floor) {
+    std::vector<double> each;
+    for (const BranchLine& line : floor.lines) {
+        for (int v : line.heads) {
+            each.push_back(coverageOf(criteria, floor, v));
+        }
+    }
+    return median(std::move(each));
+}
+
 // The heads of the candidate with its corner at `corner`, running `along` (+1 or -1) on its
 // line and `across` (+1 or -1) from line to line.
 std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int across,
@@ -134,6 +147,24 @@ std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int a
     return heads;
 }
 
+DesignCandidate candidateOf(const Network& network, std::vector<int> heads, int corner,
+                            const NetworkResult& r, bool withSupply) {
+    DesignCandidate c;
+    c.heads = std::move(heads);
+    c.corner = corner;
+    c.flow = r.sourceFlow;
+    c.pressure = r.sourcePressure;
+    if (withSupply) {
+        c.margin = network.supply.pressureAt(r.sourceFlow) - r.sourcePressure;
+        const SafetyMargin& required = network.design.safetyMargin;
+        c.requiredMargin = required.requiredAt(r.sourcePressure);
+        c.belowRequired = required.given() && c.margin < c.requiredMargin;
+    }
+    return c;
+}
+
+}  // namespace
+
 // More demanding: a higher source pressure (with a supply, a smaller margin); then more flow.
 bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool withSupply) {
     const double ka = withSupply ? -a.margin : a.pressure;
@@ -144,6 +175,16 @@ bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool with
     return a.flow > b.flow;
 }
 
+const DesignCandidate* DesignAreaSearch::moreDemandingThanByHand() const {
+    if (!byHand || ranked.empty() || ranked.front().heads == byHand->heads ||
+        !moreDemanding(ranked.front(), *byHand, withSupply)) {
+        return nullptr;
+    }
+    return &ranked.front();
+}
+
+namespace {
+
 // Opens `heads` in `open` (a copy of `network` whose sprinklers were all closed) and sets
 // their minimum pressures; `closeHeads` undoes it.
 void openHeads(Network& open, const Network& network, const DesignCriteria& criteria,
@@ -151,8 +192,7 @@ void openHeads(Network& open, const Network& network, const DesignCriteria& crit
     for (int v : heads) {
         Node& node = open.nodes[v];
         const Node& given = network.nodes[v];
-        node.kind = NodeKind::Sprinkler;
-        node.k = given.k;
+        node.open = true;
         node.minPressure = given.minPressure;
         if (criteria.density > 0 && given.k > 0) {
             const double q = criteria.density * coverageOf(criteria, floor, v);
@@ -163,9 +203,7 @@ void openHeads(Network& open, const Network& network, const DesignCriteria& crit
 
 void closeHeads(Network& open, const std::vector<int>& heads) {
     for (int v : heads) {
-        open.nodes[v].kind = NodeKind::Junction;
-        open.nodes[v].k = 0;
-        open.nodes[v].minPressure = 0;
+        open.nodes[v].open = false;
     }
 }
 
@@ -209,7 +247,9 @@ Network withoutDeadEnds(const Network& open, const Joins& joins) {
     std::vector<bool> gonePipe(open.pipes.size(), false);
     const auto idle = [&open](int v) {
         const Node& node = open.nodes[v];
-        return node.kind == NodeKind::Junction && node.outflow == 0;
+        return (node.kind == NodeKind::Junction ||
+                (node.kind == NodeKind::Sprinkler && !node.open)) &&
+               node.outflow == 0;
     };
     std::vector<int> leaves;
     for (int v = 0; v < nodes; ++v) {
@@ -241,6 +281,7 @@ Network withoutDeadEnds(const Network& open, const Joins& joins) {
     kept.headLoss = open.headLoss;
     kept.supply = open.supply;
     kept.sourcePressure = open.sourcePressure;
+    kept.design.hose = open.design.hose;
     for (int v = 0; v < nodes; ++v) {
         if (!goneNode[v]) {
             kept.nodes.push_back(open.nodes[v]);
@@ -259,11 +300,7 @@ Network allClosed(const Network& network) {
     Network open = network;
     open.solve = SolveMode::Demand;
     for (Node& node : open.nodes) {
-        if (node.kind == NodeKind::Sprinkler) {
-            node.kind = NodeKind::Junction;
-            node.k = 0;
-            node.minPressure = 0;
-        }
+        node.open = node.kind != NodeKind::Sprinkler;
     }
     return open;
 }
@@ -275,13 +312,46 @@ DesignCriteria designCriteria(const Network& network) {
     criteria.area = network.design.area;
     criteria.density = network.design.density;
     criteria.branches = network.design.branches;
+    criteria.coverage.reserve(network.nodes.size());
+    for (const Node& node : network.nodes) {
+        criteria.coverage.push_back(node.coverage);
+    }
     return criteria;
+}
+
+std::vector<int> openSprinklers(const Network& network) {
+    std::vector<int> heads;
+    for (int v = 0; v < static_cast<int>(network.nodes.size()); ++v) {
+        if (network.nodes[v].kind == NodeKind::Sprinkler && network.nodes[v].open) {
+            heads.push_back(v);
+        }
+    }
+    return heads;
+}
+
+bool headsSetByHand(const Network& network) {
+    return std::any_of(network.nodes.begin(), network.nodes.end(), [](const Node& node) {
+        return node.kind == NodeKind::Sprinkler && !node.open;
+    });
+}
+
+Network designNetwork(const Network& network) {
+    if (!(network.design.density > 0)) {
+        return network;
+    }
+    return withOpenHeads(network, designCriteria(network), openSprinklers(network));
+}
+
+std::string belowRequiredText(double requiredMargin, UnitSystem units) {
+    const bool english = units == UnitSystem::English;
+    return "below the required " + formatNumber(requiredMargin, english ? "#,##0.00" : "#,##0.000") +
+           (english ? " psi" : " bar");
 }
 
 Network withOpenHeads(const Network& network, const DesignCriteria& criteria,
                       const std::vector<int>& heads) {
     Network open = allClosed(network);
-    const Joins joins = joinsOf(network);
+    open.solve = network.solve;
     openHeads(open, network, criteria, floorOf(network, criteria.branches), heads);
     return open;
 }
@@ -301,18 +371,29 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     const Floor& spaced = floor;
     search.headSpacing = spaced.headSpacing;
     search.lineSpacing = spaced.lineSpacing;
-    const double coverage = spaced.headSpacing * spaced.lineSpacing;
+    const double coverage = typicalCoverage(criteria, spaced);
     search.headsNeeded = std::max(1, static_cast<int>(std::ceil(criteria.area / coverage - 1e-9)));
     search.headsPerLine = std::max(
         1, static_cast<int>(std::ceil(kLongSideFactor * std::sqrt(criteria.area) /
                                       spaced.headSpacing - 1e-9)));
     const bool withSupply = network.supply.staticPressure > 0 && network.supply.flow > 0;
 
+    search.withSupply = withSupply;
+
     std::set<std::vector<int>> seen;
     std::vector<DesignCandidate> solved;
-    SolveOptions options;
     Network open = allClosed(network);
     const Joins joins = joinsOf(network);
+    const auto solveArea = [&](std::vector<int> heads, int corner) {
+        openHeads(open, network, criteria, spaced, heads);
+        const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), SolveOptions{});
+        closeHeads(open, heads);
+        std::optional<DesignCandidate> c;
+        if (r.solved()) {
+            c = candidateOf(network, std::move(heads), corner, r, withSupply);
+        }
+        return c;
+    };
     for (const BranchLine& line : spaced.lines) {
         for (int corner : line.heads) {
             for (const int along : {1, -1}) {
@@ -323,22 +404,20 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
                     if (heads.empty() || !seen.insert(heads).second) {
                         continue;
                     }
-                    openHeads(open, network, criteria, spaced, heads);
-                    const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), options);
-                    closeHeads(open, heads);
-                    if (!r.solved()) {
-                        continue;
+                    if (auto c = solveArea(std::move(heads), corner)) {
+                        solved.push_back(std::move(*c));
                     }
-                    DesignCandidate c;
-                    c.heads = std::move(heads);
-                    c.corner = corner;
-                    c.flow = r.sourceFlow;
-                    c.pressure = r.sourcePressure;
-                    c.margin = withSupply ? network.supply.pressureAt(r.sourceFlow) - r.sourcePressure
-                                          : 0;
-                    solved.push_back(std::move(c));
                 }
             }
+        }
+    }
+    if (headsSetByHand(network)) {
+        search.byHand = solveArea(openSprinklers(network), -1);
+        if (!search.byHand) {
+            openHeads(open, network, criteria, spaced, openSprinklers(network));
+            search.message = "The sprinklers set open cannot be solved in demand mode: " +
+                             solveNetwork(withoutDeadEnds(open, joins), SolveOptions{}).message;
+            return search;
         }
     }
     search.candidates = static_cast<int>(solved.size());

@@ -54,6 +54,26 @@ std::optional<double> settingNumber(const std::string& text, std::string_view se
     return std::nullopt;
 }
 
+void readDesignSettings(const SettingTexts& texts, CellReading& reading) {
+    DesignSettings& d = reading.network.design;
+    auto& problems = reading.settings;
+    d.density = settingNumber(texts.density, kDensitySetting, "design density", problems)
+                    .value_or(0);
+    d.area = settingNumber(texts.area, kAreaSetting, "design area", problems).value_or(0);
+    d.hose = settingNumber(texts.hose, kHoseSetting, "hose allowance", problems).value_or(0);
+    d.branches = texts.branches;
+    d.search = texts.search;
+    if (const auto margin = readSafetyMargin(texts.safetyMargin, texts.units)) {
+        d.safetyMargin = *margin;
+    } else {
+        const char* unit = texts.units == UnitSystem::English ? "psi" : "bar";
+        problems.push_back({std::string(kSafetyMarginSetting),
+                            "The safety margin " + shownText(trimmedCell(texts.safetyMargin)) +
+                                " should be a pressure (10" + unit + "), a per cent (10%) or "
+                                "both (10" + unit + "|10%)."});
+    }
+}
+
 void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& reading) {
     Network& n = reading.network;
     n.units = texts.units;
@@ -79,6 +99,7 @@ void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& re
             .value_or(0);
     n.supply.flow =
         settingNumber(texts.testFlow, kSupplySetting, "test flow", supplyProblems).value_or(0);
+    readDesignSettings(texts, reading);
 }
 
 // The network's own checks, placed on the cells they concern; a check of a cell that could
@@ -138,6 +159,8 @@ std::optional<calcfile::Quantity> columnQuantity(Table table, int column) {
                 return Q::Pressure;
             case NodeCol::Outflow:
                 return Q::Flow;
+            case NodeCol::Coverage:
+                return Q::Area;
             default:
                 return std::nullopt;
         }
@@ -217,6 +240,8 @@ CellTable nodeCells(const Network& network) {
         row[NodeCol::MinPressure] =
             node.kind == NodeKind::Sprinkler ? plain(node.minPressure) : plainOrEmpty(node.minPressure);
         row[NodeCol::Outflow] = plainOrEmpty(node.outflow);
+        row[NodeCol::Coverage] = plainOrEmpty(node.coverage);
+        row[NodeCol::Open] = node.open ? "" : "no";
         table.push_back(std::move(row));
     }
     return table;
@@ -241,7 +266,54 @@ SettingTexts settingTexts(const Network& network) {
             .sourcePressure = plain(network.sourcePressure),
             .staticPressure = plain(network.supply.staticPressure),
             .residualPressure = plain(network.supply.residualPressure),
-            .testFlow = plain(network.supply.flow)};
+            .testFlow = plain(network.supply.flow),
+            .density = plainOrEmpty(network.design.density),
+            .area = plainOrEmpty(network.design.area),
+            .hose = plainOrEmpty(network.design.hose),
+            .safetyMargin = safetyMarginText(network.design.safetyMargin, network.units),
+            .branches = network.design.branches,
+            .search = network.design.search};
+}
+
+std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units) {
+    SafetyMargin margin;
+    const std::string unit = units == UnitSystem::English ? "psi" : "bar";
+    std::string_view rest = trimmedCell(text);
+    bool pressure = false;
+    bool percent = false;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        const std::string part = lowerCase(trimmedCell(rest.substr(0, bar)));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        if (bar != std::string_view::npos && trimmedCell(rest).empty()) {
+            return std::nullopt;
+        }
+        std::string_view number = part;
+        const bool isPercent = part.ends_with("%");
+        if (isPercent) {
+            number.remove_suffix(1);
+        } else if (part.ends_with(unit)) {
+            number.remove_suffix(unit.size());
+        } else {
+            return std::nullopt;
+        }
+        const std::optional<double> value = parseNumber(trimmedCell(number));
+        if (!value || *value < 0 || (isPercent ? percent : pressure)) {
+            return std::nullopt;
+        }
+        (isPercent ? margin.percent : margin.pressure) = *value;
+        (isPercent ? percent : pressure) = true;
+    }
+    return margin;
+}
+
+std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units) {
+    const std::string pressure =
+        margin.pressure > 0
+            ? fieldText(margin.pressure) + (units == UnitSystem::English ? "psi" : "bar")
+            : std::string();
+    const std::string percent = margin.percent > 0 ? fieldText(margin.percent) + "%" : "";
+    return pressure.empty() || percent.empty() ? pressure + percent : pressure + "|" + percent;
 }
 
 std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units) {

@@ -162,7 +162,9 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
         out << "Demand: " << flow(r.demandFlow) << " " << u.flow << " at "
             << pressure(r.demandPressure) << " " << u.pressure << "; supply there "
             << pressure(r.supplyPressureAtDemand) << " " << u.pressure << "; margin "
-            << pressure(r.margin) << " " << u.pressure << "\n";
+            << pressure(r.margin) << " " << u.pressure
+            << (r.belowRequiredMargin ? ", " + belowRequiredText(r.requiredMargin, n.units) : "")
+            << "\n";
     }
     if (r.mostDemanding >= 0) {
         const Node& node = n.nodes[r.mostDemanding];
@@ -232,7 +234,10 @@ std::string networkResultJson(const std::string& file, const Network& n,
         out << "  \"supply\": {\"demand_flow\": " << jsonNumber(r.demandFlow)
             << ", \"demand_pressure\": " << jsonNumber(r.demandPressure)
             << ", \"supply_pressure_at_demand\": " << jsonNumber(r.supplyPressureAtDemand)
-            << ", \"margin\": " << jsonNumber(r.margin) << "},\n";
+            << ", \"margin\": " << jsonNumber(r.margin)
+            << ", \"required_margin\": " << jsonNumber(r.requiredMargin)
+            << ", \"below_required_margin\": " << (r.belowRequiredMargin ? "true" : "false")
+            << "},\n";
     }
     out << "  \"most_demanding\": ";
     if (r.mostDemanding >= 0) {
@@ -295,18 +300,40 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
 
 namespace {
 
+std::string pressureWithUnit(const Network& n, double p) {
+    const Units u = unitsOf(n.units);
+    return formatNumber(p, u.pressurePattern) + " " + u.pressure;
+}
+
+std::string moreDemandingText(const Network& n, const DesignCandidate& other) {
+    const Units u = unitsOf(n.units);
+    return "Another candidate is more demanding than the sprinklers set open: " +
+           std::to_string(other.heads.size()) + " sprinklers from " + nodeName(n, other.corner) +
+           ", " + formatNumber(other.flow, "#,##0.00") + " " + u.flow + " at " +
+           formatNumber(other.pressure, "#,##0.00") + " " + u.pressure + ".";
+}
+
 // The search's findings as the command prints them: the chosen area, then the ranked table.
 std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
     const Units u = unitsOf(n.units);
-    const DesignCandidate& chosen = search.ranked.front();
+    const DesignCandidate& chosen = search.chosen();
     std::ostringstream out;
     out << "Design area: " << chosen.heads.size() << " sprinklers ("
         << formatNumber(search.headSpacing, "#,##0.##") << " x "
         << formatNumber(search.lineSpacing, "#,##0.##") << " " << u.length << ", "
-        << search.headsPerLine << " a line), the most demanding of " << search.candidates
-        << " candidates:";
+        << search.headsPerLine << " a line), "
+        << (search.byHand ? "set open by hand, checked against "
+                          : "the most demanding of ")
+        << search.candidates << " candidates:";
     for (int v : chosen.heads) {
         out << " " << nodeName(n, v);
+    }
+    if (const DesignCandidate* other = search.moreDemandingThanByHand()) {
+        out << "\n" << moreDemandingText(n, *other);
+    }
+    if (chosen.belowRequired) {
+        out << "\nMargin " << formatNumber(chosen.margin, "#,##0.00") << " " << u.pressure
+            << ", " << belowRequiredText(chosen.requiredMargin, n.units);
     }
     out << "\nCandidates, most demanding first\n";
     std::vector<std::vector<std::string>> rows = {
@@ -328,12 +355,17 @@ std::string designAreaJson(const Network& n, const DesignAreaSearch& search) {
         for (int v : c.heads) {
             names.push_back(nodeName(n, v));
         }
-        return "{\"corner\": " + jsonString(nodeName(n, c.corner)) +
+        return "{\"corner\": " +
+               (c.corner >= 0 ? jsonString(nodeName(n, c.corner)) : std::string("null")) +
                ", \"heads\": " + jsonStrings(names) + ", \"flow\": " + jsonNumber(c.flow) +
                ", \"pressure\": " + jsonNumber(c.pressure) + ", \"margin\": " +
-               jsonNumber(c.margin) + "}";
+               jsonNumber(c.margin) + ", \"required_margin\": " + jsonNumber(c.requiredMargin) +
+               ", \"below_required_margin\": " + (c.belowRequired ? "true" : "false") + "}";
     };
-    std::string text = "  \"design_area\": " + candidate(search.ranked.front()) +
+    const DesignCandidate* other = search.moreDemandingThanByHand();
+    std::string text = "  \"design_area\": " + candidate(search.chosen()) +
+                       ",\n  \"set_by_hand\": " + (search.byHand ? "true" : "false") +
+                       ",\n  \"more_demanding\": " + (other ? candidate(*other) : "null") +
                        ",\n  \"candidates\": [";
     for (std::size_t i = 0; i < search.ranked.size(); ++i) {
         text += (i == 0 ? "\n    " : ",\n    ") + candidate(search.ranked[i]);
@@ -375,9 +407,20 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                         search->message + "\n";
             return out;
         }
-        network = withOpenHeads(network, designCriteria(network), search->ranked.front().heads);
+        network = withOpenHeads(network, designCriteria(network), search->chosen().heads);
         network.solve = SolveMode::Demand;
         mode = SolveMode::Demand;
+        if (const DesignCandidate* other = search->moreDemandingThanByHand()) {
+            out.error += "\"" + name + "\": note: " + moreDemandingText(network, *other) + "\n";
+        }
+        if (search->chosen().belowRequired) {
+            out.exitStatus = kNetworkCommandNotSound;
+            out.error += "\"" + name + "\": the design area's margin " +
+                         pressureWithUnit(network, search->chosen().margin) + " is " +
+                         belowRequiredText(search->chosen().requiredMargin, network.units) + "\n";
+        }
+    } else {
+        network = designNetwork(network);
     }
     for (const std::string& note : notes) {
         out.error += "\"" + name + "\": note: " + note + "\n";
@@ -407,6 +450,12 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
     for (const std::string& reason : result.unsoundReasons) {
         out.exitStatus = kNetworkCommandNotSound;
         out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
+    }
+    if (result.belowRequiredMargin) {
+        out.exitStatus = kNetworkCommandNotSound;
+        out.error += "\"" + name + "\": solved, but the margin " +
+                     pressureWithUnit(network, result.margin) + " is " +
+                     belowRequiredText(result.requiredMargin, network.units) + "\n";
     }
     if (csv) {
         if (const std::optional<std::string> error = writeTextFileAtomically(

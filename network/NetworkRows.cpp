@@ -87,6 +87,14 @@ NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& c
     node.k = r.number(NodeCol::K, "the K factor").value_or(0);
     node.minPressure = r.number(NodeCol::MinPressure, "the minimum pressure").value_or(0);
     node.outflow = r.number(NodeCol::Outflow, "the outflow").value_or(0);
+    node.coverage = r.number(NodeCol::Coverage, "the coverage").value_or(0);
+    const std::string open = lowerCase(r.cell(NodeCol::Open));
+    if (open == "no") {
+        node.open = false;
+    } else if (!open.empty() && open != "yes") {
+        r.problem(NodeCol::Open, "open should be yes or no, not " +
+                                     shownText(r.cell(NodeCol::Open)) + ".");
+    }
     return out;
 }
 

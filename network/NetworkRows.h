@@ -10,8 +10,8 @@
 
 // One row of the nodes or the pipes table, read by the one rule that the network file and the
 // window's tables share: a text per column (NodeCol, PipeCol), blanks around it taken off.
-// An empty cell takes its column's default (elevation, K, minimum pressure and outflow 0; no
-// drawing position; C 120; no fittings); the kind, and a pipe's diameter and length, are
+// An empty cell takes its column's default (elevation, K, minimum pressure, outflow and
+// coverage 0; no drawing position; open yes; C 120; no fittings); the kind, and a pipe's diameter and length, are
 // needed; a number may group its thousands with commas ("1,000"). What the values mean for
 // the network (ranges, names, references) is checkNetwork's part.
 

@@ -88,10 +88,100 @@ TEST(DesignArea, EachCandidateIsReproducedByASingleSolve) {
         EXPECT_NEAR(r.nodes[r.mostDemanding].pressure, (24 / 5.6) * (24 / 5.6), 1e-6);
         int flowing = 0;
         for (const Node& node : open.nodes) {
-            flowing += node.kind == NodeKind::Sprinkler ? 1 : 0;
+            flowing += node.kind == NodeKind::Sprinkler && node.open ? 1 : 0;
         }
         EXPECT_EQ(flowing, 13);
     }
+}
+
+// Heads set open by hand are kept as the design area; the search only says whether another
+// candidate is more demanding.
+TEST(DesignArea, HeadsSetByHandAreCheckedNotReplaced) {
+    Network n = treeFloor(6, 8, 0);
+    n.design.area = 1500;
+    const DesignAreaSearch free = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(free.ok) << free.message;
+    EXPECT_FALSE(free.byHand);
+    const auto setOpen = [&n](const std::vector<int>& heads) {
+        for (int v : openSprinklers(n)) {
+            n.nodes[v].open = false;
+        }
+        for (int v : heads) {
+            n.nodes[v].open = true;
+        }
+    };
+    // The most demanding area itself, set by hand: nothing more demanding.
+    setOpen(free.ranked.front().heads);
+    DesignAreaSearch check = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(check.ok && check.byHand) << check.message;
+    EXPECT_EQ(check.chosen().heads, free.ranked.front().heads);
+    EXPECT_EQ(check.moreDemandingThanByHand(), nullptr);
+    // An area at the source's corner: kept as chosen, and the far corner's named as more
+    // demanding.
+    std::vector<int> nearHeads;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        const std::string& name = n.nodes[v].name;
+        const bool nearLine = name.size() == 4 && name[0] == 'H' && name[1] <= '2';
+        if ((nearLine && name[3] <= '3') || name == "H3_0") {
+            nearHeads.push_back(v);
+        }
+    }
+    ASSERT_EQ(nearHeads.size(), 13u);
+    setOpen(nearHeads);
+    check = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(check.ok && check.byHand) << check.message;
+    EXPECT_EQ(check.chosen().heads, nearHeads);
+    const DesignCandidate* other = check.moreDemandingThanByHand();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->heads, free.ranked.front().heads);
+    EXPECT_GT(other->pressure, check.chosen().pressure);
+    // The hand-set area solves as a plain solve of the file does: closed heads draw nothing.
+    const NetworkResult plain = solveNetwork(designNetwork(n), SolveMode::Demand);
+    ASSERT_TRUE(plain.sound()) << plain.message;
+    EXPECT_NEAR(plain.sourceFlow, check.chosen().flow, 1e-6 * plain.sourceFlow);
+    EXPECT_NEAR(plain.sourcePressure, check.chosen().pressure, 1e-6 * plain.sourcePressure);
+}
+
+// A sprinkler's own coverage sets its density minimum; with a supply the candidates rank by
+// margin, the hose allowance drawn at the source, and a margin under the safety margin is
+// flagged on the candidate.
+TEST(DesignArea, CoverageHoseAndSafetyMarginEnterTheCandidates) {
+    Network n = treeFloor(6, 8, 0);
+    n.design.area = 1500;
+    n.design.density = 0.2;
+    n.supply = {150, 120, 1000};
+    const DesignAreaSearch base = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(base.ok && base.withSupply) << base.message;
+    for (std::size_t i = 1; i < base.ranked.size(); ++i) {
+        EXPECT_LE(base.ranked[i - 1].margin, base.ranked[i].margin);
+    }
+    const DesignCandidate& top = base.ranked.front();
+    EXPECT_NEAR(top.margin, n.supply.pressureAt(top.flow) - top.pressure, 1e-9);
+    EXPECT_FALSE(top.belowRequired);
+
+    n.design.hose = 250;
+    n.design.safetyMargin = {.pressure = 0, .percent = 200};
+    const DesignAreaSearch hosed = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(hosed.ok) << hosed.message;
+    const DesignCandidate& same = hosed.ranked.front();
+    EXPECT_EQ(same.heads, top.heads);
+    EXPECT_NEAR(same.flow, top.flow + 250, 1e-6 * same.flow);
+    EXPECT_NEAR(same.pressure, top.pressure, 1e-6 * same.pressure);
+    EXPECT_NEAR(same.requiredMargin, 2 * same.pressure, 1e-9);
+    EXPECT_TRUE(same.belowRequired);
+
+    // Twice the coverage on every head: twice the flow each head must give.
+    for (Node& node : n.nodes) {
+        node.coverage = node.kind == NodeKind::Sprinkler ? 240 : 0;
+    }
+    const DesignCriteria wide = designCriteria(n);
+    const DesignAreaSearch covered = searchDesignArea(n, wide);
+    ASSERT_TRUE(covered.ok) << covered.message;
+    EXPECT_EQ(covered.headsNeeded, 7);  // 1500 / 240
+    const NetworkResult r =
+        solveNetwork(withOpenHeads(n, wide, covered.ranked.front().heads), SolveMode::Demand);
+    ASSERT_TRUE(r.sound()) << r.message;
+    EXPECT_NEAR(r.nodes[r.mostDemanding].pressure, (48 / 5.6) * (48 / 5.6), 1e-6);
 }
 
 TEST(DesignArea, ASearchWithoutAnAreaOrPlacesIsRefused) {
