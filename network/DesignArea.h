@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,24 @@ struct DesignCriteria {
     // along its line times the spacing between lines.
     std::vector<double> coverage;
 };
+
+// The occupancy hazards' design criteria: density and area, English (gpm/sq. ft, sq. ft) and
+// International (mm/min, sq. m); a dry system's area is 30 % larger.
+struct HazardCriteria {
+    const char* name;
+    double densityEnglish;
+    double areaEnglish;
+    double densityInternational;
+    double areaInternational;
+};
+inline constexpr std::array<HazardCriteria, 5> kHazardCriteria = {{
+    {"Light hazard", 0.10, 1500, 4.1, 139},
+    {"Ordinary hazard group 1", 0.15, 1500, 6.1, 139},
+    {"Ordinary hazard group 2", 0.20, 1500, 8.1, 139},
+    {"Extra hazard group 1", 0.30, 2500, 12.2, 232},
+    {"Extra hazard group 2", 0.40, 2500, 16.3, 232},
+}};
+inline constexpr double kDrySystemAreaFactor = 1.3;
 
 // The criteria a network's own settings give.
 DesignCriteria designCriteria(const Network& network);

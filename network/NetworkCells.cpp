@@ -307,6 +307,20 @@ std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem u
     return margin;
 }
 
+std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to) {
+    const std::optional<SafetyMargin> margin = readSafetyMargin(text, from);
+    if (from == to || !margin) {
+        return text;
+    }
+    SafetyMargin converted = *margin;
+    using Q = calcfile::Quantity;
+    const double pressure = calcfile::convert(margin->pressure, Q::Pressure, from, to);
+    const std::optional<double> shown =
+        parseNumber(formatNumber(pressure, conversionPattern(Q::Pressure, to)));
+    converted.pressure = shown.value_or(pressure);
+    return safetyMarginText(converted, to);
+}
+
 std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units) {
     const std::string pressure =
         margin.pressure > 0

@@ -75,6 +75,9 @@ inline constexpr std::string_view kSafetyMarginSetting = "safety_margin";
 // system's unit is refused.
 std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units);
 std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units);
+// A safety margin's text switched between the unit systems: its pressure converted (shown as
+// conversionPattern does), its per cent kept; a text that cannot be read stays as it is.
+std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to);
 
 // A cell that cannot be read or whose value the network refuses; `column` -1 is the whole row.
 struct CellProblem {

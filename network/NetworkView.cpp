@@ -35,6 +35,9 @@ constexpr std::array<double, 4> kBandLimitsEnglish = {5, 10, 15, 20};          /
 constexpr std::array<double, 4> kBandLimitsInternational = {1.5, 3, 4.5, 6};   // m/s
 const QColor kPlainPipe(96, 96, 96);       // before Calc or out of date
 const QColor kSelection(204, 121, 167);    // Okabe-Ito reddish purple, behind the item
+// The design area: a light sky-blue shade with a blue edge, its flowing heads ringed blue.
+const QColor kDesignAreaFill(86, 180, 233, 60);
+const QColor kDesignAreaEdge(0, 114, 178);
 const QColor kMostDemanding(213, 94, 0);   // vermillion ring
 const QColor kLabelText(0, 0, 0);
 const QColor kValueText(0, 70, 130);
@@ -476,6 +479,44 @@ void NetworkView::renderFitted(QPainter& painter, const QRectF& area) const {
     painter.restore();
 }
 
+void NetworkView::setDesignArea(DesignArea area) {
+    designArea_ = std::move(area);
+    update();
+}
+
+void NetworkView::paintDesignArea(QPainter& painter, const Transform& t) const {
+    std::vector<QPointF> heads;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int row : designArea_.headRows) {
+        const int v = row >= 0 && row < static_cast<int>(nodeOfRow_.size()) ? nodeOfRow_[row] : -1;
+        if (v < 0) {
+            continue;
+        }
+        const network::PictureNode& node = picture_.nodes[v];
+        left = heads.empty() ? node.x : std::min(left, node.x);
+        right = heads.empty() ? node.x : std::max(right, node.x);
+        bottom = heads.empty() ? node.y : std::min(bottom, node.y);
+        top = heads.empty() ? node.y : std::max(top, node.y);
+        heads.push_back(t.map(node.x, node.y));
+    }
+    if (heads.empty()) {
+        return;
+    }
+    const QRectF box = QRectF(t.map(left - designArea_.padX, top + designArea_.padY),
+                              t.map(right + designArea_.padX, bottom - designArea_.padY))
+                           .normalized();
+    painter.save();
+    painter.setPen(QPen(kDesignAreaEdge, 1.5, Qt::DashLine));
+    painter.setBrush(kDesignAreaFill);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kDesignAreaEdge, 2));
+    for (const QPointF& at : heads) {
+        painter.drawEllipse(at, 6, 6);
+    }
+    painter.restore();
+}
+
 void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const {
     if (picture_.nodes.empty()) {
         painter.setPen(Qt::darkGray);
@@ -522,6 +563,7 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         static_cast<int>(visiblePipes.size() + visibleNodes.size()) <= kMostLabelledItems;
     painter.setRenderHint(QPainter::Antialiasing, fewItems || forPrint);
 
+    paintDesignArea(painter, t);
     // The selection, wide and behind (on screen only).
     if (selected_.index >= 0 && !forPrint) {
         QPen halo(kSelection, 9, Qt::SolidLine, Qt::RoundCap);

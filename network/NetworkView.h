@@ -53,6 +53,17 @@ class NetworkView : public QWidget {
     void setOutOfDate(bool outOfDate);
     void setUnits(UnitSystem units);
 
+    // A design area: the nodes table rows of its flowing heads, drawn as a shaded rectangle
+    // round them (`pad` drawing units beyond the outer heads each way, half the spacings) with
+    // each head ringed; none drawn when empty.
+    struct DesignArea {
+        std::vector<int> headRows;
+        double padX = 0;
+        double padY = 0;
+    };
+    void setDesignArea(DesignArea area);
+    const DesignArea& designArea() const { return designArea_; }
+
     // Selection by table row; the view brings the item into sight.
     void selectRow(network::Table table, int row);
     void clearSelection();
@@ -116,6 +127,7 @@ class NetworkView : public QWidget {
     Transform fittedTransform(const QRectF& area, const QFontMetricsF& legendMetrics) const;
     void paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const;
     void paintLegend(QPainter& painter, const QRectF& area) const;
+    void paintDesignArea(QPainter& painter, const Transform& t) const;
     // The legend's lines, its face and its box at the top left of `area`: labels keep clear.
     QStringList legendTexts() const;
     static QFont legendFont(const QFont& base);
@@ -129,6 +141,7 @@ class NetworkView : public QWidget {
     network::NetworkPicture picture_;
     Results results_;
     bool hasResults_ = false;
+    DesignArea designArea_;
     // Written by every paint, the screen's and the printed page's alike.
     mutable LabelLayout lastLabels_;
     bool outOfDate_ = false;
