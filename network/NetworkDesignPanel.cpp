@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "core/NumberFormat.h"
@@ -40,8 +41,14 @@ std::pair<std::string, std::string> hazardValues(const network::HazardCriteria& 
 NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Design criteria"), parent) {
     setObjectName(QStringLiteral("DesignCriteria"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 2, 8, 2);
+    // Two rows, so that the window fits a small screen: the criteria, then the rest.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 2, 8, 2);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout();
+    auto* second = new QHBoxLayout();
+    rows->addLayout(row);
+    rows->addLayout(second);
 
     hazard_ = new QComboBox(this);
     hazard_->setObjectName(QStringLiteral("Hazard"));
@@ -71,17 +78,19 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     } fields[] = {{"DensityLabel", "Density", 70, &density_},
                   {"AreaLabel", "Area", 70, &area_},
                   {"HoseLabel", "Hose", 70, &hose_},
-                  {"SafetyMarginLabel", "SafetyMargin", 100, &margin_}};
+                  {"SafetyMarginLabel", "SafetyMargin", 110, &margin_}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromUtf8(fields[i].label));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(fields[i].field));
+        edit->setMinimumWidth(fields[i].width);
         edit->setMaximumWidth(fields[i].width);
         edit->setAlignment(Qt::AlignRight);
         label->setBuddy(edit);
-        row->addWidget(label);
-        row->addWidget(edit);
+        QHBoxLayout* line = i < kHose ? row : second;
+        line->addWidget(label);
+        line->addWidget(edit);
         *fields[i].edit = edit;
         connect(edit, &QLineEdit::textEdited, this, [this, i] {
             typed_[i].clear();
@@ -101,11 +110,12 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     branches_->setObjectName(QStringLiteral("Branches"));
     branches_->addItem(QStringLiteral("Branch lines along x"));
     branches_->addItem(QStringLiteral("Branch lines along y"));
-    row->addWidget(branches_);
+    second->addWidget(branches_);
     search_ = new QCheckBox(QStringLiteral("Search the most demanding a&rea"), this);
     search_->setObjectName(QStringLiteral("Search"));
-    row->addWidget(search_);
+    second->addWidget(search_);
     row->addStretch();
+    second->addStretch();
     connect(branches_, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingUp_) {
             emit edited();
@@ -123,6 +133,9 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     candidates_->setSelectionBehavior(QAbstractItemView::SelectRows);
     candidates_->setSelectionMode(QAbstractItemView::SingleSelection);
     candidates_->verticalHeader()->hide();
+    candidates_->setWordWrap(false);
+    candidates_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    candidates_->verticalHeader()->setDefaultSectionSize(candidates_->fontMetrics().height() + 6);
     candidates_->horizontalHeader()->setStretchLastSection(true);
     connect(candidates_, &QTableWidget::currentCellChanged, this, [this](int current) {
         if (current >= 0 && current < static_cast<int>(listed_.size())) {
