@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkDesignReport.h"
 #include "network/NetworkWorksheet.h"
 
 namespace floquist::network {
@@ -299,6 +300,7 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     report.setBold(false);
     report.setColour(ReportColour::Black);
     summary(report, in);
+    printDesignSection(report, *in.network, in.search);
 
     const Network& n = *in.network;
     const UnitSystem u = n.units;

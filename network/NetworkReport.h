@@ -13,6 +13,8 @@
 
 namespace floquist::network {
 
+struct DesignAreaSearch;
+
 inline constexpr std::string_view kNetworkReportTitle = "FLOQUIST - NETWORK CALCULATOR RESULTS";
 // The picture of the drawing the window renders for the last page.
 inline constexpr std::string_view kDrawingPictureName = "drawing";
@@ -28,6 +30,8 @@ struct NetworkReportInput {
     const Network* network = nullptr;
     const NetworkResult* result = nullptr;  // a solved result, or nullptr before Calc
     std::string fileName;                   // the file the network came from, or empty
+    // The search for the most demanding design area the result stands on, or nullptr.
+    const DesignAreaSearch* search = nullptr;
     bool withDrawing = true;
 };
 

@@ -1219,6 +1219,7 @@ void NetworkWindow::printCommand() {
     input.network = result ? &solved_ : &read.network;
     input.result = result;
     input.fileName = filePath_.toStdString();
+    input.search = result ? designSearch() : nullptr;
     // The drawing at the size and proportions of its place on the landscape page, at 200 dots
     // per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
     // proportions they have on the screen.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "network/DesignArea.h"
+#include "network/NetworkDesignReport.h"
+#include "network/NetworkReport.h"
 #include "network/tests/NetworkGenerator.h"
 
 namespace floquist::network {
@@ -182,6 +184,47 @@ TEST(DesignArea, CoverageHoseAndSafetyMarginEnterTheCandidates) {
         solveNetwork(withOpenHeads(n, wide, covered.ranked.front().heads), SolveMode::Demand);
     ASSERT_TRUE(r.sound()) << r.message;
     EXPECT_NEAR(r.nodes[r.mostDemanding].pressure, (48 / 5.6) * (48 / 5.6), 1e-6);
+}
+
+// The report's design section: the criteria, the chosen area with its margin flagged against
+// the safety margin, and the ranked runners-up; nothing for a network without criteria.
+TEST(DesignArea, TheReportShowsTheCriteriaTheChosenAreaAndTheRunnersUp) {
+    Network n = treeFloor(6, 8, 0);
+    const auto text = [](const ReportDocument& report) {
+        std::string all;
+        for (std::size_t page = 0; page < report.pages().size(); ++page) {
+            for (std::size_t l = 0; l < report.pages()[page].lines.size(); ++l) {
+                all += report.lineText(page, l) + "\n";
+            }
+        }
+        return all;
+    };
+    ReportDocument none;
+    printDesignSection(none, n, nullptr);
+    EXPECT_TRUE(none.pages().empty() || text(none).empty());
+
+    n.units = UnitSystem::English;
+    // A margin of 200 psi a supply of 150 psi static cannot give.
+    n.design = {.density = 0.1, .area = 1500, .hose = 250, .safetyMargin = {200, 10}};
+    n.supply = {150, 120, 1000};
+    const DesignAreaSearch search = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(search.ok) << search.message;
+    const NetworkResult r = solveNetwork(withOpenHeads(n, designCriteria(n), search.chosen().heads),
+                                         SolveMode::Demand);
+    const std::string report =
+        text(buildNetworkReport({.network = &n, .result = &r, .search = &search}));
+    for (const char* part : {"Design criteria", "Density:", "0.10 gpm/sq. ft", "1,500 sq. ft",
+                             "250.0 gpm, at the source", "200psi|10%", "Design area",
+                             "the most demanding of 72 candidates", "Candidates, most demanding first",
+                             "Margin (psi)"}) {
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+    }
+    const DesignCandidate& chosen = search.chosen();
+    EXPECT_TRUE(chosen.belowRequired);
+    EXPECT_NE(report.find("below the required 200.00 psi"), std::string::npos);
+    for (int v : chosen.heads) {
+        EXPECT_NE(report.find(n.nodes[v].name), std::string::npos);
+    }
 }
 
 TEST(DesignArea, ASearchWithoutAnAreaOrPlacesIsRefused) {
