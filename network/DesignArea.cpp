@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <queue>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "core/Hydraulics.h"
 #include "core/NumberFormat.h"
 
 namespace floquist::network {
@@ -97,6 +100,63 @@ double coverageOf(const DesignCriteria& criteria, const Floor& floor, int node) 
     return given > 0 ? given : floor.headSpacing * floor.lineSpacing;
 }
 
+// Where each pipe joins: its two end nodes by index, and each node's pipes.
+struct Joins {
+    std::vector<std::pair<int, int>> ends;
+    std::vector<std::vector<int>> pipesAt;
+};
+
+Joins joinsOf(const Network& n) {
+    std::unordered_map<std::string_view, int> index;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        index.emplace(n.nodes[v].name, v);
+    }
+    Joins joins;
+    joins.pipesAt.resize(n.nodes.size());
+    for (int k = 0; k < static_cast<int>(n.pipes.size()); ++k) {
+        const auto from = index.find(n.pipes[k].from);
+        const auto to = index.find(n.pipes[k].to);
+        const int a = from == index.end() ? -1 : from->second;
+        const int b = to == index.end() ? -1 : to->second;
+        joins.ends.emplace_back(a, b);
+        if (a >= 0 && b >= 0) {
+            joins.pipesAt[a].push_back(k);
+            joins.pipesAt[b].push_back(k);
+        }
+    }
+    return joins;
+}
+
+// The length of pipe between the source and each node along the shortest path, by node
+// index (infinite where not connected): how near the feed a head lies.
+std::vector<double> distancesFromSource(const Network& n, const Joins& joins) {
+    std::vector<double> distance(n.nodes.size(), std::numeric_limits<double>::infinity());
+    using Entry = std::pair<double, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        if (n.nodes[v].kind == NodeKind::Source) {
+            distance[v] = 0;
+            queue.push({0, v});
+        }
+    }
+    while (!queue.empty()) {
+        const auto [d, v] = queue.top();
+        queue.pop();
+        if (d > distance[v]) {
+            continue;
+        }
+        for (int k : joins.pipesAt[v]) {
+            const int w = joins.ends[k].first == v ? joins.ends[k].second : joins.ends[k].first;
+            const double through = d + std::max(0.0, n.pipes[k].length);
+            if (through < distance[w]) {
+                distance[w] = through;
+                queue.push({through, w});
+            }
+        }
+    }
+    return distance;
+}
+
 // The coverage the area's count of heads is taken by: the median of the sprinklers' own.
 double typicalCoverage(const DesignCriteria& criteria, const Floor& floor) {
     std::vector<double> each;
@@ -108,10 +168,30 @@ double typicalCoverage(const DesignCriteria& criteria, const Floor& floor) {
     return median(std::move(each));
 }
 
+// Where a stretch of heads (in order from the corner) is fed: the first head within half a
+// head spacing of pipe of the one nearest the source. The heads of a line that takes only
+// the rest of an area are those of the stretch up to it, as the tree and grid calculators
+// place their odd line's heads next to the cross main on the corner's side.
+int feedPoint(const std::vector<int>& stretch, const std::vector<double>& feedDistance,
+              double headSpacing) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int v : stretch) {
+        nearest = std::min(nearest, feedDistance[v]);
+    }
+    for (int i = 0; i < static_cast<int>(stretch.size()); ++i) {
+        if (feedDistance[stretch[i]] <= nearest + 0.5 * headSpacing) {
+            return i;
+        }
+    }
+    return static_cast<int>(stretch.size()) - 1;
+}
+
 // The heads of the candidate with its corner at `corner`, running `along` (+1 or -1) on its
-// line and `across` (+1 or -1) from line to line.
-std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int across,
-                                int perLine, int needed) {
+// line and `across` (+1 or -1) from line to line. A line that holds only the rest of the
+// heads takes those of its stretch next to where it is fed (feedPoint; `feedDistance` by node
+// index).
+std::vector<int> candidateHeads(const Floor& floor, const std::vector<double>& feedDistance,
+                                int corner, int along, int across, int perLine, int needed) {
     std::vector<int> heads;
     const double start = floor.along[corner];
     // The rectangle's side along the lines; a head within half a spacing of it belongs.
@@ -129,7 +209,11 @@ std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int a
         });
         const int take = std::min<int>(static_cast<int>(onLine.size()),
                                        std::min(perLine, needed - static_cast<int>(heads.size())));
-        heads.insert(heads.end(), onLine.begin(), onLine.begin() + take);
+        int first = 0;
+        if (take < std::min<int>(static_cast<int>(onLine.size()), perLine)) {
+            first = std::max(0, feedPoint(onLine, feedDistance, floor.headSpacing) - take + 1);
+        }
+        heads.insert(heads.end(), onLine.begin() + first, onLine.begin() + first + take);
     };
     const int lines = static_cast<int>(floor.lines.size());
     const int first = floor.lineOf[corner];
@@ -205,33 +289,6 @@ void closeHeads(Network& open, const std::vector<int>& heads) {
     for (int v : heads) {
         open.nodes[v].open = false;
     }
-}
-
-// Where each pipe joins: its two end nodes by index, and each node's pipes.
-struct Joins {
-    std::vector<std::pair<int, int>> ends;
-    std::vector<std::vector<int>> pipesAt;
-};
-
-Joins joinsOf(const Network& n) {
-    std::unordered_map<std::string_view, int> index;
-    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
-        index.emplace(n.nodes[v].name, v);
-    }
-    Joins joins;
-    joins.pipesAt.resize(n.nodes.size());
-    for (int k = 0; k < static_cast<int>(n.pipes.size()); ++k) {
-        const auto from = index.find(n.pipes[k].from);
-        const auto to = index.find(n.pipes[k].to);
-        const int a = from == index.end() ? -1 : from->second;
-        const int b = to == index.end() ? -1 : to->second;
-        joins.ends.emplace_back(a, b);
-        if (a >= 0 && b >= 0) {
-            joins.pipesAt[a].push_back(k);
-            joins.pipesAt[b].push_back(k);
-        }
-    }
-    return joins;
 }
 
 // The network without its dead ends that draw no water: a node with one pipe that is no
@@ -372,10 +429,10 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     search.headSpacing = spaced.headSpacing;
     search.lineSpacing = spaced.lineSpacing;
     const double coverage = typicalCoverage(criteria, spaced);
-    search.headsNeeded = std::max(1, static_cast<int>(std::ceil(criteria.area / coverage - 1e-9)));
+    search.headsNeeded = std::max(1, static_cast<int>(headsToCover(criteria.area / coverage)));
     search.headsPerLine = std::max(
-        1, static_cast<int>(std::ceil(kLongSideFactor * std::sqrt(criteria.area) /
-                                      spaced.headSpacing - 1e-9)));
+        1, static_cast<int>(
+               headsToCover(kLongSideFactor * std::sqrt(criteria.area) / spaced.headSpacing)));
     const bool withSupply = network.supply.staticPressure > 0 && network.supply.flow > 0;
 
     search.withSupply = withSupply;
@@ -384,6 +441,7 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     std::vector<DesignCandidate> solved;
     Network open = allClosed(network);
     const Joins joins = joinsOf(network);
+    const std::vector<double> feedDistance = distancesFromSource(network, joins);
     const auto solveArea = [&](std::vector<int> heads, int corner) {
         openHeads(open, network, criteria, spaced, heads);
         const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), SolveOptions{});
@@ -398,7 +456,8 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
         for (int corner : line.heads) {
             for (const int along : {1, -1}) {
                 for (const int across : {1, -1}) {
-                    std::vector<int> heads = candidateHeads(spaced, corner, along, across,
+                    std::vector<int> heads = candidateHeads(spaced, feedDistance, corner, along,
+                                                            across,
                                                             search.headsPerLine,
                                                             search.headsNeeded);
                     if (heads.empty() || !seen.insert(heads).second) {

@@ -299,6 +299,10 @@ void TreeCalc::createOutputFrames() {
     connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
                       13080 - kToNetworkWidth, kBalanceTop, kToNetworkWidth, 375),
             &QPushButton::clicked, this, &TreeCalc::toNetworkCommand);
+    addCheck(QStringLiteral("WholeFloor"), QStringLiteral("Whole floor"), 13080 - kToNetworkWidth,
+             kBalanceTop + 450, kToNetworkWidth)
+        ->setToolTip(QStringLiteral("To Network sends every line and head of the floor, and the "
+                                    "network calculator searches for the most demanding area"));
     balance_->setWordWrap(true);
     balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -668,8 +672,13 @@ void TreeCalc::toNetworkCommand() {
     }
     const QString caption = fileTitle_.isEmpty() ? QStringLiteral("tree design")
                                                  : QStringLiteral("tree design %1").arg(fileTitle_);
-    const network::Network design = tree::treeDesignNetwork(
-        fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    const bool wholeFloor = findChild<QCheckBox*>(QStringLiteral("WholeFloor"))->isChecked();
+    const std::string title = (wholeFloor ? QStringLiteral("Floor of the %1")
+                                          : QStringLiteral("Network of the %1"))
+                                  .arg(caption)
+                                  .toStdString();
+    const network::Network design = wholeFloor ? tree::treeFloorNetwork(fields(), title)
+                                               : tree::treeDesignNetwork(fields(), title);
     if (window->openNetwork(design, NetworkWindow::Opener::Tree, caption)) {
         hide();
     }
