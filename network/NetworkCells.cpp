@@ -275,38 +275,6 @@ SettingTexts settingTexts(const Network& network) {
             .search = network.design.search};
 }
 
-std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units) {
-    SafetyMargin margin;
-    const std::string unit = units == UnitSystem::English ? "psi" : "bar";
-    std::string_view rest = trimmedCell(text);
-    bool pressure = false;
-    bool percent = false;
-    while (!rest.empty()) {
-        const std::size_t bar = rest.find('|');
-        const std::string part = lowerCase(trimmedCell(rest.substr(0, bar)));
-        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        if (bar != std::string_view::npos && trimmedCell(rest).empty()) {
-            return std::nullopt;
-        }
-        std::string_view number = part;
-        const bool isPercent = part.ends_with("%");
-        if (isPercent) {
-            number.remove_suffix(1);
-        } else if (part.ends_with(unit)) {
-            number.remove_suffix(unit.size());
-        } else {
-            return std::nullopt;
-        }
-        const std::optional<double> value = parseNumber(trimmedCell(number));
-        if (!value || *value < 0 || (isPercent ? percent : pressure)) {
-            return std::nullopt;
-        }
-        (isPercent ? margin.percent : margin.pressure) = *value;
-        (isPercent ? percent : pressure) = true;
-    }
-    return margin;
-}
-
 std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to) {
     const std::optional<SafetyMargin> margin = readSafetyMargin(text, from);
     if (from == to || !margin) {
@@ -321,14 +289,6 @@ std::string convertedSafetyMargin(const std::string& text, UnitSystem from, Unit
     return safetyMarginText(converted, to);
 }
 
-std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units) {
-    const std::string pressure =
-        margin.pressure > 0
-            ? fieldText(margin.pressure) + (units == UnitSystem::English ? "psi" : "bar")
-            : std::string();
-    const std::string percent = margin.percent > 0 ? fieldText(margin.percent) + "%" : "";
-    return pressure.empty() || percent.empty() ? pressure + percent : pressure + "|" + percent;
-}
 
 std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units) {
     using Q = calcfile::Quantity;

@@ -69,12 +69,6 @@ inline constexpr std::string_view kAreaSetting = "area";
 inline constexpr std::string_view kHoseSetting = "hose";
 inline constexpr std::string_view kSafetyMarginSetting = "safety_margin";
 
-// A safety margin as the file and the window write it: a pressure with its unit ("10psi",
-// "0.7bar"), a per cent ("10%"), or both joined by "|" ("10psi|10%", whichever is greater);
-// empty for none. Blanks and the case of the unit are free; a pressure in the other unit
-// system's unit is refused.
-std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units);
-std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units);
 // A safety margin's text switched between the unit systems: its pressure converted (shown as
 // conversionPattern does), its per cent kept; a text that cannot be read stays as it is.
 std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
-#include "network/NetworkCells.h"
+#include "network/NetworkRows.h"
 
 namespace floquist::network {
 

@@ -35,6 +35,13 @@ struct PipeRowReading {
 NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& cells);
 PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& cells);
 
+// A safety margin as the file and the window write it: a pressure with its unit ("10psi",
+// "0.7bar"), a per cent ("10%"), or both joined by "|" ("10psi|10%", whichever is greater);
+// empty for none. Blanks and the case of the unit are free; a pressure in the other unit
+// system's unit is refused.
+std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units);
+std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units);
+
 // A cell's text without the blanks (spaces, tabs) around it.
 std::string_view trimmedCell(std::string_view text);
 // A text with its ASCII capitals made small: kinds, modes and column names are read in any case.

@@ -10,6 +10,7 @@
 
 #include "core/NumberFormat.h"
 #include "network/NetworkCells.h"
+#include "network/NetworkRows.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
 
