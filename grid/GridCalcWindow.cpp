@@ -88,7 +88,8 @@ QString nameOf(GridField field) {
 // tables show).
 const QSet<QString>& notInputs() {
     static const QSet<QString> names = [] {
-        QSet<QString> set{QStringLiteral("Table")};
+        // The tables' check box and To Network's choice of the whole floor describe no design.
+        QSet<QString> set{QStringLiteral("Table"), QStringLiteral("WholeFloor")};
         for (const GridField output : grid::gridOutputs()) {
             set.insert(nameOf(output));
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkReport.h"
 #include "network/NetworkRows.h"
 
 namespace floquist::network {
@@ -28,12 +29,7 @@ void line(ReportDocument& report, const std::string& label, const std::string& v
 }
 
 void title(ReportDocument& report, const std::string& text) {
-    report.emptyLines(1);
-    report.setBold(true);
-    report.setColour(ReportColour::Blue);
-    report.printLine({"", text});
-    report.setBold(false);
-    report.setColour(ReportColour::Black);
+    printSectionTitle(report, text);
 }
 
 void criteria(ReportDocument& report, const Network& n) {

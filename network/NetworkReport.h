@@ -37,6 +37,9 @@ struct NetworkReportInput {
 
 ReportDocument buildNetworkReport(const NetworkReportInput& in);
 
+// A section's title as the report prints it: after an empty line, bold and blue.
+void printSectionTitle(ReportDocument& report, const std::string& title);
+
 // Texts the report and the window share.
 std::string unitSystemDescription(UnitSystem units);  // "English (gpm, psi, ft, in)"
 std::string solveModeDescription(SolveMode mode);      // "Demand: lowest source pressure ..."

@@ -73,6 +73,19 @@ struct LabelledField {
     TreeField field;
 };
 
+// The controls that describe no design: the outputs, and To Network's choice of the whole
+// floor.
+const QSet<QString>& notInputs() {
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("WholeFloor")};
+        for (const TreeField field : tree::treeOutputFields()) {
+            set.insert(nameOf(field));
+        }
+        return set;
+    }();
+    return names;
+}
+
 }  // namespace
 
 TreeCalc::TreeCalc(Program& program, QWidget* owner)
@@ -80,11 +93,7 @@ TreeCalc::TreeCalc(Program& program, QWidget* owner)
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
-    QSet<QString> outputs;
-    for (const TreeField field : tree::treeOutputFields()) {
-        outputs.insert(nameOf(field));
-    }
-    watchInputs(outputs);
+    watchInputs(notInputs());
     markOutputsCurrent();
     markWorkKept();
 }
@@ -414,14 +423,7 @@ TreeFields TreeCalc::keptFields() const {
 }
 
 QString TreeCalc::inputsState() const {
-    static const QSet<QString> outputs = [] {
-        QSet<QString> names;
-        for (const TreeField field : tree::treeOutputFields()) {
-            names.insert(nameOf(field));
-        }
-        return names;
-    }();
-    return fieldsState(outputs);
+    return fieldsState(notInputs());
 }
 
 void TreeCalc::clearOutputs() {

@@ -461,7 +461,11 @@ TEST_F(NetworkWindowTest, TheTreesWholeFloorIsSearchedForItsDesignArea) {
     step({{"click", "TreeCalc.cmdOpen"}});
     step({{"click", "TreeCalc.cmdCalcArea"}});
     step({{"click", "TreeCalc.cmdCalc"}});
+    // The choice describes no design: the outputs stay.
+    const QString flow = text("TreeCalc.Flow");
     step({{"click", "TreeCalc.WholeFloor"}});
+    EXPECT_EQ(text("TreeCalc.Flow"), flow);
+    EXPECT_NE(flow, "0");
     step({{"click", "TreeCalc.ToNetwork"}});
     EXPECT_TRUE(visible("Network"));
     EXPECT_TRUE(controlState("Network.Search").value("checked").toBool());
