@@ -356,9 +356,9 @@ void GridCalc::createControlsFrame() {
         ->setStyleSheet(QStringLiteral("background-color: #00C000;"));
     // The fifth row: the tables check box, and the way to the exact network.
     const double lastRow = top + kFrameHeading + 4 * kButtonPitch;
-    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow - 60,
+    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow + 20,
              kButtonWidth);
-    addCheck(QStringLiteral("WholeFloor"), QStringLiteral("Whole floor"), left, lastRow + 200,
+    addCheck(QStringLiteral("WholeFloor"), QStringLiteral("Whole floor"), left, lastRow + 285,
              kButtonWidth)
         ->setToolTip(QStringLiteral("To Network sends every line and head of the floor, and the "
                                     "network calculator searches for the most demanding area"));

@@ -56,11 +56,11 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     for (const network::HazardCriteria& h : network::kHazardCriteria) {
         hazard_->addItem(QString::fromUtf8(h.name));
     }
-    auto* hazardLabel = new QLabel(QStringLiteral("Occupanc&y:"), this);
+    auto* hazardLabel = new QLabel(QStringLiteral("Occupancy ha&zard:"), this);
     hazardLabel->setBuddy(hazard_);
     row->addWidget(hazardLabel);
     row->addWidget(hazard_);
-    dry_ = new QCheckBox(QStringLiteral("Dr&y system (+30 % area)"), this);
+    dry_ = new QCheckBox(QStringLiteral("Dry system (+30 % area)"), this);
     dry_->setObjectName(QStringLiteral("DrySystem"));
     row->addWidget(dry_);
     connect(hazard_, &QComboBox::currentIndexChanged, this, [this] {
@@ -111,7 +111,7 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
     branches_->addItem(QStringLiteral("Branch lines along x"));
     branches_->addItem(QStringLiteral("Branch lines along y"));
     second->addWidget(branches_);
-    search_ = new QCheckBox(QStringLiteral("Search the most demanding a&rea"), this);
+    search_ = new QCheckBox(QStringLiteral("Loo&k for the most demanding area"), this);
     search_->setObjectName(QStringLiteral("Search"));
     second->addWidget(search_);
     row->addStretch();
@@ -148,11 +148,11 @@ NetworkDesignPanel::NetworkDesignPanel(QWidget* parent)
 void NetworkDesignPanel::setUnitCaptions(UnitSystem units) {
     units_ = units;
     findChild<QLabel*>(QStringLiteral("DensityLabel"))
-        ->setText(QStringLiteral("&Density (%1)")
+        ->setText(QStringLiteral("Density (%1)")
                       .arg(units == UnitSystem::English ? QStringLiteral("gpm/sq. ft")
                                                         : QStringLiteral("mm/min")));
     findChild<QLabel*>(QStringLiteral("AreaLabel"))
-        ->setText(QStringLiteral("Ar&ea (%1)").arg(unitOf(UnitQuantity::Area, units)));
+        ->setText(QStringLiteral("Area (%1)").arg(unitOf(UnitQuantity::Area, units)));
     findChild<QLabel*>(QStringLiteral("HoseLabel"))
         ->setText(QStringLiteral("Hose (%1)").arg(unitOf(UnitQuantity::Flow, units)));
     findChild<QLabel*>(QStringLiteral("SafetyMarginLabel"))

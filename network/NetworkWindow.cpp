@@ -422,7 +422,7 @@ QWidget* NetworkWindow::createTables() {
     };
     tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
     tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
-    tabs_->addTab(&design_->candidatesTable(), QStringLiteral("Design Are&a"));
+    tabs_->addTab(&design_->candidatesTable(), QStringLiteral("Design Area"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);

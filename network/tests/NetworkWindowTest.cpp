@@ -828,7 +828,7 @@ TEST_F(NetworkWindowTest, TheHazardPickerFillsTheCriteria) {
     EXPECT_EQ(text("Network.Density"), "12.2");
     EXPECT_EQ(text("Network.Area"), "301.6");
     EXPECT_EQ(text("Network.SafetyMargin"), "0.6895bar|10%");
-    EXPECT_EQ(text("Network.AreaLabel"), "Ar&ea (sq. m)");
+    EXPECT_EQ(text("Network.AreaLabel"), "Area (sq. m)");
     click("English");
     EXPECT_EQ(text("Network.SafetyMargin"), "10psi|10%");
     EXPECT_EQ(text("Network.Area"), "3250");
