@@ -4,6 +4,7 @@
 #include <string>
 
 #include "network/DesignArea.h"
+#include "network/NetworkCells.h"
 #include "network/NetworkDesignReport.h"
 #include "network/NetworkReport.h"
 #include "network/tests/NetworkGenerator.h"
@@ -225,6 +226,53 @@ TEST(DesignArea, TheReportShowsTheCriteriaTheChosenAreaAndTheRunnersUp) {
     for (int v : chosen.heads) {
         EXPECT_NE(report.find(n.nodes[v].name), std::string::npos);
     }
+}
+
+// The same floor converted to International units (as the window's unit switch converts its
+// cells, the drawing positions from feet to metres): the same area is chosen, with the same
+// flow and pressure in litres a minute and bar.
+TEST(DesignArea, InInternationalUnitsTheSameAreaIsChosen) {
+    Network n = treeFloor(6, 8, 0);
+    n.design = {.density = 0.1, .area = 1500, .hose = 250};
+    const DesignAreaSearch english = searchDesignArea(n, designCriteria(n));
+    ASSERT_TRUE(english.ok) << english.message;
+
+    const UnitSystem e = UnitSystem::English;
+    const UnitSystem i = UnitSystem::International;
+    CellTable nodes = nodeCells(n);
+    for (CellRow& row : nodes) {
+        for (int c = 0; c < NodeCol::Count; ++c) {
+            row[c] = convertedCell(Table::Nodes, c, row[c], e, i);
+        }
+        for (const int c : {static_cast<int>(NodeCol::X), static_cast<int>(NodeCol::Y)}) {
+            row[c] = convertedNumber(row[c], calcfile::Quantity::Length, e, i);
+        }
+    }
+    CellTable pipes = pipeCells(n);
+    for (CellRow& row : pipes) {
+        for (int c = 0; c < PipeCol::Count; ++c) {
+            row[c] = convertedCell(Table::Pipes, c, row[c], e, i);
+        }
+    }
+    SettingTexts settings = settingTexts(n);
+    settings.units = i;
+    settings.density = convertedNumber(settings.density, calcfile::Quantity::Density, e, i);
+    settings.area = convertedNumber(settings.area, calcfile::Quantity::Area, e, i);
+    settings.hose = convertedNumber(settings.hose, calcfile::Quantity::Flow, e, i);
+    const CellReading read = readCells(settings, nodes, pipes);
+    ASSERT_TRUE(read.ok()) << (read.cells.empty() ? read.settings.front().message
+                                                  : read.cells.front().message);
+    const Network& metric = read.network;
+    const DesignAreaSearch international = searchDesignArea(metric, designCriteria(metric));
+    ASSERT_TRUE(international.ok) << international.message;
+    EXPECT_EQ(international.headsNeeded, english.headsNeeded);
+    EXPECT_EQ(international.chosen().heads, english.chosen().heads);
+    // Within what the cells' display precision leaves (pressures to 0.0001 bar, K to 0.01).
+    EXPECT_NEAR(international.chosen().flow, english.chosen().flow * calcfile::kFlowFactor,
+                2e-3 * international.chosen().flow);
+    EXPECT_NEAR(international.chosen().pressure,
+                english.chosen().pressure * calcfile::kPressureFactor,
+                2e-3 * international.chosen().pressure);
 }
 
 TEST(DesignArea, ASearchWithoutAnAreaOrPlacesIsRefused) {
