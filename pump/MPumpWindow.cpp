@@ -17,6 +17,7 @@
 #include "ui/QtText.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
+#include "core/NumberFormat.h"
 #include "flowtest/DischargeWindow.h"
 #include "graph/PlotFields.h"
 #include "pump/PumpCalc.h"
@@ -521,8 +522,26 @@ bool MPump::eventFilter(QObject* watched, QEvent* event) {
 
 void MPump::openOrificeCalculator(std::size_t test) {
     if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
-        discharge->openFromPump(static_cast<int>(test));
+        discharge->openFromPump(static_cast<int>(test), windowUnits());
     }
+}
+
+DischargeReceiver::Taken MPump::receiveDischarge(int test, const DischargePaste& paste) {
+    if (test < 0 || test >= static_cast<int>(pump::kTestCount)) {
+        return Taken::Full;
+    }
+    const auto t = static_cast<std::size_t>(test);
+    for (std::size_t row = 1; row < pump::kPointCount; ++row) {
+        QLineEdit* flow = box(PumpColumn::Flow, t, row);
+        if (flow && parseNumber(flow->text().toStdString()).value_or(0.0) == 0) {
+            flow->setText(paste.total);
+            if (QLineEdit* note = box(PumpColumn::Notes, t, row)) {
+                note->setText(paste.note);
+            }
+            return Taken::Pasted;
+        }
+    }
+    return Taken::Full;
 }
 
 }  // namespace floquist

@@ -425,16 +425,30 @@ void Supply::openFriction() {
     }
 }
 
-void Supply::openDischarge(int row) {
+void Supply::openDischarge() {
     if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
-        discharge->openFromSupply(row);
+        discharge->openFromSupply(units());
     }
+}
+
+DischargeReceiver::Taken Supply::receiveDischarge(int /*test*/, const DischargePaste& paste) {
+    if (checked(QStringLiteral("Booster"))) {
+        gpm_[1]->setText(paste.total);
+        return Taken::PastedAndDone;
+    }
+    for (std::size_t row = 1; row <= 5; ++row) {
+        if (parseNumber(gpm_[row]->text().toStdString()).value_or(0.0) == 0) {
+            gpm_[row]->setText(paste.total);
+            return Taken::Pasted;
+        }
+    }
+    return Taken::Full;
 }
 
 bool Supply::eventFilter(QObject* watched, QEvent* event) {
     auto* row = qobject_cast<EntryField*>(watched);
     if (event->type() == QEvent::MouseButtonDblClick && row && row->isEnabled()) {
-        openDischarge(row->property("row").toInt());
+        openDischarge();
         return true;
     }
     return ToolWindow::eventFilter(watched, event);
