@@ -48,6 +48,11 @@ struct Node {
     // Fixed flow leaving the node, gpm | lpm: the whole draw of an outflow node, an extra
     // draw at a sprinkler; negative puts water in.
     double outflow = 0;
+    // The floor area the sprinkler protects, sq. ft | sq. m; 0 takes the spacing along its
+    // line times the spacing between lines (the design-area search).
+    double coverage = 0;
+    // Whether the sprinkler flows; a closed sprinkler draws nothing and needs no pressure.
+    bool open = true;
 };
 
 struct Pipe {
@@ -75,11 +80,25 @@ struct SupplyCurve {
 
 enum class BranchDirection { X, Y };  // the drawing axis the branch lines run along
 
+// The margin between supply and demand an authority requires: a pressure, a per cent of the
+// demand pressure, or both (whichever is greater); 0 for none.
+struct SafetyMargin {
+    double pressure = 0;  // psi | bar
+    double percent = 0;   // of the demand pressure
+    bool given() const { return pressure > 0 || percent > 0; }
+    // The margin required over a demand of `demandPressure`, psi | bar.
+    double requiredAt(double demandPressure) const;
+};
+
 // A floor's design criteria, for the search of its most demanding design area; each is
 // optional (0 when not given).
 struct DesignSettings {
     double density = 0;  // gpm/sq. ft | mm/min
     double area = 0;     // sq. ft | sq. m
+    // Inside and outside hose allowance, gpm | lpm: drawn at the source, so that the supply
+    // serves the sprinklers with what is left after it (demand flow + hose).
+    double hose = 0;
+    SafetyMargin safetyMargin;
     BranchDirection branches = BranchDirection::X;
     bool search = false;  // look for the most demanding area (needs an area)
 };
@@ -242,6 +261,10 @@ struct NetworkResult {
     double demandPressure = 0;
     double supplyPressureAtDemand = 0;
     double margin = 0;
+    // With a safety margin set (supply mode): the margin required at the demand point, and
+    // whether the margin falls below it.
+    double requiredMargin = 0;
+    bool belowRequiredMargin = false;
 
     std::vector<NodeResult> nodes;  // by node index
     std::vector<PipeResult> pipes;  // by pipe index

@@ -153,11 +153,26 @@ class Reader {
                 return false;
             }
         }
+        if (seen.count("safety_margin") != 0) {
+            safetyMargin(seen["safety_margin"]);
+        }
         if (network_.solve == SolveMode::Supply && seen.count("supply") == 0) {
             return fail(seen["solve"],
                         "solve supply needs the supply line (supply,static,residual,flow).");
         }
         return true;
+    }
+
+    void safetyMargin(int line) {
+        const std::string& text = cells_.settings.safetyMargin;
+        const auto margin = readSafetyMargin(text, network_.units);
+        if (!margin) {
+            const std::string unit = network_.units == UnitSystem::English ? "psi" : "bar";
+            valueFault(line, "the safety margin should be a pressure (10" + unit +
+                                 "), a per cent (10%) or both (10" + unit + "|10%), not " +
+                                 shownText(text) + ".");
+        }
+        network_.design.safetyMargin = margin.value_or(SafetyMargin{});
     }
 
     bool setting(const Row& row, const std::string& key) {
@@ -236,17 +251,31 @@ class Reader {
             network_.headLoss = *form;
             return true;
         }
-        if (key == "density" || key == "area") {
+        if (key == "density" || key == "area" || key == "hose") {
             if (!count(1)) {
                 return false;
             }
-            const std::optional<double> value =
-                numberField(row, 1, key == "area" ? "the design area" : "the design density");
+            const bool hose = key == "hose";
+            const std::string what = hose ? "the hose allowance" : "the design " + key;
+            const std::optional<double> value = numberField(row, 1, what.c_str());
             if (value && *value < 0) {
-                valueFault(row.line, "the design " + key + " should not be below 0.");
+                valueFault(row.line, what + " should not be below 0.");
             }
-            (key == "area" ? network_.design.area : network_.design.density) =
-                std::max(0.0, value.value_or(0));
+            double& setting = hose              ? network_.design.hose
+                              : key == "area"   ? network_.design.area
+                                                : network_.design.density;
+            setting = std::max(0.0, value.value_or(0));
+            (hose ? cells_.settings.hose
+                  : key == "area" ? cells_.settings.area : cells_.settings.density) =
+                std::string(trimmed(row.fields[1]));
+            return true;
+        }
+        if (key == "safety_margin") {
+            if (!count(1)) {
+                return false;
+            }
+            // Read once the units are known (safetyMargin), whichever line comes first.
+            cells_.settings.safetyMargin = std::string(trimmed(row.fields[1]));
             return true;
         }
         if (key == "branch_direction" || key == "search") {
@@ -263,8 +292,10 @@ class Reader {
             }
             if (direction) {
                 network_.design.branches = word() == on ? BranchDirection::Y : BranchDirection::X;
+                cells_.settings.branches = network_.design.branches;
             } else {
                 network_.design.search = word() == on;
+                cells_.settings.search = network_.design.search;
             }
             return true;
         }
@@ -295,7 +326,8 @@ class Reader {
         return fail(row.line, shownText(row.fields[0]) +
                                   " is not a setting of a network file (units, title, solve, "
                                   "source_pressure, supply, headloss, density, area, "
-                                  "branch_direction, search, project, location, owner, "
+                                  "hose, safety_margin, branch_direction, search, project, "
+                                  "location, owner, "
                                   "contractor, designer, hazard, authority, date, supply_date, "
                                   "supply_location, supply_elevation, velocity_pressure).");
     }
@@ -719,6 +751,12 @@ std::string networkFileText(const Network& n) {
     if (n.design.area != 0) {
         line({"area", numberText(n.design.area)});
     }
+    if (n.design.hose != 0) {
+        line({"hose", numberText(n.design.hose)});
+    }
+    if (n.design.safetyMargin.given()) {
+        line({"safety_margin", csvField(safetyMarginText(n.design.safetyMargin, n.units))});
+    }
     if (n.design.branches != BranchDirection::X) {
         line({"branch_direction", "y"});
     }
@@ -744,15 +782,29 @@ std::string networkFileText(const Network& n) {
         line({"velocity_pressure", "yes"});
     }
     line({"[nodes]"});
-    line({"name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"});
+    // The coverage and open columns only when a node uses them.
+    const bool designColumns = std::any_of(n.nodes.begin(), n.nodes.end(), [](const Node& node) {
+        return node.coverage != 0 || !node.open;
+    });
+    const std::size_t nodeColumns = designColumns ? NodeCol::Count : NodeCol::Coverage;
+    const auto nodeLine = [&](std::array<std::string, NodeCol::Count> fields) {
+        for (std::size_t c = 0; c < nodeColumns; ++c) {
+            out << (c == 0 ? "" : ",") << fields[c];
+        }
+        out << "\r\n";
+    };
+    std::array<std::string, NodeCol::Count> names;
+    std::copy(kNodeColumnNames.begin(), kNodeColumnNames.end(), names.begin());
+    nodeLine(names);
     for (const Node& node : n.nodes) {
         const bool sprinkler = node.kind == NodeKind::Sprinkler;
         const bool draws = sprinkler || node.kind == NodeKind::Outflow;
-        line({csvField(node.name), numberText(node.elevation), optionalNumberText(node.x),
-              optionalNumberText(node.y), std::string(nodeKindName(node.kind)),
-              sprinkler || node.k != 0 ? numberText(node.k) : "",
-              sprinkler || node.minPressure != 0 ? numberText(node.minPressure) : "",
-              draws || node.outflow != 0 ? numberText(node.outflow) : ""});
+        nodeLine({csvField(node.name), numberText(node.elevation), optionalNumberText(node.x),
+                  optionalNumberText(node.y), std::string(nodeKindName(node.kind)),
+                  sprinkler || node.k != 0 ? numberText(node.k) : "",
+                  sprinkler || node.minPressure != 0 ? numberText(node.minPressure) : "",
+                  draws || node.outflow != 0 ? numberText(node.outflow) : "",
+                  node.coverage != 0 ? numberText(node.coverage) : "", node.open ? "" : "no"});
     }
     line({"[pipes]"});
     line({"name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",

@@ -35,6 +35,9 @@ constexpr std::array<double, 4> kBandLimitsEnglish = {5, 10, 15, 20};          /
 constexpr std::array<double, 4> kBandLimitsInternational = {1.5, 3, 4.5, 6};   // m/s
 const QColor kPlainPipe(96, 96, 96);       // before Calc or out of date
 const QColor kSelection(204, 121, 167);    // Okabe-Ito reddish purple, behind the item
+// The design area: a light sky-blue shade with a blue edge, its flowing heads ringed blue.
+const QColor kDesignAreaFill(86, 180, 233, 60);
+const QColor kDesignAreaEdge(0, 114, 178);
 const QColor kMostDemanding(213, 94, 0);   // vermillion ring
 const QColor kLabelText(0, 0, 0);
 const QColor kValueText(0, 70, 130);
@@ -486,6 +489,44 @@ void NetworkView::renderFitted(QPainter& painter, const QRectF& area) {
     painter.restore();
 }
 
+void NetworkView::setDesignArea(DesignArea area) {
+    designArea_ = std::move(area);
+    update();
+}
+
+void NetworkView::paintDesignArea(QPainter& painter, const Transform& t) const {
+    std::vector<QPointF> heads;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int row : designArea_.headRows) {
+        const int v = row >= 0 && row < static_cast<int>(nodeOfRow_.size()) ? nodeOfRow_[row] : -1;
+        if (v < 0) {
+            continue;
+        }
+        const network::PictureNode& node = picture_.nodes[v];
+        left = heads.empty() ? node.x : std::min(left, node.x);
+        right = heads.empty() ? node.x : std::max(right, node.x);
+        bottom = heads.empty() ? node.y : std::min(bottom, node.y);
+        top = heads.empty() ? node.y : std::max(top, node.y);
+        heads.push_back(t.map(node.x, node.y));
+    }
+    if (heads.empty()) {
+        return;
+    }
+    const QRectF box = QRectF(t.map(left - designArea_.padX, top + designArea_.padY),
+                              t.map(right + designArea_.padX, bottom - designArea_.padY))
+                           .normalized();
+    painter.save();
+    painter.setPen(QPen(kDesignAreaEdge, 1.5, Qt::DashLine));
+    painter.setBrush(kDesignAreaFill);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kDesignAreaEdge, 2));
+    for (const QPointF& at : heads) {
+        painter.drawEllipse(at, 6, 6);
+    }
+    painter.restore();
+}
+
 NetworkView::LabelLayout NetworkView::paintNetwork(QPainter& painter, const Transform& t,
                                                    bool forPrint) const {
     LabelLayout layout;
@@ -498,6 +539,7 @@ NetworkView::LabelLayout NetworkView::paintNetwork(QPainter& painter, const Tran
     }
     const InView seen = inView(t);
     painter.setRenderHint(QPainter::Antialiasing, seen.fewItems || forPrint);
+    paintDesignArea(painter, t);
     if (!forPrint) {
         paintSelection(painter, t);
     }

@@ -59,6 +59,17 @@ class NetworkView : public QWidget {
     void setOutOfDate(bool outOfDate);
     void setUnits(UnitSystem units);
 
+    // A design area: the nodes table rows of its flowing heads, drawn as a shaded rectangle
+    // round them (`pad` drawing units beyond the outer heads each way, half the spacings) with
+    // each head ringed; none drawn when empty.
+    struct DesignArea {
+        std::vector<int> headRows;
+        double padX = 0;
+        double padY = 0;
+    };
+    void setDesignArea(DesignArea area);
+    const DesignArea& designArea() const { return designArea_; }
+
     // Selection by table row; the view brings the item into sight.
     void selectRow(network::Table table, int row);
     void clearSelection();
@@ -146,6 +157,7 @@ class NetworkView : public QWidget {
     static QFont labelFont(const QFont& base);
     static constexpr double kLabelLineHeight = 11;  // pixels
     void paintLegend(QPainter& painter, const QRectF& area) const;
+    void paintDesignArea(QPainter& painter, const Transform& t) const;
     // The legend's lines, its face and its box at the top left of `area`: labels keep clear.
     QStringList legendTexts() const;
     static QFont legendFont(const QFont& base);
@@ -161,6 +173,7 @@ class NetworkView : public QWidget {
     bool hasResults_ = false;
     LabelLayout screenLabels_;
     LabelLayout printedLabels_;
+    DesignArea designArea_;
     bool outOfDate_ = false;
     UnitSystem units_ = UnitSystem::English;
     std::vector<int> nodeOfRow_;  // picture node index by table row, -1 none

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -46,6 +47,7 @@
 #include "supplydemand/DemandWindow.h"
 #include "supplydemand/SupplyWindow.h"
 #include "network/EpanetInput.h"
+#include "network/NetworkDesignPanel.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkPackage.h"
@@ -169,6 +171,11 @@ void NetworkWindow::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(createSettings());
+    design_ = new NetworkDesignPanel(this);
+    layout->addWidget(design_);
+    connect(design_, &NetworkDesignPanel::edited, this, &NetworkWindow::inputsEdited);
+    connect(design_, &NetworkDesignPanel::candidateChosen, this,
+            [this](const network::DesignCandidate& c) { showDesignArea(c.heads); });
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("Split"));
@@ -469,6 +476,7 @@ QWidget* NetworkWindow::createTables() {
     tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
     tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
     tabs_->addTab(createProjectPage(), QStringLiteral("Pro&ject"));
+    tabs_->addTab(&design_->candidatesTable(), QStringLiteral("Design Area"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
@@ -609,6 +617,7 @@ network::SettingTexts NetworkWindow::settings() const {
     s.supplyLocation = captionOf(QStringLiteral("SupplyLocation")).toStdString();
     s.supplyElevation = captionOf(QStringLiteral("SupplyElevation")).toStdString();
     s.velocityPressure = findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->isChecked();
+    design_->readInto(s);
     return s;
 }
 
@@ -647,6 +656,7 @@ void NetworkWindow::setSettings(const network::SettingTexts& s) {
     setCaption(QStringLiteral("ResidualLabel"), QStringLiteral("Residual (%1)").arg(p));
     setCaption(QStringLiteral("TestFlowLabel"),
                QStringLiteral("at Flow (%1)").arg(unitText(UnitQuantity::Flow, units_)));
+    design_->show(s);
     nodes_->setUnits(units_);
     pipes_->setUnits(units_);
     view_->setUnits(units_);
@@ -738,6 +748,9 @@ void NetworkWindow::clearResults() {
     nodeResults_->clear();
     pipeResults_->clear();
     view_->clearResults();
+    search_.reset();
+    design_->clearSearch();
+    view_->setDesignArea({});
     summary_->setText(QStringLiteral("Not calculated."));
 }
 
@@ -869,7 +882,26 @@ void NetworkWindow::calcCommand() {
         return;
     }
     problems_->clear();
-    network::NetworkResult result = solveWithCancel(read.network);
+    // With the search, the most demanding area's heads flow (or those set open by hand);
+    // otherwise the open sprinklers, the density raising their minimums.
+    network::Network toSolve = network::designNetwork(read.network);
+    std::optional<network::DesignAreaSearch> search;
+    if (read.network.design.search) {
+        const BusyPointer busy;
+        const network::DesignCriteria criteria = network::designCriteria(read.network);
+        search = network::searchDesignArea(read.network, criteria);
+        if (!search->ok) {
+            clearResults();
+            const QString why = QStringLiteral("The design area cannot be searched: ") +
+                                qs(search->message);
+            problems_->setText(why);
+            showError(why, kErrorTitle);
+            return;
+        }
+        toSolve = network::withOpenHeads(read.network, criteria, search->chosen().heads);
+        toSolve.solve = network::SolveMode::Demand;
+    }
+    network::NetworkResult result = solveWithCancel(toSolve);
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));
@@ -881,7 +913,7 @@ void NetworkWindow::calcCommand() {
                   kErrorTitle);
         return;
     }
-    solved_ = read.network;
+    solved_ = toSolve;
     solvedNodeRows_ = read.nodeRows;
     solvedPipeRows_ = read.pipeRows;
     result_ = std::move(result);
@@ -891,6 +923,17 @@ void NetworkWindow::calcCommand() {
         view_->setPicture(network::pictureOf(nodes_->cells(), pipes_->cells()));
     }
     showResults();
+    search_ = std::move(search);
+    QStringList warnings;
+    const QString designText = designSummary(warnings);
+    if (search_) {
+        design_->showSearch(*search_, solved_);
+        showDesignArea(search_->chosen().heads);
+        tabs_->setCurrentWidget(&design_->candidatesTable());
+    } else {
+        design_->clearSearch();
+        view_->setDesignArea({});
+    }
 
     const network::NetworkResult& r = *result_;
     const UnitSystem u = solved_.units;
@@ -911,6 +954,11 @@ void NetworkWindow::calcCommand() {
                     .arg(qs(network::flowText(r.demandFlow)), q,
                          qs(network::pressureText(r.demandPressure, u)), p,
                          qs(network::pressureText(r.margin, u)), p);
+        if (r.belowRequiredMargin) {
+            warnings << QStringLiteral("The margin %1 %2 is %3.")
+                            .arg(qs(network::pressureText(r.margin, u)), p,
+                                 qs(network::belowRequiredText(r.requiredMargin, u)));
+        }
     }
     text += QStringLiteral(". Newton steps %1, largest imbalance %2 %3 and %4 %5.")
                 .arg(r.newtonSteps)
@@ -919,14 +967,61 @@ void NetworkWindow::calcCommand() {
     for (const std::string& note : r.notes) {
         text += QStringLiteral(" ") + qs(note);
     }
-    summary_->setText(text);
+    summary_->setText(designText + text);
     QStringList unsound;
     for (const std::string& reason : r.unsoundReasons) {
         unsound << qs(reason);
     }
+    unsound << warnings;
     problems_->setText(unsound.isEmpty() ? QString()
                                          : QStringLiteral("Not a sound design: ") +
                                                unsound.join(QLatin1Char(' ')));
+}
+
+QString NetworkWindow::designSummary(QStringList& warnings) const {
+    if (!search_) {
+        return {};
+    }
+    const network::DesignAreaSearch& s = *search_;
+    const network::DesignCandidate& chosen = s.chosen();
+    const UnitSystem u = solved_.units;
+    const QString p = unitText(UnitQuantity::Pressure, u);
+    QString text =
+        search_->byHand
+            ? QStringLiteral("Design area: %1 sprinklers set open, checked against %2 candidates. ")
+                  .arg(chosen.heads.size())
+                  .arg(s.candidates)
+            : QStringLiteral("Design area: %1 sprinklers, the most demanding of %2 candidates. ")
+                  .arg(chosen.heads.size())
+                  .arg(s.candidates);
+    if (const network::DesignCandidate* other = s.moreDemandingThanByHand()) {
+        warnings << QStringLiteral("Another area is more demanding than the sprinklers set open: "
+                                   "%1 sprinklers from %2 at %3 %4.")
+                        .arg(other->heads.size())
+                        .arg(qs(solved_.nodes[other->corner].name),
+                             qs(network::pressureText(other->pressure, u)), p);
+    }
+    if (chosen.belowRequired) {
+        warnings << QStringLiteral("The design area's margin %1 %2 is %3.")
+                        .arg(qs(network::pressureText(chosen.margin, u)), p,
+                             qs(network::belowRequiredText(chosen.requiredMargin, u)));
+    }
+    return text;
+}
+
+void NetworkWindow::showDesignArea(const std::vector<int>& heads) {
+    NetworkView::DesignArea area;
+    for (int v : heads) {
+        if (v >= 0 && v < static_cast<int>(solvedNodeRows_.size())) {
+            area.headRows.push_back(solvedNodeRows_[v]);
+        }
+    }
+    if (search_) {
+        const bool alongX = solved_.design.branches == network::BranchDirection::X;
+        area.padX = (alongX ? search_->headSpacing : search_->lineSpacing) / 2;
+        area.padY = (alongX ? search_->lineSpacing : search_->headSpacing) / 2;
+    }
+    view_->setDesignArea(std::move(area));
 }
 
 void NetworkWindow::markProblemNodes(const network::CellReading& read,
@@ -968,8 +1063,15 @@ void NetworkWindow::showProblems(const network::CellReading& read, const QString
     // A setting's problem is a field's; the rest (no nodes, no source) the whole network's.
     const int fields = static_cast<int>(std::count_if(
         read.settings.begin(), read.settings.end(), [](const network::SettingProblem& p) {
-            return p.setting == network::kSourcePressureSetting ||
-                   p.setting == network::kSupplySetting || p.setting == network::kTitleSetting;
+            for (const std::string_view field :
+                 {network::kSourcePressureSetting, network::kSupplySetting,
+                  network::kTitleSetting, network::kDensitySetting, network::kAreaSetting,
+                  network::kHoseSetting, network::kSafetyMarginSetting}) {
+                if (p.setting == field) {
+                    return true;
+                }
+            }
+            return false;
         }));
     const int wholeNetwork = static_cast<int>(read.settings.size()) - fields;
     const int cells = static_cast<int>(read.cells.size());
@@ -1024,6 +1126,7 @@ void NetworkWindow::switchUnits(UnitSystem units) {
     for (int i = 0; i < kNumberSettings; ++i) {
         *texts[i] = network::switchedText(*texts[i], typedSettings_[i], quantities[i], from, units);
     }
+    design_->switchUnits(s, from, units);
     settingUp_ = true;
     setSettings(s);
     nodes_->switchUnits(from, units);

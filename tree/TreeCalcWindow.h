@@ -55,7 +55,8 @@ class TreeCalc : public ToolWindow,
     void exitCommand() override;
     void lengthCalcCommand();
     // "To &Network": the design's exact network in the network calculator, calculated first
-    // when the outputs do not describe the design.
+    // when the outputs do not describe the design; with "Whole floor" checked, every line and
+    // head of the floor, the network calculator searching for the most demanding area.
     void toNetworkCommand();
     // A double-click on `Kfactor`: the worksheet computes an equivalent K factor.
     void openKFactorWorksheet();

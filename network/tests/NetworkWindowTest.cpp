@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -167,7 +168,7 @@ TEST_F(NetworkWindowTest, ABlockPastedFromASpreadsheetFillsRows) {
     click("PasteCells");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0].toObject()["text"].toString(),
-              "The block is 8 cells wide, but from the K column on the table has only 3: "
+              "The block is 8 cells wide, but from the K column on the table has only 5: "
               "nothing was pasted.");
     EXPECT_EQ(cell("Nodes", 0, 5), "");
 }
@@ -482,6 +483,33 @@ TEST_P(ToNetworkTest, CalcGivesTheBalanceLinesExactResult) {
     EXPECT_TRUE(visible(w));
 }
 
+// With "Whole floor" the tree's whole floor goes over with the search set: Calc there finds the
+// design area itself, its flowing heads marked on the drawing.
+TEST_F(NetworkWindowTest, TheTreesWholeFloorIsSearchedForItsDesignArea) {
+    run(R"([{"menu": "mnuDemand"}])");
+    step({{"click", "Demand.Tree"}});
+    step({{"answer", TREE_TEST_DATA "/example.tre"}});
+    step({{"click", "TreeCalc.cmdOpen"}});
+    step({{"click", "TreeCalc.cmdCalcArea"}});
+    step({{"click", "TreeCalc.cmdCalc"}});
+    // The choice describes no design: the outputs stay.
+    const QString flow = text("TreeCalc.Flow");
+    step({{"click", "TreeCalc.WholeFloor"}});
+    EXPECT_EQ(text("TreeCalc.Flow"), flow);
+    EXPECT_NE(flow, "0");
+    step({{"click", "TreeCalc.ToNetwork"}});
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_TRUE(controlState("Network.Search").value("checked").toBool());
+    EXPECT_EQ(text("Network.Branches").isEmpty(), true);  // a choice, not a text
+    click("Calc");
+    const network::DesignAreaSearch* search = window().designSearch();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(text("Network.Summary").startsWith("Design area: "))
+        << text("Network.Summary").toStdString();
+    EXPECT_EQ(window().drawing().designArea().headRows.size(), search->chosen().heads.size());
+    EXPECT_GT(cells("Candidates").size(), 0);
+}
+
 // Outputs that no longer describe the design are calculated first; a design its calculator
 // refuses opens nothing.
 TEST_F(NetworkWindowTest, ToNetworkCalculatesAnEditedDesignFirstAndRefusesABadOne) {
@@ -792,6 +820,59 @@ TEST_F(NetworkWindowTest, UnitsThereAndBackReturnWhatWasTyped) {
     EXPECT_EQ(cell("Nodes", 6, NodeCol::K), "5.6");
 }
 
+// Calc of a floor with the search: the most demanding area is solved, its heads marked on the
+// drawing; the candidates' table lists the runners-up, and choosing one shows it.
+TEST_F(NetworkWindowTest, TheSearchShowsTheMostDemandingAreaAndItsRunnersUp) {
+    step({{"menu", "mnuNetwork"}});
+    step({{"answer", NETWORK_TEST_DATA "/floor.net"}});
+    click("Open");
+    EXPECT_EQ(text("Network.Area"), "1500");
+    EXPECT_TRUE(controlState("Network.Search").value("checked").toBool());
+    click("Calc");
+    EXPECT_TRUE(text("Network.Summary").startsWith(
+        QStringLiteral("Design area: 13 sprinklers, the most demanding of %1 candidates.")
+            .arg(window().designSearch()->candidates)))
+        << text("Network.Summary").toStdString();
+    const network::DesignAreaSearch* search = window().designSearch();
+    ASSERT_NE(search, nullptr);
+    const QJsonArray rows = cells("Candidates");
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "1");
+    EXPECT_EQ(window().drawing().designArea().headRows.size(), 13u);
+    // The drawing's rows are the table rows of the chosen heads.
+    std::vector<int> chosenRows;
+    for (int v : search->chosen().heads) {
+        chosenRows.push_back(v);  // floor.net lists one node a row, in order
+    }
+    EXPECT_EQ(window().drawing().designArea().headRows, chosenRows);
+    step({{"set", "Network.Candidates"}, {"text", "3"}});
+    EXPECT_EQ(window().drawing().designArea().headRows, search->ranked[2].heads);
+}
+
+// The hazard picker fills density and area in either unit system, a dry system's area 30 %
+// larger; the safety margin converts its pressure with the units and comes back as typed.
+TEST_F(NetworkWindowTest, TheHazardPickerFillsTheCriteria) {
+    openFromDemand();
+    step({{"set", "Network.Hazard"}, {"text", "Extra hazard group 1"}});
+    EXPECT_EQ(text("Network.Density"), "0.3");
+    EXPECT_EQ(text("Network.Area"), "2500");
+    click("DrySystem");
+    EXPECT_EQ(text("Network.Area"), "3250");
+    step({{"set", "Network.SafetyMargin"}, {"text", "10psi|10%"}});
+    click("International");
+    EXPECT_EQ(text("Network.Density"), "12.2");
+    EXPECT_EQ(text("Network.Area"), "301.6");
+    EXPECT_EQ(text("Network.SafetyMargin"), "0.6895bar|10%");
+    EXPECT_EQ(text("Network.AreaLabel"), "Area (sq. m)");
+    click("English");
+    EXPECT_EQ(text("Network.SafetyMargin"), "10psi|10%");
+    EXPECT_EQ(text("Network.Area"), "3250");
+    // A typed value is the user's own: the picker lets it be.
+    step({{"set", "Network.Area"}, {"text", "1800"}});
+    EXPECT_EQ(window().findChild<QComboBox*>("Hazard")->currentIndex(), 0);
+    EXPECT_EQ(text("Network.Density"), "0.3");
+}
+
 // A heading row copied with the cells is recognised and maps the columns by name; a block
 // wider than the table is refused whole.
 TEST_F(NetworkWindowTest, PasteCellsMapsAHeadingRowAndRefusesABlockTooWide) {
@@ -809,12 +890,12 @@ TEST_F(NetworkWindowTest, PasteCellsMapsAHeadingRowAndRefusesABlockTooWide) {
     EXPECT_EQ(cell("Nodes", 13, NodeCol::MinPressure), "7");
     EXPECT_EQ(cell("Nodes", 14, NodeCol::Name), "");
 
-    nodes.setCurrentIndex(window().nodesModel().index(14, NodeCol::MinPressure));
+    nodes.setCurrentIndex(window().nodesModel().index(14, NodeCol::Coverage));
     step({{"clipboard", "7\t0\textra"}});
     click("PasteCells");
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("nothing was pasted"));
-    EXPECT_EQ(cell("Nodes", 14, NodeCol::MinPressure), "");
+    EXPECT_EQ(cell("Nodes", 14, NodeCol::Coverage), "");
 }
 
 // Every problem is marked in one Calc: cells that are not numbers, a missing K, a bad
