@@ -192,23 +192,14 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
 
 // The output of --json: the envelope, then the solution (values in the file's units).
 JsonValue networkResultJson(const std::string& file, const Network& n, const NetworkResult& r,
-                            int exitStatus, const std::vector<std::string>& readingNotes) {
+                            int exitStatus, std::vector<CommandMessage> messages) {
     const Units u = unitsOf(n.units);
-    CommandEnvelope envelope{file,
-                             "network",
-                             n.units,
-                             exitStatus,
-                             exitStatus == kNetworkCommandNotSound ? "unsound" : "ok",
-                             {}};
-    for (const std::string& note : readingNotes) {
-        envelope.messages.push_back({"Note", note, ""});
-    }
-    for (const std::string& note : r.notes) {
-        envelope.messages.push_back({"Note", note, ""});
-    }
-    for (const std::string& reason : r.unsoundReasons) {
-        envelope.messages.push_back({"Not a sound design", reason, ""});
-    }
+    const CommandEnvelope envelope{file,
+                                   "network",
+                                   n.units,
+                                   exitStatus,
+                                   exitStatus == kNetworkCommandNotSound ? "unsound" : "ok",
+                                   std::move(messages)};
     JsonValue out = envelopeJson(envelope);
     const Node* source = sourceNode(n);
     out.set("title", n.title)
@@ -319,8 +310,7 @@ std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
         << formatNumber(search.headSpacing, "#,##0.##") << " x "
         << formatNumber(search.lineSpacing, "#,##0.##") << " " << u.length << ", "
         << search.headsPerLine << " a line), "
-        << (search.byHand ? "set open by hand, checked against "
-                          : "the most demanding of ")
+        << (search.byHand ? "set open by hand, checked against " : "the most demanding of ")
         << search.candidates << " candidates:";
     for (int v : chosen.heads) {
         out << " " << nodeName(n, v);
@@ -329,8 +319,8 @@ std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
         out << "\n" << moreDemandingText(n, *other);
     }
     if (chosen.belowRequired) {
-        out << "\nMargin " << formatNumber(chosen.margin, "#,##0.00") << " " << u.pressure
-            << ", " << belowRequiredText(chosen.requiredMargin, n.units);
+        out << "\nMargin " << formatNumber(chosen.margin, "#,##0.00") << " " << u.pressure << ", "
+            << belowRequiredText(chosen.requiredMargin, n.units);
     }
     out << "\nCandidates, most demanding first\n";
     std::vector<std::vector<std::string>> rows = {
@@ -382,6 +372,13 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                                            const NetworkCalcExtras& extras) {
     const std::optional<std::filesystem::path>& csv = extras.csv;
     NetworkCommandOutput out;
+    // What the command says of a result it prints: on standard error after the file's name and
+    // `lead` ("note: ", "solved, but "), and in the JSON's messages as it stands.
+    std::vector<CommandMessage> said;
+    const auto say = [&](const char* title, const std::string& lead, const std::string& text) {
+        out.error += "\"" + path.string() + "\": " + lead + text + "\n";
+        said.push_back({title, text, ""});
+    };
     NetworkFileReading reading;
     std::vector<std::string> notes;
     if (isEpanetInputPath(path)) {
@@ -412,19 +409,19 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         network.solve = SolveMode::Demand;
         mode = SolveMode::Demand;
         if (const DesignCandidate* other = search->moreDemandingThanByHand()) {
-            out.error += "\"" + name + "\": note: " + moreDemandingText(network, *other) + "\n";
+            say("Note", "note: ", moreDemandingText(network, *other));
         }
         if (search->chosen().belowRequired) {
             out.exitStatus = kNetworkCommandNotSound;
-            out.error += "\"" + name + "\": the design area's margin " +
-                         pressureWithUnit(network, search->chosen().margin) + " is " +
-                         belowRequiredText(search->chosen().requiredMargin, network.units) + "\n";
+            say("Not a sound design", "",
+                "the design area's margin " + pressureWithUnit(network, search->chosen().margin) +
+                    " is " + belowRequiredText(search->chosen().requiredMargin, network.units));
         }
     } else {
         network = designNetwork(network);
     }
     for (const std::string& note : notes) {
-        out.error += "\"" + name + "\": note: " + note + "\n";
+        say("Note", "note: ", note);
     }
     const SolveMode solve = mode.value_or(network.solve);
     if (const std::string missing = missingForMode(reading, solve, isEpanetInputPath(path));
@@ -446,17 +443,18 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         return out;
     }
     for (const std::string& note : result.notes) {
-        out.error += "\"" + name + "\": note: " + note + "\n";
+        say("Note", "note: ", note);
     }
     for (const std::string& reason : result.unsoundReasons) {
         out.exitStatus = kNetworkCommandNotSound;
         out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
+        said.push_back({"Not a sound design", reason, ""});
     }
     if (result.belowRequiredMargin) {
         out.exitStatus = kNetworkCommandNotSound;
-        out.error += "\"" + name + "\": solved, but the margin " +
-                     pressureWithUnit(network, result.margin) + " is " +
-                     belowRequiredText(result.requiredMargin, network.units) + "\n";
+        say("Not a sound design", "solved, but ",
+            "the margin " + pressureWithUnit(network, result.margin) + " is " +
+                belowRequiredText(result.requiredMargin, network.units));
     }
     if (csv) {
         if (const std::optional<std::string> error = writeTextFileAtomically(
@@ -475,7 +473,7 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         }
     }
     if (format == NetworkOutputFormat::Json) {
-        JsonValue json = networkResultJson(name, network, result, out.exitStatus, notes);
+        JsonValue json = networkResultJson(name, network, result, out.exitStatus, std::move(said));
         if (search) {
             setDesignAreaJson(json, network, *search);
         }
