@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/CommandText.h"
 #include "core/DisplayRules.h"
 #include "core/NumberFormat.h"
 
@@ -71,13 +70,13 @@ std::string sideWords(BalanceSide side) {
 std::string minLine(const BalanceCheck& c, const ShownDemand& shown, const Units& u,
                     UnitSystem units) {
     std::string line = "Min Flow is " + flowText(std::fabs(c.flowDifference), u) + " (" +
-                       formatNumber(std::fabs(100 * c.flowDifference / c.flow), "###0.0") +
-                       " %) " + direction(c.flowDifference) + " and Min Pres " +
+                       formatNumber(std::fabs(100 * c.flowDifference / c.flow), "###0.0") + " %) " +
+                       direction(c.flowDifference) + " and Min Pres " +
                        pressureText(std::fabs(c.pressureDifference), u) + " " +
                        direction(c.pressureDifference) + " it";
     if (c.minSide == BalanceSide::Agrees) {
-        return line + ", within " + limitText(100 * kBalanceFlowFraction, "%") + " and " +
-               u.limit + ".";
+        return line + ", within " + limitText(100 * kBalanceFlowFraction, "%") + " and " + u.limit +
+               ".";
     }
     line += ". At " + flowText(shown.flow, u) + " the exact system needs " +
             pressureText(c.pressureAtFlow, u) + ": the Min point lies ";
@@ -104,16 +103,6 @@ std::string averageLine(const BalanceCheck& c, const Units& u) {
         return line + ", within " + u.limit + ".";
     }
     return line + ", " + sideWords(c.averageSide) + ".";
-}
-
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    std::ostringstream out;
-    out.precision(10);
-    out << value;
-    return out.str();
 }
 
 }  // namespace
@@ -163,8 +152,8 @@ BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const Exac
     const bool minAgrees = std::fabs(c.flowDifference) <= kBalanceFlowFraction * design.flow &&
                            std::fabs(c.pressureDifference) <= limit;
     const bool belowCurve = shown.pressure < *atFlow - limit;
-    const bool asksForLess = c.flowDifference < -kBalanceFlowFraction * design.flow ||
-                             c.pressureDifference < -limit;
+    const bool asksForLess =
+        c.flowDifference < -kBalanceFlowFraction * design.flow || c.pressureDifference < -limit;
     if (minAgrees) {
         c.minSide = BalanceSide::Agrees;
     } else if (belowCurve || asksForLess) {
@@ -177,13 +166,16 @@ BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const Exac
     c.settled = minAgrees && !c.unsafe;
 
     const Units u = unitsOf(units);
-    const std::string balance = flowText(design.flow, u) + " at " + pressureText(design.pressure, u);
-    c.text = c.settled ? "Exact balance: " + balance + "."
-                       : std::string(wording.notSettled) + ": the exact balance is " + balance + ".";
+    const std::string balance =
+        flowText(design.flow, u) + " at " + pressureText(design.pressure, u);
+    c.text = c.settled
+                 ? "Exact balance: " + balance + "."
+                 : std::string(wording.notSettled) + ": the exact balance is " + balance + ".";
     c.text += "\n" + minLine(c, shown, u, units) + "\n" + averageLine(c, u);
     if (c.unsafe) {
-        c.text += "\nA demand point below the exact requirement is on the unsafe side: the graph "
-                  "may show a supply as sufficient when it is not.";
+        c.text +=
+            "\nA demand point below the exact requirement is on the unsafe side: the graph "
+            "may show a supply as sufficient when it is not.";
     }
     if (!c.settled) {
         c.text += "\n" + std::string(wording.remedy);
@@ -191,29 +183,23 @@ BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const Exac
     return c;
 }
 
-std::string balanceJsonMembers(const BalanceCheck& c, int indent) {
-    const std::string pad(static_cast<std::size_t>(indent), ' ');
-    const auto flag = [](bool value) { return value ? "true" : "false"; };
-    std::ostringstream out;
-    out << pad << "\"solved\": " << flag(c.solved) << ",\n";
-    out << pad << "\"settled\": " << flag(c.settled) << ",\n";
-    out << pad << "\"unsafe\": " << flag(c.unsafe) << ",\n";
+JsonValue balanceJson(const BalanceCheck& c) {
+    JsonValue out = JsonValue::object();
+    out.set("solved", c.solved).set("settled", c.settled).set("unsafe", c.unsafe);
     if (c.solved) {
-        out << pad << "\"flow\": " << jsonNumber(c.flow) << ",\n";
-        out << pad << "\"pressure\": " << jsonNumber(c.pressure) << ",\n";
-        out << pad << "\"pressure_at_flow\": " << jsonNumber(c.pressureAtFlow) << ",\n";
-        out << pad << "\"average_flow\": " << jsonNumber(c.averageFlow) << ",\n";
-        out << pad << "\"average_pressure\": " << jsonNumber(c.averagePressure) << ",\n";
-        out << pad << "\"flow_difference\": " << jsonNumber(c.flowDifference) << ",\n";
-        out << pad << "\"pressure_difference\": " << jsonNumber(c.pressureDifference) << ",\n";
-        out << pad << "\"average_pressure_difference\": "
-            << jsonNumber(c.averagePressureDifference) << ",\n";
-        out << pad << "\"min_side\": " << jsonString(balanceSideName(c.minSide)) << ",\n";
-        out << pad << "\"average_side\": " << jsonString(balanceSideName(c.averageSide))
-            << ",\n";
+        out.set("flow", c.flow)
+            .set("pressure", c.pressure)
+            .set("pressure_at_flow", c.pressureAtFlow)
+            .set("average_flow", c.averageFlow)
+            .set("average_pressure", c.averagePressure)
+            .set("flow_difference", c.flowDifference)
+            .set("pressure_difference", c.pressureDifference)
+            .set("average_pressure_difference", c.averagePressureDifference)
+            .set("min_side", balanceSideName(c.minSide))
+            .set("average_side", balanceSideName(c.averageSide));
     }
-    out << pad << "\"text\": " << jsonString(c.text) << "\n";
-    return out.str();
+    out.set("text", c.text);
+    return out;
 }
 
 }  // namespace floquist

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Json.h"
 #include "core/Units.h"
 
 // The exact balance check of a calculated demand. A calculator (the grid's fixed passes, the
@@ -99,9 +100,8 @@ struct BalanceWording {
 BalanceCheck checkBalance(UnitSystem units, const ShownDemand& shown, const ExactPoint& design,
                           const ExactRequirementAt& requirementAt, const BalanceWording& wording);
 
-// The check as the members of a JSON object, each line indented by `indent` spaces, without
-// braces: "solved", "settled", "unsafe", the exact flow and pressures, the differences, the
-// sides of both points and the text.
-std::string balanceJsonMembers(const BalanceCheck& check, int indent);
+// The check as a JSON object: "solved", "settled", "unsafe", the exact flow and pressures, the
+// differences, the sides of both points and the text.
+JsonValue balanceJson(const BalanceCheck& check);
 
 }  // namespace floquist

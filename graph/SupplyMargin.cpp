@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/Json.h"
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "graph/GraphFile.h"
@@ -44,44 +45,6 @@ std::string text(double value, std::string_view pattern) {
 
 std::string unitHeading(const char* what, UnitQuantity quantity, UnitSystem units) {
     return std::string(what) + " (" + std::string(unitName(quantity, units)) + ")";
-}
-
-// A JSON string with the short escapes \n, \r and \t; other bytes at or above 0x20 are kept.
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    constexpr const char* kHex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[(c >> 4) & 0xf];
-                    out += kHex[c & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonNumber(std::optional<double> value) {
-    return value && std::isfinite(*value) ? fieldText(*value) : std::string("null");
 }
 
 }  // namespace
@@ -210,27 +173,25 @@ std::string marginTableText(const MarginTable& table) {
 
 std::string marginJson(const SupplyMargins& margins) {
     const MarginTable table = marginTable(margins);
-    std::ostringstream out;
-    out << "{\n  \"units\": " << jsonString(unitSystemName(margins.units))
-        << ",\n  \"complete\": " << (margins.complete ? "true" : "false") << ",\n  \"points\": [";
+    JsonValue points = JsonValue::Array{};
     for (std::size_t i = 0; i < margins.points.size(); ++i) {
         const MarginPoint& p = margins.points[i];
         const MarginRowTexts& row = table.rows[i];
-        out << (i ? "," : "") << "\n    {\"name\": " << jsonString(p.name)
-            << ", \"flow\": " << jsonNumber(p.flow)
-            << ", \"demandPressure\": " << jsonNumber(p.demandPressure)
-            << ", \"supplyPressure\": " << jsonNumber(p.supplyPressure)
-            << ", \"margin\": " << jsonNumber(p.margin())
-            << ", \"marginPercent\": " << jsonNumber(p.marginPercent())
-            << ", \"delivered\": " << (p.supplyPressure ? "true" : "false")
-            << ",\n     \"texts\": [";
-        for (int c = 0; c < kMarginColumns; ++c) {
-            out << (c ? ", " : "") << jsonString(row[c]);
-        }
-        out << "]}";
+        points.push(JsonValue::object()
+                        .set("name", p.name)
+                        .set("flow", p.flow)
+                        .set("demandPressure", p.demandPressure)
+                        .set("supplyPressure", p.supplyPressure)
+                        .set("margin", p.margin())
+                        .set("marginPercent", p.marginPercent())
+                        .set("delivered", p.supplyPressure.has_value())
+                        .set("texts", JsonValue::strings({row.begin(), row.end()})));
     }
-    out << (margins.points.empty() ? "" : "\n  ") << "]\n}\n";
-    return out.str();
+    JsonValue out = JsonValue::object();
+    out.set("units", unitSystemName(margins.units))
+        .set("complete", margins.complete)
+        .set("points", std::move(points));
+    return out.text();
 }
 
 }  // namespace floquist::graph

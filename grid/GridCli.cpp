@@ -36,49 +36,48 @@ std::string_view statusName(GridDemandStatus status) {
     return "";
 }
 
+// The output of --json: the envelope, then every field's text, the results table and the exact
+// balance check (null when no calculation completed). Kept beside the envelope for one version,
+// from the version before it: `exitStatus`, `balance_text`, the calculation's own outcome under
+// `demand_status` ("completed", "stopped-data-in", "stopped-data-out", "refused", "overflow";
+// it was `status`) and the messages as plain strings under `message_texts` (they were
+// `messages`).
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem units,
                        const GridFieldTexts& fields, GridDemandStatus status, int exitStatus,
                        const std::vector<std::string>& messages,
                        const std::vector<std::vector<std::string>>& table,
                        const std::optional<GridBalanceCheck>& balance) {
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(units)) << ",\n";
-    out << "  \"status\": " << jsonString(statusName(status)) << ",\n";
-    out << "  \"exitStatus\": " << exitStatus << ",\n";
-    out << "  \"messages\": [";
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << jsonString(messages[i]);
+    CommandEnvelope envelope{path.string(), "grid", units, exitStatus, "ok", {}};
+    envelope.status = exitStatus == kGridCommandCalcMessage ? "message"
+                      : exitStatus == kGridCommandUnsettled ? "unsettled"
+                                                            : "ok";
+    for (const std::string& message : messages) {
+        envelope.messages.push_back({kGridErrorTitle, message, ""});
     }
-    out << "],\n  \"fields\": {";
+    JsonValue out = envelopeJson(envelope);
+    out.set("exitStatus", exitStatus);
+    out.set("demand_status", statusName(status));
+    out.set("message_texts", JsonValue::strings(messages));
     // The window's controls in the order a reader meets them.
-    bool first = true;
+    JsonValue texts = JsonValue::object();
     for (const GridField field : allGridFields()) {
-        out << (first ? "\n" : ",\n") << "    " << jsonString(gridFieldName(field)) << ": "
-            << jsonString(fields[field]);
-        first = false;
+        texts.set(gridFieldName(field), fields[field]);
     }
-    out << "\n  },\n  \"table\": [";
+    out.set("fields", std::move(texts));
     static constexpr std::array<const char*, 6> keys = {"label", "flow",     "velocity",
                                                         "loss",  "pressure", "head_flow"};
+    JsonValue rows = JsonValue::Array{};
     for (std::size_t row = 1; row < table.size(); ++row) {
-        out << (row == 1 ? "\n" : ",\n") << "    {";
+        JsonValue cells = JsonValue::object();
         for (std::size_t c = 0; c < keys.size() && c < table[row].size(); ++c) {
-            out << (c == 0 ? "" : ", ") << jsonString(keys[c]) << ": " << jsonString(table[row][c]);
+            cells.set(keys[c], table[row][c]);
         }
-        out << "}";
+        rows.push(std::move(cells));
     }
-    out << (table.size() > 1 ? "\n  ],\n" : "],\n");
-    // The check's text under its own key, the check itself as an object (null when no
-    // calculation completed).
-    out << "  \"balance_text\": " << jsonString(balance ? balance->text : "") << ",\n";
-    if (balance) {
-        out << "  \"balance\": {\n" << balanceJsonMembers(*balance, 4) << "  }\n}\n";
-    } else {
-        out << "  \"balance\": null\n}\n";
-    }
-    return out.str();
+    out.set("table", std::move(rows));
+    out.set("balance_text", balance ? balance->text : "");
+    out.set("balance", balance ? balanceJson(*balance) : JsonValue());
+    return out.text();
 }
 
 std::string tableOutput(const std::filesystem::path& path, UnitSystem units,
@@ -183,18 +182,18 @@ GridCommandOutput calculate(const std::filesystem::path& path, GridCalcStart sta
     }
 
     GridCommandOutput command;
-    command.exitStatus = !messages.empty()                  ? kGridCommandCalcMessage
+    command.exitStatus = !messages.empty()              ? kGridCommandCalcMessage
                          : balance && !balance->settled ? kGridCommandUnsettled
-                                                            : kGridCommandOk;
+                                                        : kGridCommandOk;
     command.error = messagesText(messages);
     if (command.exitStatus == kGridCommandUnsettled) {
         command.error = "The balance check finds the result not settled: " + balance->text + "\n";
     }
     const std::string balanceText = balance ? balance->text : std::string();
-    command.output = format == GridOutputFormat::Json
-                         ? jsonOutput(path, units, fields, status, command.exitStatus, messages,
-                                      table, balance)
-                         : tableOutput(path, units, fields, table, balanceText);
+    command.output =
+        format == GridOutputFormat::Json
+            ? jsonOutput(path, units, fields, status, command.exitStatus, messages, table, balance)
+            : tableOutput(path, units, fields, table, balanceText);
     return command;
 }
 
@@ -213,11 +212,10 @@ GridCommandOutput runGridCalcCommand(const std::filesystem::path& path,
 GridCommandOutput runGridCalcOnBytes(std::string_view bytes, std::optional<int> iterations,
                                      GridOutputFormat format) {
     const std::string name = "(bytes)";
-    return calculate(
-        name,
-        openWith([&](UnitSystem window) { return readGridFileBytes(bytes, window); }, name,
-                 iterations),
-        format);
+    return calculate(name,
+                     openWith([&](UnitSystem window) { return readGridFileBytes(bytes, window); },
+                              name, iterations),
+                     format);
 }
 
 }  // namespace floquist::grid

@@ -40,34 +40,30 @@ std::vector<std::pair<std::string, std::string>> fieldTexts(const HeadSheet& s) 
     return fields;
 }
 
+// The output of --json: the envelope, then the options and every field's text.
 std::string jsonOutput(const std::filesystem::path& path, const HeadSheet& s,
-                       const std::vector<HeadMessage>& messages) {
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(s.units)) << ",\n";
-    out << "  \"status\": " << jsonString(messages.empty() ? "ok" : "message") << ",\n";
-    out << "  \"messages\": [";
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n")
-            << "    {\"field\": " << jsonString(messages[i].field)
-            << ", \"text\": " << jsonString(messages[i].text) << "}";
+                       const std::vector<HeadMessage>& messages, int exitStatus) {
+    CommandEnvelope envelope{path.string(),
+                             "worksheet",
+                             s.units,
+                             exitStatus,
+                             exitStatus == kHeadCommandOk ? "ok" : "message",
+                             {}};
+    for (const HeadMessage& message : messages) {
+        envelope.messages.push_back({std::string(kHeadErrorTitle), message.text, message.field});
     }
-    out << (messages.empty() ? "],\n" : "\n  ],\n");
-    out << "  \"options\": {";
-    const auto options = optionStates(s);
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
-            << (options[i].second ? "true" : "false");
+    JsonValue out = envelopeJson(envelope);
+    JsonValue options = JsonValue::object();
+    for (const auto& [name, checked] : optionStates(s)) {
+        options.set(name, checked);
     }
-    out << "\n  },\n  \"fields\": {";
-    const auto fields = fieldTexts(s);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(fields[i].first) << ": "
-            << jsonString(fields[i].second);
+    out.set("options", std::move(options));
+    JsonValue fields = JsonValue::object();
+    for (const auto& [name, text] : fieldTexts(s)) {
+        fields.set(name, text);
     }
-    out << "\n  }\n}\n";
-    return out.str();
+    out.set("fields", std::move(fields));
+    return out.text();
 }
 
 std::string tableOutput(const std::filesystem::path& path, const HeadSheet& s) {
@@ -137,8 +133,9 @@ HeadCommandOutput calculate(const std::filesystem::path& path, const HeadFileRea
     for (const HeadMessage& message : messages) {
         command.error += std::string(kHeadErrorTitle) + ": " + message.text + "\n";
     }
-    command.output = format == HeadOutputFormat::Json ? jsonOutput(path, k.sheet, messages)
-                                                      : tableOutput(path, k.sheet);
+    command.output = format == HeadOutputFormat::Json
+                         ? jsonOutput(path, k.sheet, messages, command.exitStatus)
+                         : tableOutput(path, k.sheet);
     return command;
 }
 

@@ -9,11 +9,11 @@
 #include "core/CommandText.h"
 #include "core/NumberFormat.h"
 #include "core/PlainText.h"
-#include "network/EpanetInput.h"
 #include "core/RecordFile.h"
+#include "network/DesignArea.h"
+#include "network/EpanetInput.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkWorksheet.h"
-#include "network/DesignArea.h"
 
 namespace floquist::network {
 
@@ -25,7 +25,7 @@ struct Units {
     const char* length;
     const char* diameter;
     const char* velocity;
-    const char* flowPattern;      // table columns
+    const char* flowPattern;  // table columns
     const char* pressurePattern;
 };
 
@@ -34,27 +34,6 @@ Units unitsOf(UnitSystem units) {
         return {"gpm", "psi", "ft", "in", "ft/s", "#,##0.00", "#,##0.00"};
     }
     return {"lpm", "bar", "m", "mm", "m/s", "#,##0.0", "#,##0.000"};
-}
-
-// A number for JSON: up to ten significant digits, no exponent for ordinary values.
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    if (value == 0) {
-        return "0";
-    }
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
-    return buffer;
-}
-
-std::string jsonStrings(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        out += (i == 0 ? "" : ", ") + jsonString(texts[i]);
-    }
-    return out + "]";
 }
 
 // "Node B4 is ..." as the rest of a sentence: "node B4 is ...".
@@ -156,8 +135,8 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     out << "Units: " << unitSystemName(n.units) << "; head loss: " << headLossFormName(n.headLoss)
         << "; solve: " << solveModeName(r.mode) << "\n";
     const Node* source = sourceNode(n);
-    out << "Source " << (source ? source->name : "") << ": " << flow(r.sourceFlow) << " "
-        << u.flow << " at " << pressure(r.sourcePressure) << " " << u.pressure << "\n";
+    out << "Source " << (source ? source->name : "") << ": " << flow(r.sourceFlow) << " " << u.flow
+        << " at " << pressure(r.sourcePressure) << " " << u.pressure << "\n";
     if (r.mode == SolveMode::Supply) {
         out << "Demand: " << flow(r.demandFlow) << " " << u.flow << " at "
             << pressure(r.demandPressure) << " " << u.pressure << "; supply there "
@@ -167,8 +146,8 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     if (r.mostDemanding >= 0) {
         const Node& node = n.nodes[r.mostDemanding];
         out << "Most demanding sprinkler: " << node.name << " at "
-            << pressure(r.nodes[r.mostDemanding].pressure) << " " << u.pressure
-            << " (minimum " << pressure(node.minPressure) << " " << u.pressure << ")\n";
+            << pressure(r.nodes[r.mostDemanding].pressure) << " " << u.pressure << " (minimum "
+            << pressure(node.minPressure) << " " << u.pressure << ")\n";
     }
     for (const std::string& reason : r.unsoundReasons) {
         out << "Not sound: " << reason << "\n";
@@ -182,8 +161,7 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     out << "\nNodes\n";
     std::vector<std::vector<std::string>> nodes = {
         {"name", "kind", std::string("elevation (") + u.length + ")",
-         std::string("pressure (") + u.pressure + ")",
-         std::string("discharge (") + u.flow + ")"}};
+         std::string("pressure (") + u.pressure + ")", std::string("discharge (") + u.flow + ")"}};
     for (std::size_t v = 0; v < n.nodes.size(); ++v) {
         const Node& node = n.nodes[v];
         nodes.push_back({node.name, std::string(nodeKindName(node.kind)),
@@ -194,11 +172,9 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     out << "\nPipes\n";
     std::vector<std::vector<std::string>> pipes = {
         {"name", "from", "to", std::string("diameter (") + u.diameter + ")",
-         std::string("length (") + u.length + ")", "C",
-         std::string("fittings (") + u.length + ")",
-         std::string("total length (") + u.length + ")",
-         std::string("flow (") + u.flow + ")", std::string("velocity (") + u.velocity + ")",
-         std::string("loss (") + u.pressure + ")"}};
+         std::string("length (") + u.length + ")", "C", std::string("fittings (") + u.length + ")",
+         std::string("total length (") + u.length + ")", std::string("flow (") + u.flow + ")",
+         std::string("velocity (") + u.velocity + ")", std::string("loss (") + u.pressure + ")"}};
     for (std::size_t k = 0; k < n.pipes.size(); ++k) {
         const Pipe& pipe = n.pipes[k];
         const PipeResult& p = r.pipes[k];
@@ -212,72 +188,94 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
     return out.str();
 }
 
-std::string networkResultJson(const std::string& file, const Network& n,
-                              const NetworkResult& r) {
+// The output of --json: the envelope, then the solution (values in the file's units).
+JsonValue networkResultJson(const std::string& file, const Network& n, const NetworkResult& r,
+                            int exitStatus, const std::vector<std::string>& readingNotes) {
     const Units u = unitsOf(n.units);
-    std::ostringstream out;
+    CommandEnvelope envelope{file,
+                             "network",
+                             n.units,
+                             exitStatus,
+                             exitStatus == kNetworkCommandNotSound ? "unsound" : "ok",
+                             {}};
+    for (const std::string& note : readingNotes) {
+        envelope.messages.push_back({"Note", note, ""});
+    }
+    for (const std::string& note : r.notes) {
+        envelope.messages.push_back({"Note", note, ""});
+    }
+    for (const std::string& reason : r.unsoundReasons) {
+        envelope.messages.push_back({"Not a sound design", reason, ""});
+    }
+    JsonValue out = envelopeJson(envelope);
     const Node* source = sourceNode(n);
-    out << "{\n  \"file\": " << jsonString(file) << ",\n";
-    out << "  \"title\": " << jsonString(n.title) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(n.units)) << ",\n";
-    out << "  \"flow_unit\": \"" << u.flow << "\", \"pressure_unit\": \"" << u.pressure
-        << "\", \"length_unit\": \"" << u.length << "\", \"diameter_unit\": \"" << u.diameter
-        << "\", \"velocity_unit\": \"" << u.velocity << "\",\n";
-    out << "  \"headloss\": " << jsonString(headLossFormName(n.headLoss)) << ",\n";
-    out << "  \"solve\": " << jsonString(solveModeName(r.mode)) << ",\n";
-    out << "  \"source\": {\"name\": " << jsonString(source ? source->name : "")
-        << ", \"flow\": " << jsonNumber(r.sourceFlow)
-        << ", \"pressure\": " << jsonNumber(r.sourcePressure) << "},\n";
+    out.set("title", n.title)
+        .set("flow_unit", u.flow)
+        .set("pressure_unit", u.pressure)
+        .set("length_unit", u.length)
+        .set("diameter_unit", u.diameter)
+        .set("velocity_unit", u.velocity)
+        .set("headloss", headLossFormName(n.headLoss))
+        .set("solve", solveModeName(r.mode));
+    out.set("source", JsonValue::object()
+                          .set("name", source ? source->name : "")
+                          .set("flow", r.sourceFlow)
+                          .set("pressure", r.sourcePressure));
     if (r.mode == SolveMode::Supply) {
-        out << "  \"supply\": {\"demand_flow\": " << jsonNumber(r.demandFlow)
-            << ", \"demand_pressure\": " << jsonNumber(r.demandPressure)
-            << ", \"supply_pressure_at_demand\": " << jsonNumber(r.supplyPressureAtDemand)
-            << ", \"margin\": " << jsonNumber(r.margin) << "},\n";
+        out.set("supply", JsonValue::object()
+                              .set("demand_flow", r.demandFlow)
+                              .set("demand_pressure", r.demandPressure)
+                              .set("supply_pressure_at_demand", r.supplyPressureAtDemand)
+                              .set("margin", r.margin));
     }
-    out << "  \"most_demanding\": ";
-    if (r.mostDemanding >= 0) {
-        out << "{\"name\": " << jsonString(nodeName(n, r.mostDemanding))
-            << ", \"pressure\": " << jsonNumber(r.nodes[r.mostDemanding].pressure)
-            << ", \"min_pressure\": " << jsonNumber(n.nodes[r.mostDemanding].minPressure) << "}";
-    } else {
-        out << "null";
+    const auto nodePressure = [&](int v) {
+        return JsonValue::object()
+            .set("name", n.nodes[v].name)
+            .set("pressure", r.nodes[v].pressure)
+            .set("min_pressure", n.nodes[v].minPressure);
+    };
+    out.set("most_demanding", r.mostDemanding >= 0 ? nodePressure(r.mostDemanding) : JsonValue());
+    out.set("sound", r.sound());
+    JsonValue below = JsonValue::Array{};
+    for (const int v : r.belowMinimum) {
+        below.push(nodePressure(v));
     }
-    out << ",\n  \"sound\": " << (r.sound() ? "true" : "false") << ",\n  \"below_minimum\": [";
-    for (std::size_t i = 0; i < r.belowMinimum.size(); ++i) {
-        const int v = r.belowMinimum[i];
-        out << (i == 0 ? "" : ", ") << "{\"name\": " << jsonString(n.nodes[v].name)
-            << ", \"pressure\": " << jsonNumber(r.nodes[v].pressure)
-            << ", \"min_pressure\": " << jsonNumber(n.nodes[v].minPressure) << "}";
-    }
-    out << "],\n  \"unsound_reasons\": " << jsonStrings(r.unsoundReasons)
-        << ",\n  \"notes\": " << jsonStrings(r.notes);
-    out << ",\n  \"newton_steps\": " << r.newtonSteps
-        << ",\n  \"flow_residual\": " << jsonNumber(r.flowResidual)
-        << ",\n  \"energy_residual\": " << jsonNumber(r.energyResidual) << ",\n";
-    out << "  \"nodes\": [";
+    out.set("below_minimum", std::move(below))
+        .set("unsound_reasons", JsonValue::strings(r.unsoundReasons))
+        .set("notes", JsonValue::strings(r.notes))
+        .set("newton_steps", r.newtonSteps)
+        .set("flow_residual", r.flowResidual)
+        .set("energy_residual", r.energyResidual);
+    JsonValue nodes = JsonValue::Array{};
     for (std::size_t v = 0; v < n.nodes.size(); ++v) {
         const Node& node = n.nodes[v];
-        out << (v == 0 ? "\n" : ",\n") << "    {\"name\": " << jsonString(node.name)
-            << ", \"kind\": " << jsonString(nodeKindName(node.kind))
-            << ", \"elevation\": " << jsonNumber(node.elevation)
-            << ", \"pressure\": " << jsonNumber(r.nodes[v].pressure)
-            << ", \"discharge\": " << jsonNumber(r.nodes[v].discharge) << "}";
+        nodes.push(JsonValue::object()
+                       .set("name", node.name)
+                       .set("kind", nodeKindName(node.kind))
+                       .set("elevation", node.elevation)
+                       .set("pressure", r.nodes[v].pressure)
+                       .set("discharge", r.nodes[v].discharge));
     }
-    out << "\n  ],\n  \"pipes\": [";
+    out.set("nodes", std::move(nodes));
+    JsonValue pipes = JsonValue::Array{};
     for (std::size_t k = 0; k < n.pipes.size(); ++k) {
         const Pipe& pipe = n.pipes[k];
         const PipeResult& p = r.pipes[k];
-        out << (k == 0 ? "\n" : ",\n") << "    {\"name\": " << jsonString(pipe.name)
-            << ", \"from\": " << jsonString(pipe.from) << ", \"to\": " << jsonString(pipe.to)
-            << ", \"diameter\": " << jsonNumber(pipe.diameter)
-            << ", \"length\": " << jsonNumber(pipe.length) << ", \"c\": " << jsonNumber(pipe.c)
-            << ", \"fitting_length\": " << jsonNumber(p.fittingLength)
-            << ", \"total_length\": " << jsonNumber(p.totalLength)
-            << ", \"flow\": " << jsonNumber(p.flow) << ", \"velocity\": " << jsonNumber(p.velocity)
-            << ", \"loss\": " << jsonNumber(p.loss) << "}";
+        pipes.push(JsonValue::object()
+                       .set("name", pipe.name)
+                       .set("from", pipe.from)
+                       .set("to", pipe.to)
+                       .set("diameter", pipe.diameter)
+                       .set("length", pipe.length)
+                       .set("c", pipe.c)
+                       .set("fitting_length", p.fittingLength)
+                       .set("total_length", p.totalLength)
+                       .set("flow", p.flow)
+                       .set("velocity", p.velocity)
+                       .set("loss", p.loss));
     }
-    out << "\n  ]\n}\n";
-    return out.str();
+    out.set("pipes", std::move(pipes));
+    return out;
 }
 
 NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
@@ -314,31 +312,35 @@ std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
          std::string("pressure (") + u.pressure + ")", std::string("margin (") + u.pressure + ")"}};
     for (std::size_t i = 0; i < search.ranked.size(); ++i) {
         const DesignCandidate& c = search.ranked[i];
-        rows.push_back({std::to_string(i + 1), nodeName(n, c.corner), std::to_string(c.heads.size()),
-                        formatNumber(c.flow, "#,##0.00"), formatNumber(c.pressure, "#,##0.00"),
-                        formatNumber(c.margin, "#,##0.00")});
+        rows.push_back({std::to_string(i + 1), nodeName(n, c.corner),
+                        std::to_string(c.heads.size()), formatNumber(c.flow, "#,##0.00"),
+                        formatNumber(c.pressure, "#,##0.00"), formatNumber(c.margin, "#,##0.00")});
     }
     out << columns(rows) << "\n";
     return out.str();
 }
 
-std::string designAreaJson(const Network& n, const DesignAreaSearch& search) {
+// The search's findings for --json: `design_area` (the chosen candidate) and `candidates` (the
+// ranked table), each candidate with its corner, heads, flow, pressure and margin.
+void setDesignAreaJson(JsonValue& out, const Network& n, const DesignAreaSearch& search) {
     const auto candidate = [&n](const DesignCandidate& c) {
         std::vector<std::string> names;
         for (int v : c.heads) {
             names.push_back(nodeName(n, v));
         }
-        return "{\"corner\": " + jsonString(nodeName(n, c.corner)) +
-               ", \"heads\": " + jsonStrings(names) + ", \"flow\": " + jsonNumber(c.flow) +
-               ", \"pressure\": " + jsonNumber(c.pressure) + ", \"margin\": " +
-               jsonNumber(c.margin) + "}";
+        return JsonValue::object()
+            .set("corner", nodeName(n, c.corner))
+            .set("heads", JsonValue::strings(names))
+            .set("flow", c.flow)
+            .set("pressure", c.pressure)
+            .set("margin", c.margin);
     };
-    std::string text = "  \"design_area\": " + candidate(search.ranked.front()) +
-                       ",\n  \"candidates\": [";
-    for (std::size_t i = 0; i < search.ranked.size(); ++i) {
-        text += (i == 0 ? "\n    " : ",\n    ") + candidate(search.ranked[i]);
+    out.set("design_area", candidate(search.ranked.front()));
+    JsonValue ranked = JsonValue::Array{};
+    for (const DesignCandidate& c : search.ranked) {
+        ranked.push(candidate(c));
     }
-    return text + "\n  ]";
+    out.set("candidates", std::move(ranked));
 }
 
 }  // namespace
@@ -371,8 +373,8 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         search = searchDesignArea(network, designCriteria(network));
         if (!search->ok) {
             out.exitStatus = kNetworkCommandFileRefused;
-            out.error = "\"" + name + "\": the design area cannot be searched: " +
-                        search->message + "\n";
+            out.error =
+                "\"" + name + "\": the design area cannot be searched: " + search->message + "\n";
             return out;
         }
         network = withOpenHeads(network, designCriteria(network), search->ranked.front().heads);
@@ -416,17 +418,15 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
             return out;
         }
     }
-    out.output = format == NetworkOutputFormat::Json ? networkResultJson(name, network, result)
-                                                     : networkResultTable(network, result);
-    if (search && format == NetworkOutputFormat::Json) {
-        const std::size_t end = out.output.rfind('}');
-        out.output = out.output.substr(0, end);
-        while (!out.output.empty() && (out.output.back() == '\n' || out.output.back() == ' ')) {
-            out.output.pop_back();
+    if (format == NetworkOutputFormat::Json) {
+        JsonValue json = networkResultJson(name, network, result, out.exitStatus, notes);
+        if (search) {
+            setDesignAreaJson(json, network, *search);
         }
-        out.output += ",\n" + designAreaJson(network, *search) + "\n}\n";
-    } else if (search) {
-        out.output = designAreaTable(network, *search) + out.output;
+        out.output = json.text();
+    } else {
+        out.output = (search ? designAreaTable(network, *search) : std::string()) +
+                     networkResultTable(network, result);
     }
     return out;
 }

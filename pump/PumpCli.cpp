@@ -50,28 +50,31 @@ std::vector<std::pair<std::string, std::string>> controlTexts(const PumpFileData
     return controls;
 }
 
+// The output of --json: the envelope, then every control's text. `fileUnits` and the calculation's
+// own outcome under `pump_status` ("ok", "rated-speed-refused", "diameter-refused",
+// "point-out-of-range"; the version before the envelope gave it as `status`) are kept beside it
+// for one version.
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
-                       const PumpFileData& fields, const PumpCalcResult& result) {
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(fields.units)) << ",\n";
-    out << "  \"fileUnits\": " << jsonString(unitSystemName(fileUnits)) << ",\n";
-    out << "  \"status\": " << jsonString(statusName(result.status)) << ",\n";
-    out << "  \"messages\": [";
-    for (std::size_t i = 0; i < result.messages.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    {\"field\": " << jsonString(result.messages[i].field)
-            << ", \"text\": " << jsonString(result.messages[i].text) << "}";
+                       const PumpFileData& fields, const PumpCalcResult& result, int exitStatus) {
+    CommandEnvelope envelope{path.string(),
+                             "pump",
+                             fields.units,
+                             exitStatus,
+                             exitStatus == kPumpCommandOk ? "ok" : "message",
+                             {}};
+    for (const PumpCalcMessage& message : result.messages) {
+        envelope.messages.push_back({std::string(kPumpErrorTitle), message.text, message.field});
     }
-    out << (result.messages.empty() ? "],\n" : "\n  ],\n");
-    out << "  \"fields\": {";
-    const auto controls = controlTexts(fields);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(controls[i].first) << ": "
-            << jsonString(controls[i].second);
+    JsonValue out = envelopeJson(envelope);
+    out.set("fileUnits", unitSystemName(fileUnits));
+    out.set("file_units", unitSystemName(fileUnits));
+    out.set("pump_status", statusName(result.status));
+    JsonValue controls = JsonValue::object();
+    for (const auto& [name, text] : controlTexts(fields)) {
+        controls.set(name, text);
     }
-    out << "\n  }\n}\n";
-    return out.str();
+    out.set("fields", std::move(controls));
+    return out.text();
 }
 
 std::string tableOutput(const std::filesystem::path& path, const PumpFileData& fields) {
@@ -149,7 +152,7 @@ PumpCommandOutput runPumpCalcCommand(const std::filesystem::path& path,
     command.exitStatus = result.messages.empty() ? kPumpCommandOk : kPumpCommandCalcMessage;
     command.error = messagesText(result);
     command.output = format == PumpOutputFormat::Json
-                         ? jsonOutput(path, file.fileUnits, file.data, result)
+                         ? jsonOutput(path, file.fileUnits, file.data, result, command.exitStatus)
                          : tableOutput(path, file.data);
     return command;
 }

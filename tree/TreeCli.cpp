@@ -40,44 +40,35 @@ std::vector<std::pair<std::string, bool>> optionStates(const TreeFields& fields)
     return out;
 }
 
+// The output of --json: the envelope, then the options, the fields and the exact balance check
+// (null when Calc&Dem did not complete). `fileUnits` and `balance_text` are the keys of the
+// version before the envelope, kept beside it for one version.
 std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
                        const TreeFields& fields, const std::vector<TreeMessage>& messages,
-                       const std::optional<BalanceCheck>& balance) {
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"file\": " << jsonString(path.string()) << ",\n";
-    out << "  \"units\": " << jsonString(unitSystemName(fields.units)) << ",\n";
-    out << "  \"fileUnits\": " << jsonString(unitSystemName(fileUnits)) << ",\n";
-    out << "  \"status\": " << (messages.empty() ? "\"ok\"" : "\"message\"") << ",\n";
-    out << "  \"messages\": [";
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n")
-            << "    {\"title\": " << jsonString(messages[i].title)
-            << ", \"text\": " << jsonString(messages[i].text) << "}";
+                       const std::optional<BalanceCheck>& balance, int exitStatus) {
+    CommandEnvelope envelope{path.string(), "tree", fields.units, exitStatus, "ok", {}};
+    envelope.status = exitStatus == kTreeCommandCalcMessage ? "message"
+                      : exitStatus == kTreeCommandUnsettled ? "unsettled"
+                                                            : "ok";
+    for (const TreeMessage& message : messages) {
+        envelope.messages.push_back({message.title, message.text, ""});
     }
-    out << (messages.empty() ? "],\n" : "\n  ],\n");
-    out << "  \"options\": {";
-    const auto options = optionStates(fields);
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(options[i].first) << ": "
-            << (options[i].second ? "true" : "false");
+    JsonValue out = envelopeJson(envelope);
+    out.set("fileUnits", unitSystemName(fileUnits));
+    out.set("file_units", unitSystemName(fileUnits));
+    JsonValue options = JsonValue::object();
+    for (const auto& [name, checked] : optionStates(fields)) {
+        options.set(name, checked);
     }
-    out << "\n  },\n  \"fields\": {";
-    const auto texts = fieldTexts(fields);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    " << jsonString(texts[i].first) << ": "
-            << jsonString(texts[i].second);
+    out.set("options", std::move(options));
+    JsonValue texts = JsonValue::object();
+    for (const auto& [name, text] : fieldTexts(fields)) {
+        texts.set(name, text);
     }
-    out << "\n  },\n";
-    // The exact balance check of Calc&Dem: its text, and the check as an object (null when
-    // Calc&Dem did not complete).
-    out << "  \"balance_text\": " << jsonString(balance ? balance->text : "") << ",\n";
-    if (balance) {
-        out << "  \"balance\": {\n" << balanceJsonMembers(*balance, 4) << "  }\n}\n";
-    } else {
-        out << "  \"balance\": null\n}\n";
-    }
-    return out.str();
+    out.set("fields", std::move(texts));
+    out.set("balance_text", balance ? balance->text : "");
+    out.set("balance", balance ? balanceJson(*balance) : JsonValue());
+    return out.text();
 }
 
 std::string tableOutput(const std::filesystem::path& path, const TreeFields& fields,
@@ -134,15 +125,16 @@ TreeCommandOutput calculate(const std::filesystem::path& path, const TreeFileRea
     for (const TreeMessage& message : messages) {
         result.error += message.title + ": " + message.text + "\n";
     }
-    result.exitStatus = !messages.empty()               ? kTreeCommandCalcMessage
+    result.exitStatus = !messages.empty()              ? kTreeCommandCalcMessage
                         : balance && !balance->settled ? kTreeCommandUnsettled
                                                        : kTreeCommandOk;
     if (result.exitStatus == kTreeCommandUnsettled) {
         result.error = "The balance check finds the result not settled: " + balance->text + "\n";
     }
-    result.output = format == TreeOutputFormat::Json
-                        ? jsonOutput(path, file.fileUnits, fields, messages, balance)
-                        : tableOutput(path, fields, balance);
+    result.output =
+        format == TreeOutputFormat::Json
+            ? jsonOutput(path, file.fileUnits, fields, messages, balance, result.exitStatus)
+            : tableOutput(path, fields, balance);
     return result;
 }
 

@@ -171,7 +171,7 @@ TEST(BalanceCheck, JsonMembersGiveTheVerdictAndTheNumbers) {
     const ExactPoint design = net.at(kDesignHead);
     const BalanceCheck check = checkBalance(UnitSystem::English, {25.0, 31.0, 15.0, 30.0}, design,
                                             net.requirement(), {"Not settled", "Again."});
-    const std::string json = balanceJsonMembers(check, 2);
+    const std::string json = balanceJson(check).text();
     for (const char* member :
          {"  \"solved\": true,\n", "  \"settled\": false,\n", "  \"unsafe\": true,\n",
           "  \"min_side\": \"unsafe\",\n", "  \"average_side\": \"conservative\",\n",

@@ -1,7 +1,10 @@
 #include "core/CommandText.h"
+#include "core/Json.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,67 @@ TEST(CommandTextTest, JsonStrings) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(jsonString(c.text), c.json);
     }
+}
+
+TEST(CommandTextTest, JsonValuesWriteAsTheyWereBuilt) {
+    JsonValue row = JsonValue::object();
+    row.set("name", "B4").set("flow", 12.5).set("heads", JsonValue::strings({"S1", "S2"}));
+    JsonValue rows = JsonValue::Array{};
+    rows.push(row).push(nullptr);
+    JsonValue out = JsonValue::object();
+    out.set("units", "English")
+        .set("steps", 7)
+        .set("margin", std::optional<double>())
+        .set("residual", std::numeric_limits<double>::infinity())
+        .set("zero", -0.0)
+        .set("third", 1.0 / 3.0)
+        .set("rows", std::move(rows))
+        .set("check", JsonValue::object().set("settled", false))
+        .set("units", "International");  // a key set again keeps its place
+    EXPECT_EQ(out.text(),
+              "{\n"
+              "  \"units\": \"International\",\n"
+              "  \"steps\": 7,\n"
+              "  \"margin\": null,\n"
+              "  \"residual\": null,\n"
+              "  \"zero\": 0,\n"
+              "  \"third\": 0.3333333333,\n"
+              "  \"rows\": [\n"
+              "    {\"name\": \"B4\", \"flow\": 12.5, \"heads\": [\"S1\", \"S2\"]},\n"
+              "    null\n"
+              "  ],\n"
+              "  \"check\": {\n"
+              "    \"settled\": false\n"
+              "  }\n"
+              "}\n");
+    ASSERT_NE(out.find("steps"), nullptr);
+    EXPECT_EQ(out.find("absent"), nullptr);
+    EXPECT_EQ(JsonValue::object().text(), "{}\n");
+}
+
+// The envelope leads every calculator's output: its members in order, a message's field only
+// when it names one.
+TEST(CommandTextTest, Envelope) {
+    const CommandEnvelope envelope{"a.tre",
+                                   "tree",
+                                   UnitSystem::International,
+                                   2,
+                                   "message",
+                                   {{"Tree Calculator Error", "Den is empty", "Den"},
+                                    {"Tree Calculator Error", "No area", ""}}};
+    EXPECT_EQ(envelopeJson(envelope).text(),
+              "{\n"
+              "  \"file\": \"a.tre\",\n"
+              "  \"kind\": \"tree\",\n"
+              "  \"units\": \"International\",\n"
+              "  \"exit_status\": 2,\n"
+              "  \"status\": \"message\",\n"
+              "  \"messages\": [\n"
+              "    {\"title\": \"Tree Calculator Error\", \"text\": \"Den is empty\", "
+              "\"field\": \"Den\"},\n"
+              "    {\"title\": \"Tree Calculator Error\", \"text\": \"No area\"}\n"
+              "  ]\n"
+              "}\n");
 }
 
 TEST(CommandTextTest, PadLeft) {

@@ -76,7 +76,8 @@ TEST_F(PumpCliTest, CalcMessagesAndRefusedFiles) {
     EXPECT_EQ(refused.exitStatus, kPumpCommandCalcMessage);
     EXPECT_EQ(refused.error,
               "Pump Rating Error: Rated RPM should be numerical and between 1 and 5000 rpm's\n");
-    EXPECT_TRUE(contains(refused.output, "\"status\": \"rated-speed-refused\""));
+    EXPECT_TRUE(contains(refused.output, "\"status\": \"message\""));
+    EXPECT_TRUE(contains(refused.output, "\"pump_status\": \"rated-speed-refused\""));
     EXPECT_TRUE(contains(refused.output, "\"Pres2(1)\": \"100.00\""));
 
     const fs::path missing = dir_ / "none.pmp";
