@@ -26,6 +26,11 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+network::NetworkReportWriter& reportWriter() {
+    static network::NetworkReportWriter writer;
+    return writer;
+}
+
 std::string lowerExtension(const std::string& file) {
     return lowered(std::filesystem::path(file).extension().string());
 }
@@ -98,6 +103,7 @@ int runCalc(const std::vector<std::string>& args) {
     std::optional<int> iterations;
     std::optional<network::SolveMode> solve;
     std::optional<std::string> csv;
+    std::optional<std::string> report;
     bool json = false;
     bool search = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -113,6 +119,8 @@ int runCalc(const std::vector<std::string>& args) {
             search = true;
         } else if (args[i] == "--csv" && i + 1 < args.size() && !csv) {
             csv = args[++i];
+        } else if (args[i] == "--report" && i + 1 < args.size() && !report) {
+            report = args[++i];
         } else if (args[i] == "--iterations" && i + 1 < args.size() && !iterations) {
             iterations = iterationCount(args[++i]);
             if (!iterations) {
@@ -129,7 +137,8 @@ int runCalc(const std::vector<std::string>& args) {
     if (!file) {
         std::cerr << "Usage: floquist calc FILE.pmp|FILE.hbh|FILE.tre [--json] | floquist calc "
                      "FILE.grd [--json] [--iterations N] | floquist calc FILE.net|FILE.inp "
-                     "[--json] [--solve demand|pressure|supply] [--csv OUT.csv] [--search]\n";
+                     "[--json] [--solve demand|pressure|supply] [--csv OUT.csv] "
+                     "[--report OUT.pdf] [--search]\n";
         return kUsageError;
     }
     const std::string extension = calculatorFileType(*file);
@@ -137,10 +146,13 @@ int runCalc(const std::vector<std::string>& args) {
         std::cerr << "floquist calc: --iterations is for a grid file (*.grd)\n";
         return kUsageError;
     }
-    if ((csv || search) && extension != ".net" && extension != ".inp") {
-        std::cerr << "floquist calc: --csv and --search are for a network file (*.net) or an "
-                     "EPANET input file (*.inp)\n";
+    if ((csv || search || report) && extension != ".net" && extension != ".inp") {
+        std::cerr << "floquist calc: --csv, --report and --search are for a network file "
+                     "(*.net) or an EPANET input file (*.inp)\n";
         return kUsageError;
+    }
+    if (report && !reportWriter()) {
+        return -1;  // the window program prints the package
     }
     if (solve && extension != ".net" && extension != ".inp") {
         std::cerr << "floquist calc: --solve is for a network file (*.net) or an EPANET input "
@@ -153,7 +165,9 @@ int runCalc(const std::vector<std::string>& args) {
             json ? network::NetworkOutputFormat::Json : network::NetworkOutputFormat::Table,
             network::NetworkCalcExtras{
                 .csv = csv ? std::optional<std::filesystem::path>(*csv) : std::nullopt,
-                .search = search}));
+                .search = search,
+                .report = report ? std::optional<std::filesystem::path>(*report) : std::nullopt,
+                .writeReport = reportWriter()}));
     }
     if (extension == ".grd") {
         return printed(grid::runGridCalcCommand(
@@ -182,6 +196,10 @@ int runCalc(const std::vector<std::string>& args) {
 
 }  // namespace
 
+void setNetworkReportWriter(network::NetworkReportWriter writer) {
+    reportWriter() = std::move(writer);
+}
+
 std::string helpText() {
     return "Usage:\n"
            "  floquist [FILE...]        start the program and open each FILE in its window: a\n"
@@ -208,7 +226,7 @@ std::string helpText() {
            "                            --json); a file without its extension is recognised by\n"
            "                            its shape; --iterations sets the grid's passes (1-100)\n"
            "  floquist calc FILE.net|FILE.inp [--json] [--solve demand|pressure|supply]\n"
-           "                         [--csv OUT.csv] [--search]\n"
+           "                         [--csv OUT.csv] [--report OUT.pdf] [--search]\n"
            "                            solve a network file or an EPANET input file (in its\n"
            "                            own mode, or the one --solve gives) and print the\n"
            "                            source's flow and pressure, the most demanding\n"
@@ -216,6 +234,8 @@ std::string helpText() {
            "                            node and pipe (as JSON with --json); --csv writes\n"
            "                            the worksheet, a row per pipe from the most\n"
            "                            demanding sprinkler to the source, for a spreadsheet;\n"
+           "                            --report writes the calculation package (summary,\n"
+           "                            graph sheet, worksheet, node table, drawing) as PDF;\n"
            "                            --search (or the file's search,yes) finds the most\n"
            "                            demanding design area of the file's area and\n"
            "                            density and solves it, listing the 10 most demanding\n"

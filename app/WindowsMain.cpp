@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
 #include "app/Cli.h"
@@ -8,6 +9,7 @@
 #include "app/GraphExport.h"
 #include "app/InstalledData.h"
 #include "app/MainWindow.h"
+#include "app/PackagePdf.h"
 #include "ui/Program.h"
 #include "ui/QtPlatform.h"
 #include "app/Windows.h"
@@ -35,6 +37,15 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
         usage(std::cout);
         return 0;
+    }
+    if (args.size() >= 2 && args[1] == "calc" &&
+        std::find(args.begin(), args.end(), "--report") != args.end()) {
+        // The calculation package is printed by Qt's printer, without a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietOffscreenNotes);
+        QApplication app(argc, argv);
+        floquist::setNetworkReportWriter(floquist::writeNetworkPackagePdf);
+        return floquist::runCommandLine(args);
     }
     if (int status = floquist::runCommandLine(args); status >= 0) {
         return status;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace floquist {
@@ -9,7 +10,7 @@ namespace floquist {
 // A printed report as a document: lines of items placed in print zones, with emphasis and
 // colour, pictures at a position, and pages. Windows build one; the printer layer renders it
 // to a printer or a PDF file; tests read it.
-enum class ReportColour { Black, Blue };
+enum class ReportColour { Black, Blue, Red, Green, Grey };
 
 struct ReportStyle {
     bool bold = false;
@@ -49,6 +50,50 @@ struct ReportLine {
     std::vector<ReportItem> items;  // an empty list is an empty line
 };
 
+// Items a report places itself (a worksheet laid out to its page, a drawing), in points
+// (1/72 inch) from the top-left corner of the printable area, inside the printer layer's
+// margins. A placed page is laid out to kPlacedPageShort x kPlacedPageLong (its orientation
+// says which is across), which fits a Letter and an A4 sheet alike.
+inline constexpr double kPlacedPageShort = 523.0;  // points: A4's 595 less two half inches
+inline constexpr double kPlacedPageLong = 720.0;   // points: Letter's 792 less two half inches
+// The report face's line spacing and ascent, in ems (DejaVu Sans).
+inline constexpr double kReportLineSpacing = 1.164;
+inline constexpr double kReportAscent = 0.928;
+
+struct ReportText {
+    enum class Align { Left, Right, Centre };
+    std::string text;
+    ReportStyle style;
+    double x = 0;  // the left end, the right end or the centre by `align`
+    double y = 0;  // the top of the text's line
+    double points = 8;
+    Align align = Align::Left;
+};
+
+// A straight line, points; `width` is the pen's, points.
+struct ReportRule {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    double width = 0.5;
+    ReportColour colour = ReportColour::Black;
+};
+
+// A symbol centred on a point, `size` points across: an open circle, a filled disc, an open
+// square or an open triangle.
+struct ReportMark {
+    enum class Shape { Circle, Disc, Square, Triangle };
+    Shape shape = Shape::Circle;
+    double x = 0;
+    double y = 0;
+    double size = 4;
+};
+
+// The width of a text in the report face (DejaVu Sans, plain or bold) at a size, points.
+// Characters beyond ASCII count a full em, so that a width is never short.
+double reportTextWidth(std::string_view text, double points, bool bold = false);
+
 enum class ReportOrientation { Portrait, Landscape };
 
 struct ReportPage {
@@ -57,6 +102,9 @@ struct ReportPage {
     // A page turned its own way (a drawing on a landscape page of a portrait report); none
     // takes the document's orientation.
     std::optional<ReportOrientation> orientation;
+    std::vector<ReportRule> rules;
+    std::vector<ReportMark> marks;
+    std::vector<ReportText> texts;
 };
 
 class ReportDocument {
@@ -93,6 +141,11 @@ class ReportDocument {
     void newPage();
     // Starts a page turned its own way, whatever the document's orientation.
     void newPage(ReportOrientation turned);
+    // Placed items on the current page.
+    void place(ReportText text) { pages_.back().texts.push_back(std::move(text)); }
+    void rule(const ReportRule& rule) { pages_.back().rules.push_back(rule); }
+    void mark(const ReportMark& mark) { pages_.back().marks.push_back(mark); }
+    ReportPage& page(std::size_t index) { return pages_.at(index); }
 
     ReportOrientation orientation = ReportOrientation::Portrait;
     // The printer font size in points; 0 leaves it to the printer layer. A report that counts

@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/NumberFormat.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "flowtest/DischargeCalc.h"
+#include "flowtest/DischargeReceiver.h"
 #include "flowtest/DischargeReport.h"
 #include "friction/WindowFields.h"
-#include "pump/PumpData.h"
 
 namespace floquist {
 
@@ -24,11 +24,7 @@ const QString kModeSupply = windowName(WindowId::Supply);
 const QString kModePump = windowName(WindowId::Pumps);  // followed by the test number 1 to 3
 
 constexpr int kRows = static_cast<int>(kDischargeRows);
-// Supply flow rows a Paste may fill: gpm(1) to gpm(5); gpm(0) is the static point.
-constexpr int kFirstSupplyFlowRow = 1;
-constexpr int kLastSupplyFlowRow = 5;
-// Pump test rows a Paste may fill: 1 to 5; row 0 is the churn point.
-constexpr std::size_t kFirstPumpRow = 1;
+constexpr int kPumpTests = 3;  // the pump rating window's field tests
 
 // Layout, twips.
 constexpr double kHeadingTop = 120;
@@ -216,22 +212,15 @@ void Discharge::openFor(const QString& mode, UnitSystem callerUnits, const QStri
     showAndFocus();
 }
 
-void Discharge::openFromSupply(int /*row*/) {
-    const ToolWindow* supply = program().window(WindowId::Supply);
-    const bool english =
-        supply && supply->captionOf(QStringLiteral("Label2")) == QLatin1String("Flow (gpm)");
-    openFor(kModeSupply, english ? UnitSystem::English : UnitSystem::International, kModeSupply);
+void Discharge::openFromSupply(UnitSystem supplyUnits) {
+    openFor(kModeSupply, supplyUnits, kModeSupply);
 }
 
-void Discharge::openFromPump(int test) {
-    if (test < 0 || test >= static_cast<int>(pump::kTestCount)) {
+void Discharge::openFromPump(int test, UnitSystem pumpUnits) {
+    if (test < 0 || test >= kPumpTests) {
         return;
     }
-    const ToolWindow* pumpWindow = program().window(WindowId::Pumps);
-    const bool english = pumpWindow && pumpWindow->captionOf(QStringLiteral("Label1")) ==
-                                           QLatin1String("Flow (gpm)");
-    openFor(kModePump + QString::number(test + 1),
-            english ? UnitSystem::English : UnitSystem::International, kModePump);
+    openFor(kModePump + QString::number(test + 1), pumpUnits, kModePump);
 }
 
 void Discharge::showCaller() {
@@ -299,63 +288,39 @@ void Discharge::copyDown(const QString& base) {
 void Discharge::pasteCommand() {
     const QString mode = logic();
     if (mode == kModeSupply) {
-        pasteToSupply();
+        pasteTo(WindowId::Supply, 0);
     } else if (isPumpMode(mode)) {
-        pasteToPump(mode.right(1).toInt() - 1);
+        pasteTo(WindowId::Pumps, mode.right(1).toInt() - 1);
     }
 }
 
-void Discharge::pasteToSupply() {
-    ToolWindow* supply = program().window(WindowId::Supply);
-    const QString total = textOf(QStringLiteral("Total"));
-    const auto* booster =
-        supply ? supply->findChild<QRadioButton*>(QStringLiteral("Booster")) : nullptr;
-    if (booster && booster->isChecked()) {
-        if (QLineEdit* flow = textField(supply, QStringLiteral("gpm(1)"))) {
-            flow->setText(total);
-        }
-        exitCommand();
+void Discharge::pasteTo(WindowId caller, int test) {
+    auto* receiver = program().receiverOf<DischargeReceiver>(caller);
+    if (!receiver) {
         return;
     }
-    for (int row = kFirstSupplyFlowRow; row <= kLastSupplyFlowRow; ++row) {
-        const QString name = indexedName(QStringLiteral("gpm"), row);
-        QLineEdit* flow = textField(supply, name);
-        if (flow && fieldValue(supply, name) == 0) {
-            flow->setText(total);
-            showError(q(kSupplyPastedMessage), q(kSupplyPastedTitle));
-            return;
-        }
+    std::array<std::string, kDischargeRows> pitots;
+    for (int i = 0; i < kRows; ++i) {
+        pitots[static_cast<std::size_t>(i)] = s(textOf(indexedName(QStringLiteral("Pitot"), i)));
     }
-    showError(q(kSupplyFullMessage), q(kSupplyFullTitle));
-}
-
-void Discharge::pasteToPump(int test) {
-    ToolWindow* pumpWindow = program().window(WindowId::Pumps);
-    const auto pumpTest = static_cast<std::size_t>(test);
-    for (std::size_t row = kFirstPumpRow; row < pump::kPointCount; ++row) {
-        const QString flowName =
-            QString::fromStdString(pump::controlName(pump::PumpColumn::Flow, pumpTest, row));
-        QLineEdit* flow = textField(pumpWindow, flowName);
-        if (flow && fieldValue(pumpWindow, flowName) == 0) {
-            std::array<std::string, kDischargeRows> pitots;
-            for (int i = 0; i < kRows; ++i) {
-                pitots[static_cast<std::size_t>(i)] =
-                    s(textOf(indexedName(QStringLiteral("Pitot"), i)));
-            }
-            const std::string note =
-                pumpTestNote(units(), pitots, s(textOf(QStringLiteral("Orifice(0)"))),
-                             s(textOf(QStringLiteral("Coeff(0)"))));
-            flow->setText(textOf(QStringLiteral("Total")));
-            if (QLineEdit* notes =
-                    textField(pumpWindow, QString::fromStdString(pump::controlName(
-                                              pump::PumpColumn::Notes, pumpTest, row)))) {
-                notes->setText(QString::fromStdString(note));
-            }
-            showError(q(kPumpPastedMessage), q(kPumpPastedTitle));
+    const DischargePaste paste{textOf(QStringLiteral("Total")),
+                               QString::fromStdString(pumpTestNote(
+                                   units(), pitots, s(textOf(QStringLiteral("Orifice(0)"))),
+                                   s(textOf(QStringLiteral("Coeff(0)")))))};
+    const bool supply = caller == WindowId::Supply;
+    switch (receiver->receiveDischarge(test, paste)) {
+        case DischargeReceiver::Taken::PastedAndDone:
+            exitCommand();
             return;
-        }
+        case DischargeReceiver::Taken::Pasted:
+            showError(q(supply ? kSupplyPastedMessage : kPumpPastedMessage),
+                      q(supply ? kSupplyPastedTitle : kPumpPastedTitle));
+            return;
+        case DischargeReceiver::Taken::Full:
+            showError(q(supply ? kSupplyFullMessage : kPumpFullMessage),
+                      q(supply ? kSupplyFullTitle : kPumpFullTitle));
+            return;
     }
-    showError(q(kPumpFullMessage), q(kPumpFullTitle));
 }
 
 void Discharge::printCommand() {

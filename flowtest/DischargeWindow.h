@@ -24,13 +24,14 @@ class Discharge : public ToolWindow {
 
     // The main window's menu (it sets the captions and shows the window around this).
     void openFromMenu() override;
-    // A double-click on the supply window's flow row `row`: units from its flow heading
-    // `Label2`; the supply window hides. The total goes to the first free row whichever row
-    // was double-clicked.
-    void openFromSupply(int row);
+    // A double-click on a flow row of the supply window, whose unit system is `supplyUnits`;
+    // the supply window hides. Paste hands the total to the supply window's DischargeReceiver,
+    // which puts it in its first free row whichever row was double-clicked.
+    void openFromSupply(UnitSystem supplyUnits);
     // A double-click on a flow of pump test `test` (0 the baseline test "Flow1", 1 "Flow1a",
-    // 2 "Flow1b"): units from the pump window's flow heading `Label1`; the pump window hides.
-    void openFromPump(int test);
+    // 2 "Flow1b") of the pump window, whose unit system is `pumpUnits`; the pump window hides.
+    // Paste hands the total and a note of the readings to the pump window's DischargeReceiver.
+    void openFromPump(int test, UnitSystem pumpUnits);
 
     QString logic() const;
     // English exactly when `Label2` reads "Pitot (psi)".
@@ -56,8 +57,8 @@ class Discharge : public ToolWindow {
     void centreOnOwner();
     // Double-click on an Orifice or Coeff box: row 0's value down the column, when above 0.
     void copyDown(const QString& base);
-    void pasteToSupply();
-    void pasteToPump(int test);
+    // Hands the total to the caller's receiver and says what became of it.
+    void pasteTo(WindowId caller, int test);
     void showCaller();
 
     QString textOf(const QString& name) const;

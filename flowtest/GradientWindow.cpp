@@ -5,11 +5,11 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include "core/NumberFormat.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "flowtest/GradientCalc.h"
 #include "flowtest/GradientReport.h"
 #include "friction/FrictionWindow.h"
@@ -66,6 +66,20 @@ Gradient::Gradient(Program& program, QWidget* owner)
     : ToolWindow(program, WindowId::Gradient, QStringLiteral("Gradient Analysis"), owner) {
     createControls();
     connectChecks();
+}
+
+void Gradient::receiveCFactor(const QString& cFactor) {
+    for (int stretch = 0; stretch < kStretches; ++stretch) {
+        const QString name = indexedName(QStringLiteral("CFactor"), stretch);
+        if (fieldValue(this, name) == 0) {
+            setText(name, cFactor);
+            return;
+        }
+    }
+}
+
+QString Gradient::gradientFlow() const {
+    return textOf(QStringLiteral("Flow"));
 }
 
 void Gradient::createControls() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/ToolWindow.h"
 #include "core/Units.h"
+#include "ui/ToolWindow.h"
+#include "friction/FrictionReceivers.h"
 
 namespace floquist {
 
@@ -10,10 +11,15 @@ namespace floquist {
 // stretch between consecutive gauges; the friction window solves the C factor of a stretch
 // from its loss and pastes it back into `CFactor(0..8)`. Exit closes the window and discards
 // its fields.
-class Gradient : public ToolWindow {
+class Gradient : public ToolWindow, public CFactorReceiver {
     Q_OBJECT
   public:
     Gradient(Program& program, QWidget* owner);
+
+    // The friction window's C factor, into the first stretch whose `CFactor` is 0; the flow
+    // its Clear goes back to.
+    void receiveCFactor(const QString& cFactor) override;
+    QString gradientFlow() const override;
 
     // The main window's "&Gradient" (it shows the window and then sets the captions).
     void openFromMenu() override;

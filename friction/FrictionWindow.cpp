@@ -4,12 +4,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/NumberFormat.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "friction/FrictionCalc.h"
+#include "friction/FrictionReceivers.h"
 #include "friction/FrictionReport.h"
 #include "friction/WindowFields.h"
 
@@ -239,12 +240,7 @@ void Friction::openFromMenu() {
     // in progress, if any, else the design texts left by the last closing.
 }
 
-void Friction::openFromSupply() {
-    const ToolWindow* supply = program().window(WindowId::Supply);
-    const UnitSystem supplyUnits =
-        supply && supply->captionOf(QStringLiteral("Label2")) == QLatin1String("Flow (gpm)")
-            ? UnitSystem::English
-            : UnitSystem::International;
+void Friction::openFromSupply(UnitSystem supplyUnits) {
     beginOpening(kModeSupply, supplyUnits);
     setText(QStringLiteral("Flow"), referenceFlow(supplyUnits));
     field(QStringLiteral("Flow"))->setEnabled(false);
@@ -277,15 +273,11 @@ void Friction::openForFeedMains(const QString& caller, UnitSystem callerUnits,
     print_->setEnabled(false);
     setWindowTitle(kLengthCaption);
     // The rows it will write back, as the calculator holds them.
-    ToolWindow* calculator = program().window(caller);
-    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
-        const QLineEdit* dia =
-            textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row));
-        const QLineEdit* length =
-            textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row));
-        if (dia && length) {
-            setText(indexedName(QStringLiteral("Dia"), row), dia->text());
-            setText(indexedName(QStringLiteral("Length"), row), length->text());
+    if (const FeedMainReceiver* calculator = feedMainReceiver(caller)) {
+        for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+            const FeedMainRowTexts texts = calculator->feedMainRow(row);
+            setText(indexedName(QStringLiteral("Dia"), row), texts.dia);
+            setText(indexedName(QStringLiteral("Length"), row), texts.length);
         }
     }
     hideCaller(caller);
@@ -476,20 +468,24 @@ void Friction::pasteCommand() {
     closeWindow();
 }
 
+FeedMainReceiver* Friction::feedMainReceiver(const QString& caller) const {
+    if (caller == kModeTree) {
+        return program().receiverOf<FeedMainReceiver>(WindowId::Tree);
+    }
+    if (caller == kModeGrid) {
+        return program().receiverOf<FeedMainReceiver>(WindowId::Grid);
+    }
+    return nullptr;
+}
+
 void Friction::pasteToFeedMains() {
-    ToolWindow* calculator = program().window(logic());
-    for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
-        const std::optional<FeedMainPaste> pasted = rowPaste(row);
-        if (!pasted) {
-            continue;  // a row left empty: the calculator keeps its row
-        }
-        if (QLineEdit* target =
-                textField(calculator, indexedName(QStringLiteral("txtFeedDia"), row))) {
-            target->setText(QString::fromStdString(pasted->dia));
-        }
-        if (QLineEdit* target =
-                textField(calculator, indexedName(QStringLiteral("txtFeedLength"), row))) {
-            target->setText(QString::fromStdString(pasted->length));
+    if (FeedMainReceiver* calculator = feedMainReceiver(logic())) {
+        for (int row = 0; row < static_cast<int>(kFrictionRows); ++row) {
+            // A row left empty: the calculator keeps its row.
+            if (const std::optional<FeedMainPaste> pasted = rowPaste(row)) {
+                calculator->receiveFeedMainRow(row, {QString::fromStdString(pasted->dia),
+                                                     QString::fromStdString(pasted->length)});
+            }
         }
     }
     showCaller(logic());
@@ -503,45 +499,29 @@ std::optional<FeedMainPaste> Friction::rowPaste(int row) const {
 }
 
 void Friction::pasteToHead() {
-    ToolWindow* worksheet = program().window(WindowId::Worksheet);
-    QLineEdit* length =
-        textField(worksheet, QStringLiteral("L(%1)").arg(textOf(QStringLiteral("Number"))));
-    // A row left empty keeps the worksheet's length.
-    if (const std::optional<FeedMainPaste> pasted = rowPaste(0); length && pasted) {
-        length->setText(QString::fromStdString(pasted->length));
-    }
     showCaller(kModeHead);
-    if (length) {
-        length->setFocus(Qt::OtherFocusReason);
+    // A row left empty keeps the worksheet's length.
+    const std::optional<FeedMainPaste> pasted = rowPaste(0);
+    const std::optional<double> row = parseNumber(s(textOf(QStringLiteral("Number"))));
+    if (auto* worksheet = program().receiverOf<PipeLengthReceiver>(WindowId::Worksheet);
+        worksheet && row) {
+        worksheet->receivePipeLength(static_cast<int>(*row),
+                                     pasted ? QString::fromStdString(pasted->length) : QString());
     }
 }
 
 void Friction::pasteToGradient() {
-    ToolWindow* gradient = program().window(WindowId::Gradient);
     if (fieldValue(this, QStringLiteral("C")) > 0) {
-        for (int stretch = 0; stretch < 9; ++stretch) {
-            QLineEdit* box = textField(gradient, indexedName(QStringLiteral("CFactor"), stretch));
-            if (box && fieldValue(gradient, box->objectName()) == 0) {
-                box->setText(textOf(QStringLiteral("C")));
-                break;
-            }
+        if (auto* gradient = program().receiverOf<CFactorReceiver>(WindowId::Gradient)) {
+            gradient->receiveCFactor(textOf(QStringLiteral("C")));
         }
     }
     showCaller(kModeGradient);
 }
 
 void Friction::pasteToSupply() {
-    ToolWindow* supply = program().window(WindowId::Supply);
-    bool written = false;
-    for (int slot = 0; slot < 3 && !written; ++slot) {
-        const QString name = indexedName(QStringLiteral("Loss"), slot);
-        QLineEdit* box = textField(supply, name);
-        if (box && fieldValue(supply, name) == 0) {
-            box->setText(textOf(QStringLiteral("TotalLoss")));
-            written = true;
-        }
-    }
-    if (!written) {
+    auto* supply = program().receiverOf<FrictionLossReceiver>(WindowId::Supply);
+    if (supply && !supply->receiveFrictionLoss(textOf(QStringLiteral("TotalLoss")))) {
         showError(q(kSupplyPasteFullMessage), q(kSupplyPasteFullTitle));
     }
     showCaller(kModeSupply);
@@ -579,9 +559,8 @@ void Friction::clearCommand() {
         calcLoss_->setChecked(true);
         setText(QStringLiteral("C"), QStringLiteral("120"));
     } else if (mode == kModeGradient) {
-        const ToolWindow* gradient = program().window(WindowId::Gradient);
-        if (const QLineEdit* flow = textField(gradient, QStringLiteral("Flow"))) {
-            setText(QStringLiteral("Flow"), flow->text());
+        if (const auto* gradient = program().receiverOf<CFactorReceiver>(WindowId::Gradient)) {
+            setText(QStringLiteral("Flow"), gradient->gradientFlow());
         }
         setText(QStringLiteral("C"), QStringLiteral("120"));
     } else if (mode != kModeGrid && mode != kModeTree && mode != kModeHead) {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "ui/ToolWindow.h"
 #include "core/Units.h"
+#include "ui/ToolWindow.h"
 #include "friction/FrictionCalc.h"
 
 class QLabel;
@@ -13,6 +13,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace floquist {
+
+class FeedMainReceiver;
 
 // The friction loss, C factor and equivalent length calculator `Friction` ("Friction Loss"):
 // up to five pipes in series with their fittings at one flow and one C factor. Several
@@ -34,8 +36,8 @@ class Friction : public ToolWindow {
     // The main window's "&Friction Loss or C factor" (it sets the captions before this and
     // shows the window after). A window already open for another caller stays as it is.
     void openFromMenu() override;
-    // The supply window's "&Calc": units from the supply window's flow heading `Label2`.
-    void openFromSupply();
+    // The supply window's "&Calc", in the supply window's unit system.
+    void openFromSupply(UnitSystem supplyUnits);
     // A tree or grid calculator's "&Length Calc". `caller` is "TreeCalc" or "GridCalc";
     // `cFactor` the calculator's Cfactor text; `flow` its flow text (gpm | lpm), used when it
     // reads above 0, otherwise the reference flow of the unit system. The rows start with the
@@ -87,6 +89,8 @@ class Friction : public ToolWindow {
 
     // What Paste writes of row `row`: nothing for a row without a diameter or a length.
     std::optional<FeedMainPaste> rowPaste(int row) const;
+    // The tree or grid calculator the window was opened for (`caller`), or nullptr.
+    FeedMainReceiver* feedMainReceiver(const QString& caller) const;
     void pasteToFeedMains();
     void pasteToHead();
     void pasteToGradient();

@@ -153,8 +153,25 @@ network::Network gridDesignNetwork(const GridModel& m, const std::string& title)
     return net;
 }
 
-std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFieldTexts& fields,
-                                                  const std::string& title) {
+network::Network gridFloorNetwork(const GridModel& model, const std::string& title) {
+    GridDesign floor = model.design;
+    floor.FL = floor.BL;
+    floor.HL = floor.HBL;
+    floor.OH = 0;
+    floor.Skew = 0;
+    floor.Heads = floor.BL * floor.HBL;
+    network::Network net = gridDesignNetwork(buildGridModel(model.units, floor), title);
+    net.design.density = model.design.Den;
+    net.design.area = model.design.Area;
+    net.design.branches = network::BranchDirection::Y;
+    net.design.search = true;
+    return net;
+}
+
+namespace {
+
+// The model of a design the window's field texts give; none when it does not pass its checks.
+std::optional<GridModel> checkedModel(UnitSystem units, const GridFieldTexts& fields) {
     const GridDesignReading reading = readGridDesign(fields);
     if (!reading.design) {
         return std::nullopt;
@@ -163,7 +180,21 @@ std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFi
     if (!checkGridDesign(units, design).passed) {
         return std::nullopt;
     }
-    return gridDesignNetwork(buildGridModel(units, design), title);
+    return buildGridModel(units, design);
+}
+
+}  // namespace
+
+std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFieldTexts& fields,
+                                                  const std::string& title) {
+    const std::optional<GridModel> model = checkedModel(units, fields);
+    return model ? std::optional(gridDesignNetwork(*model, title)) : std::nullopt;
+}
+
+std::optional<network::Network> gridFloorNetwork(UnitSystem units, const GridFieldTexts& fields,
+                                                 const std::string& title) {
+    const std::optional<GridModel> model = checkedModel(units, fields);
+    return model ? std::optional(gridFloorNetwork(*model, title)) : std::nullopt;
 }
 
 double gridFeedMainLoss(const GridModel& m, double flow) {

@@ -40,10 +40,17 @@ network::Network gridNetwork(const GridModel& model);
 // pipe), its start the source, and the grid `Elev` above it, so that the source pressure is
 // the exact pressure the balance check gives as the basis of `Pres`; named `title`.
 network::Network gridDesignNetwork(const GridModel& model, const std::string& title);
+// The whole floor of the design as the network calculator opens it: every line with every
+// head open, with the design's density and area and the search for the most demanding area
+// set (branch lines along y, as the plan draws them), so that the network calculator finds
+// the design area itself.
+network::Network gridFloorNetwork(const GridModel& model, const std::string& title);
 // The same from the window's field texts, as a completed Calc&Dem leaves them; nullopt when
 // the design does not pass its checks.
 std::optional<network::Network> gridDesignNetwork(UnitSystem units, const GridFieldTexts& fields,
                                                   const std::string& title);
+std::optional<network::Network> gridFloorNetwork(UnitSystem units, const GridFieldTexts& fields,
+                                                 const std::string& title);
 
 // Solves the network of `model` exactly; `startFlows` (1..N, may be empty) is the first guess.
 GridExactSolution solveGridExactly(const GridModel& model, const std::vector<float>& startFlows);

@@ -88,7 +88,8 @@ QString nameOf(GridField field) {
 // tables show).
 const QSet<QString>& notInputs() {
     static const QSet<QString> names = [] {
-        QSet<QString> set{QStringLiteral("Table")};
+        // The tables' check box and To Network's choice of the whole floor describe no design.
+        QSet<QString> set{QStringLiteral("Table"), QStringLiteral("WholeFloor")};
         for (const GridField output : grid::gridOutputs()) {
             set.insert(nameOf(output));
         }
@@ -120,6 +121,30 @@ EntryField* GridCalc::addRow(const QString& labelName, const QString& caption, c
         addField(field, defaultText, left + labelWidth + 60, top, fieldWidth, kFieldHeight);
     entry->setAlignment(Qt::AlignCenter);
     return entry;
+}
+
+FeedMainRowTexts GridCalc::feedMainRow(int row) const {
+    if (row < 0 || row >= grid::kFeedRows) {
+        return {};
+    }
+    return {captionOf(nameOf(grid::feedDia(row))), captionOf(nameOf(grid::feedLength(row)))};
+}
+
+void GridCalc::receiveFeedMainRow(int row, const FeedMainRowTexts& texts) {
+    if (row < 0 || row >= grid::kFeedRows) {
+        return;
+    }
+    setCaption(nameOf(grid::feedDia(row)), texts.dia);
+    setCaption(nameOf(grid::feedLength(row)), texts.length);
+}
+
+void GridCalc::receiveKFactor(const QString& kFactor) {
+    setCaption(nameOf(GridField::Kfactor), kFactor);
+}
+
+CalculatedDemandSource::Texts GridCalc::calculatedDemand(bool average) const {
+    return {captionOf(nameOf(average ? GridField::AFlow : GridField::Flow)),
+            captionOf(nameOf(average ? GridField::APres : GridField::Pres))};
 }
 
 void GridCalc::createControls() {
@@ -355,8 +380,12 @@ void GridCalc::createControlsFrame() {
         ->setStyleSheet(QStringLiteral("background-color: #00C000;"));
     // The fifth row: the tables check box, and the way to the exact network.
     const double lastRow = top + kFrameHeading + 4 * kButtonPitch;
-    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow + 60,
+    addCheck(QStringLiteral("Table"), QStringLiteral("Show Table"), left, lastRow + 20,
              kButtonWidth);
+    addCheck(QStringLiteral("WholeFloor"), QStringLiteral("Whole floor"), left, lastRow + 285,
+             kButtonWidth)
+        ->setToolTip(QStringLiteral("To Network sends every line and head of the floor, and the "
+                                    "network calculator searches for the most demanding area"));
     connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
                       left + kButtonWidth + 120, lastRow, kButtonWidth, kButtonHeight + 30),
             &QPushButton::clicked, this, &GridCalc::toNetworkCommand);
@@ -680,8 +709,14 @@ void GridCalc::toNetworkCommand() {
     }
     const QString caption = fileTitle_.isEmpty() ? QStringLiteral("grid design")
                                                  : QStringLiteral("grid design %1").arg(fileTitle_);
-    const std::optional<network::Network> design = grid::gridDesignNetwork(
-        windowUnits(), fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    const bool wholeFloor = findChild<QCheckBox*>(QStringLiteral("WholeFloor"))->isChecked();
+    const std::string title = (wholeFloor ? QStringLiteral("Floor of the %1")
+                                          : QStringLiteral("Network of the %1"))
+                                  .arg(caption)
+                                  .toStdString();
+    const std::optional<network::Network> design =
+        wholeFloor ? grid::gridFloorNetwork(windowUnits(), fields(), title)
+                   : grid::gridDesignNetwork(windowUnits(), fields(), title);
     if (design && window->openNetwork(*design, NetworkWindow::Opener::Grid, caption)) {
         hide();
     }

@@ -11,9 +11,12 @@
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
+#include "friction/FrictionReceivers.h"
 #include "grid/GridArea.h"
 #include "grid/GridDemand.h"
 #include "grid/GridReport.h"
+#include "headcalc/KFactorReceiver.h"
+#include "supplydemand/CalculatedDemand.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,13 +27,24 @@ namespace floquist {
 // sprinkler system, the demand area (Calc&Area), the network solution (Calc&Dem) and its nine
 // demand outputs, the grid file, the report and the hand-offs to the demand, friction and
 // head-by-head windows. The Demand window's Grid button sets its unit captions and opens it.
-class GridCalc : public ToolWindow {
+class GridCalc : public ToolWindow,
+                 public FeedMainReceiver,
+                 public KFactorReceiver,
+                 public CalculatedDemandSource {
     Q_OBJECT
   public:
     GridCalc(Program& program, QWidget* owner);
 
     // The window's unit system: English exactly when `Label1` reads "Density (gpm/sq. ft.)".
     UnitSystem windowUnits() const;
+
+    // The feed-main rows, for the friction window's "&Length Calc".
+    FeedMainRowTexts feedMainRow(int row) const override;
+    void receiveFeedMainRow(int row, const FeedMainRowTexts& texts) override;
+    // The worksheet's equivalent K factor, into `Kfactor`.
+    void receiveKFactor(const QString& kFactor) override;
+    // The demand shown, for the Demand window's "&Average Density".
+    Texts calculatedDemand(bool average) const override;
 
     // Every field, option and check box; options and boxes as "1" or "0".
     grid::GridFieldTexts fields() const;

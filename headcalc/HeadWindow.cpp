@@ -28,6 +28,7 @@
 #include "friction/FrictionWindow.h"
 #include "headcalc/HeadFile.h"
 #include "headcalc/HeadReport.h"
+#include "headcalc/KFactorReceiver.h"
 #include "supplydemand/DemandWindow.h"
 
 namespace floquist {
@@ -157,8 +158,7 @@ void Head::createControls() {
     createOutputFrame();
     createControlsFrame();
     createRows();
-    auto* logicField =
-        new EntryField(QStringLiteral("Logic"), qs(head::kHeadModeHead), this);
+    auto* logicField = new EntryField(QStringLiteral("Logic"), qs(head::kHeadModeHead), this);
     logicField->hide();
     setTabOrderByRows();
 }
@@ -253,9 +253,8 @@ void Head::createControlsFrame() {
 
 void Head::createRows() {
     for (std::size_t c = 0; c < kRowColumns.size(); ++c) {
-        auto* heading =
-            new HeadingLabel(QString::fromUtf8(kRowColumns[c].heading),
-                             QString::fromUtf8(kRowColumns[c].caption), this);
+        auto* heading = new HeadingLabel(QString::fromUtf8(kRowColumns[c].heading),
+                                         QString::fromUtf8(kRowColumns[c].caption), this);
         heading->setGeometry(twipsToPixels(kMargin + columnLeft(c)), twipsToPixels(kHeadingsTop),
                              twipsToPixels(kColumnWidth), twipsToPixels(kHeadingsHeight));
     }
@@ -538,8 +537,7 @@ bool Head::calculateOutputs() {
 }
 
 QString Head::workName() const {
-    return logic() == qs(head::kHeadModeHead) ? QStringLiteral("the worksheet")
-                                                     : QString();
+    return logic() == qs(head::kHeadModeHead) ? QStringLiteral("the worksheet") : QString();
 }
 
 QString Head::inputsState() const {
@@ -594,18 +592,16 @@ void Head::pasteCommand() {
             return;
         }
         hide();
-        demand->receiveWorksheet(captionOf(QStringLiteral("Flow")), captionOf(QStringLiteral("Pres")),
+        demand->receiveWorksheet(captionOf(QStringLiteral("Flow")),
+                                 captionOf(QStringLiteral("Pres")),
                                  captionOf(QStringLiteral("Elev")));
         return;
     }
     if (!(head::fieldValue(captionOf(QStringLiteral("Keq")).toStdString()) > 0)) {
         return;
     }
-    if (ToolWindow* calculator = calculatorWindow()) {
-        if (auto* kFactor =
-                qobject_cast<QLineEdit*>(calculator->control(QStringLiteral("Kfactor")))) {
-            kFactor->setText(captionOf(QStringLiteral("Keq")));
-        }
+    if (auto* calculator = dynamic_cast<KFactorReceiver*>(calculatorWindow())) {
+        calculator->receiveKFactor(captionOf(QStringLiteral("Keq")));
     }
     closeToCaller();
 }
@@ -654,8 +650,7 @@ void Head::resetDesignState() {
     markWorkKept();
 }
 
-void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits,
-                          const QString& kFactor) {
+void Head::openForKFactor(const QString& mode, UnitSystem calculatorUnits, const QString& kFactor) {
     resetDesignState();
     const QuietInputs quiet(*this);
     setText("Logic", mode.toStdString());
@@ -693,6 +688,19 @@ void Head::fitCommand(int row) {
                            text("L"));
 }
 
+void Head::receivePipeLength(int row, const QString& length) {
+    if (row < 0 || row >= static_cast<int>(kHeadRows)) {
+        return;
+    }
+    QWidget* box = control(indexed("L", static_cast<std::size_t>(row)));
+    if (!length.isEmpty()) {
+        setCaption(indexed("L", static_cast<std::size_t>(row)), length);
+    }
+    if (box) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void Head::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,
@@ -728,14 +736,16 @@ void Head::saveCommand() {
                       {.dialogTitle = QStringLiteral("Save Head by Head Worksheet"),
                        .filter = qs(head::kHeadFileFilter),
                        .errorTitle = qs(head::kHeadErrorTitle),
-                       .write = [this](const QString& path) {
-                           return head::writeHeadFile(toPath(path), keptSheet(), fileEncoding_);
-                       },
-                       .written = [this](const QString& fullPath) {
-                           fileTitle_ = QFileInfo(fullPath).fileName();
-                           setWindowTitle(kDesignCaption + QStringLiteral(" - ") + fullPath);
-                           markWorkKept();
-                       }});
+                       .write =
+                           [this](const QString& path) {
+                               return head::writeHeadFile(toPath(path), keptSheet(), fileEncoding_);
+                           },
+                       .written =
+                           [this](const QString& fullPath) {
+                               fileTitle_ = QFileInfo(fullPath).fileName();
+                               setWindowTitle(kDesignCaption + QStringLiteral(" - ") + fullPath);
+                               markWorkKept();
+                           }});
 }
 
 }  // namespace floquist

@@ -7,6 +7,7 @@
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
+#include "friction/FrictionReceivers.h"
 #include "headcalc/HeadCalc.h"
 
 class QLineEdit;
@@ -21,7 +22,7 @@ namespace floquist {
 //   "Head"          the demand window's "&Head": Paste writes the demand into that window;
 //   "Grid", "Tree"  a K factor for the grid or tree calculator (openForKFactor): Paste writes
 //                   `Keq` into the calculator's `Kfactor`.
-class Head : public ToolWindow {
+class Head : public ToolWindow, public PipeLengthReceiver {
     Q_OBJECT
   public:
     Head(Program& program, QWidget* owner);
@@ -45,6 +46,9 @@ class Head : public ToolWindow {
     void exitCommand() override;
     // "Fit" of a row (0 to 24): the friction window computes the row's length with fittings.
     void fitCommand(int row);
+    // The friction window's Paste of that length into `L(row)` (empty: the length stays), whose
+    // box then takes the focus.
+    void receivePipeLength(int row, const QString& length) override;
 
     head::HeadSheet sheet() const;
     void setSheet(const head::HeadSheet& sheet);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <queue>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+#include "core/Hydraulics.h"
+#include "core/NumberFormat.h"
 
 namespace floquist::network {
 
@@ -95,80 +100,6 @@ double coverageOf(const DesignCriteria& criteria, const Floor& floor, int node) 
     return given > 0 ? given : floor.headSpacing * floor.lineSpacing;
 }
 
-// The heads of the candidate with its corner at `corner`, running `along` (+1 or -1) on its
-// line and `across` (+1 or -1) from line to line.
-std::vector<int> candidateHeads(const Floor& floor, int corner, int along, int across,
-                                int perLine, int needed) {
-    std::vector<int> heads;
-    const double start = floor.along[corner];
-    // The rectangle's side along the lines; a head within half a spacing of it belongs.
-    const double reach = (perLine - 1) * floor.headSpacing + 0.5 * floor.headSpacing;
-    const auto takeFrom = [&](int l) {
-        std::vector<int> onLine;
-        for (int v : floor.lines[l].heads) {
-            const double offset = (floor.along[v] - start) * along;
-            if (offset > -0.5 * floor.headSpacing && offset <= reach) {
-                onLine.push_back(v);
-            }
-        }
-        std::sort(onLine.begin(), onLine.end(), [&](int a, int b) {
-            return (floor.along[a] - start) * along < (floor.along[b] - start) * along;
-        });
-        const int take = std::min<int>(static_cast<int>(onLine.size()),
-                                       std::min(perLine, needed - static_cast<int>(heads.size())));
-        heads.insert(heads.end(), onLine.begin(), onLine.begin() + take);
-    };
-    const int lines = static_cast<int>(floor.lines.size());
-    const int first = floor.lineOf[corner];
-    // From the corner's line away across the lines; where the floor ends first, on across
-    // the lines behind the corner.
-    for (int l = first; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
-         l += across) {
-        takeFrom(l);
-    }
-    for (int l = first - across; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
-         l -= across) {
-        takeFrom(l);
-    }
-    std::sort(heads.begin(), heads.end());
-    return heads;
-}
-
-// More demanding: a higher source pressure (with a supply, a smaller margin); then more flow.
-bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool withSupply) {
-    const double ka = withSupply ? -a.margin : a.pressure;
-    const double kb = withSupply ? -b.margin : b.pressure;
-    if (ka != kb) {
-        return ka > kb;
-    }
-    return a.flow > b.flow;
-}
-
-// Opens `heads` in `open` (a copy of `network` whose sprinklers were all closed) and sets
-// their minimum pressures; `closeHeads` undoes it.
-void openHeads(Network& open, const Network& network, const DesignCriteria& criteria,
-               const Floor& floor, const std::vector<int>& heads) {
-    for (int v : heads) {
-        Node& node = open.nodes[v];
-        const Node& given = network.nodes[v];
-        node.kind = NodeKind::Sprinkler;
-        node.k = given.k;
-        node.minPressure = given.minPressure;
-        if (criteria.density > 0 && given.k > 0) {
-            const double q = criteria.density * coverageOf(criteria, floor, v);
-            node.minPressure = std::max(node.minPressure, (q / given.k) * (q / given.k));
-        }
-    }
-}
-
-void closeHeads(Network& open, const std::vector<int>& heads) {
-    for (int v : heads) {
-        open.nodes[v].kind = NodeKind::Junction;
-        open.nodes[v].k = 0;
-        open.nodes[v].minPressure = 0;
-    }
-}
-
 // Where each pipe joins: its two end nodes by index, and each node's pipes.
 struct Joins {
     std::vector<std::pair<int, int>> ends;
@@ -196,6 +127,170 @@ Joins joinsOf(const Network& n) {
     return joins;
 }
 
+// The length of pipe between the source and each node along the shortest path, by node
+// index (infinite where not connected): how near the feed a head lies.
+std::vector<double> distancesFromSource(const Network& n, const Joins& joins) {
+    std::vector<double> distance(n.nodes.size(), std::numeric_limits<double>::infinity());
+    using Entry = std::pair<double, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    for (int v = 0; v < static_cast<int>(n.nodes.size()); ++v) {
+        if (n.nodes[v].kind == NodeKind::Source) {
+            distance[v] = 0;
+            queue.push({0, v});
+        }
+    }
+    while (!queue.empty()) {
+        const auto [d, v] = queue.top();
+        queue.pop();
+        if (d > distance[v]) {
+            continue;
+        }
+        for (int k : joins.pipesAt[v]) {
+            const int w = joins.ends[k].first == v ? joins.ends[k].second : joins.ends[k].first;
+            const double through = d + std::max(0.0, n.pipes[k].length);
+            if (through < distance[w]) {
+                distance[w] = through;
+                queue.push({through, w});
+            }
+        }
+    }
+    return distance;
+}
+
+// The coverage the area's count of heads is taken by: the median of the sprinklers' own.
+double typicalCoverage(const DesignCriteria& criteria, const Floor& floor) {
+    std::vector<double> each;
+    for (const BranchLine& line : floor.lines) {
+        for (int v : line.heads) {
+            each.push_back(coverageOf(criteria, floor, v));
+        }
+    }
+    return median(std::move(each));
+}
+
+// Where a stretch of heads (in order from the corner) is fed: the first head within half a
+// head spacing of pipe of the one nearest the source. The heads of a line that takes only
+// the rest of an area are those of the stretch up to it, as the tree and grid calculators
+// place their odd line's heads next to the cross main on the corner's side.
+int feedPoint(const std::vector<int>& stretch, const std::vector<double>& feedDistance,
+              double headSpacing) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int v : stretch) {
+        nearest = std::min(nearest, feedDistance[v]);
+    }
+    for (int i = 0; i < static_cast<int>(stretch.size()); ++i) {
+        if (feedDistance[stretch[i]] <= nearest + 0.5 * headSpacing) {
+            return i;
+        }
+    }
+    return static_cast<int>(stretch.size()) - 1;
+}
+
+// The heads of the candidate with its corner at `corner`, running `along` (+1 or -1) on its
+// line and `across` (+1 or -1) from line to line. A line that holds only the rest of the
+// heads takes those of its stretch next to where it is fed (feedPoint; `feedDistance` by node
+// index).
+std::vector<int> candidateHeads(const Floor& floor, const std::vector<double>& feedDistance,
+                                int corner, int along, int across, int perLine, int needed) {
+    std::vector<int> heads;
+    const double start = floor.along[corner];
+    // The rectangle's side along the lines; a head within half a spacing of it belongs.
+    const double reach = (perLine - 1) * floor.headSpacing + 0.5 * floor.headSpacing;
+    const auto takeFrom = [&](int l) {
+        std::vector<int> onLine;
+        for (int v : floor.lines[l].heads) {
+            const double offset = (floor.along[v] - start) * along;
+            if (offset > -0.5 * floor.headSpacing && offset <= reach) {
+                onLine.push_back(v);
+            }
+        }
+        std::sort(onLine.begin(), onLine.end(), [&](int a, int b) {
+            return (floor.along[a] - start) * along < (floor.along[b] - start) * along;
+        });
+        const int take = std::min<int>(static_cast<int>(onLine.size()),
+                                       std::min(perLine, needed - static_cast<int>(heads.size())));
+        int first = 0;
+        if (take < std::min<int>(static_cast<int>(onLine.size()), perLine)) {
+            first = std::max(0, feedPoint(onLine, feedDistance, floor.headSpacing) - take + 1);
+        }
+        heads.insert(heads.end(), onLine.begin() + first, onLine.begin() + first + take);
+    };
+    const int lines = static_cast<int>(floor.lines.size());
+    const int first = floor.lineOf[corner];
+    // From the corner's line away across the lines; where the floor ends first, on across
+    // the lines behind the corner.
+    for (int l = first; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
+         l += across) {
+        takeFrom(l);
+    }
+    for (int l = first - across; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
+         l -= across) {
+        takeFrom(l);
+    }
+    std::sort(heads.begin(), heads.end());
+    return heads;
+}
+
+DesignCandidate candidateOf(const Network& network, std::vector<int> heads, int corner,
+                            const NetworkResult& r, bool withSupply) {
+    DesignCandidate c;
+    c.heads = std::move(heads);
+    c.corner = corner;
+    c.flow = r.sourceFlow;
+    c.pressure = r.sourcePressure;
+    if (withSupply) {
+        c.margin = network.supply.pressureAt(r.sourceFlow) - r.sourcePressure;
+        const SafetyMargin& required = network.design.safetyMargin;
+        c.requiredMargin = required.requiredAt(r.sourcePressure);
+        c.belowRequired = required.given() && c.margin < c.requiredMargin;
+    }
+    return c;
+}
+
+}  // namespace
+
+// More demanding: a higher source pressure (with a supply, a smaller margin); then more flow.
+bool moreDemanding(const DesignCandidate& a, const DesignCandidate& b, bool withSupply) {
+    const double ka = withSupply ? -a.margin : a.pressure;
+    const double kb = withSupply ? -b.margin : b.pressure;
+    if (ka != kb) {
+        return ka > kb;
+    }
+    return a.flow > b.flow;
+}
+
+const DesignCandidate* DesignAreaSearch::moreDemandingThanByHand() const {
+    if (!byHand || ranked.empty() || ranked.front().heads == byHand->heads ||
+        !moreDemanding(ranked.front(), *byHand, withSupply)) {
+        return nullptr;
+    }
+    return &ranked.front();
+}
+
+namespace {
+
+// Opens `heads` in `open` (a copy of `network` whose sprinklers were all closed) and sets
+// their minimum pressures; `closeHeads` undoes it.
+void openHeads(Network& open, const Network& network, const DesignCriteria& criteria,
+               const Floor& floor, const std::vector<int>& heads) {
+    for (int v : heads) {
+        Node& node = open.nodes[v];
+        const Node& given = network.nodes[v];
+        node.open = true;
+        node.minPressure = given.minPressure;
+        if (criteria.density > 0 && given.k > 0) {
+            const double q = criteria.density * coverageOf(criteria, floor, v);
+            node.minPressure = std::max(node.minPressure, (q / given.k) * (q / given.k));
+        }
+    }
+}
+
+void closeHeads(Network& open, const std::vector<int>& heads) {
+    for (int v : heads) {
+        open.nodes[v].open = false;
+    }
+}
+
 // The network without its dead ends that draw no water: a node with one pipe that is no
 // flowing sprinkler, no source and no outflow carries no flow in that pipe, so it and its
 // pipe go (and so on up the branch). The source's flow and pressure stay exactly as they are.
@@ -209,7 +304,9 @@ Network withoutDeadEnds(const Network& open, const Joins& joins) {
     std::vector<bool> gonePipe(open.pipes.size(), false);
     const auto idle = [&open](int v) {
         const Node& node = open.nodes[v];
-        return node.kind == NodeKind::Junction && node.outflow == 0;
+        return (node.kind == NodeKind::Junction ||
+                (node.kind == NodeKind::Sprinkler && !node.open)) &&
+               node.outflow == 0;
     };
     std::vector<int> leaves;
     for (int v = 0; v < nodes; ++v) {
@@ -241,6 +338,7 @@ Network withoutDeadEnds(const Network& open, const Joins& joins) {
     kept.headLoss = open.headLoss;
     kept.supply = open.supply;
     kept.sourcePressure = open.sourcePressure;
+    kept.design.hose = open.design.hose;
     for (int v = 0; v < nodes; ++v) {
         if (!goneNode[v]) {
             kept.nodes.push_back(open.nodes[v]);
@@ -259,11 +357,7 @@ Network allClosed(const Network& network) {
     Network open = network;
     open.solve = SolveMode::Demand;
     for (Node& node : open.nodes) {
-        if (node.kind == NodeKind::Sprinkler) {
-            node.kind = NodeKind::Junction;
-            node.k = 0;
-            node.minPressure = 0;
-        }
+        node.open = node.kind != NodeKind::Sprinkler;
     }
     return open;
 }
@@ -275,13 +369,46 @@ DesignCriteria designCriteria(const Network& network) {
     criteria.area = network.design.area;
     criteria.density = network.design.density;
     criteria.branches = network.design.branches;
+    criteria.coverage.reserve(network.nodes.size());
+    for (const Node& node : network.nodes) {
+        criteria.coverage.push_back(node.coverage);
+    }
     return criteria;
+}
+
+std::vector<int> openSprinklers(const Network& network) {
+    std::vector<int> heads;
+    for (int v = 0; v < static_cast<int>(network.nodes.size()); ++v) {
+        if (network.nodes[v].kind == NodeKind::Sprinkler && network.nodes[v].open) {
+            heads.push_back(v);
+        }
+    }
+    return heads;
+}
+
+bool headsSetByHand(const Network& network) {
+    return std::any_of(network.nodes.begin(), network.nodes.end(), [](const Node& node) {
+        return node.kind == NodeKind::Sprinkler && !node.open;
+    });
+}
+
+Network designNetwork(const Network& network) {
+    if (!(network.design.density > 0)) {
+        return network;
+    }
+    return withOpenHeads(network, designCriteria(network), openSprinklers(network));
+}
+
+std::string belowRequiredText(double requiredMargin, UnitSystem units) {
+    const bool english = units == UnitSystem::English;
+    return "below the required " + formatNumber(requiredMargin, english ? "#,##0.00" : "#,##0.000") +
+           (english ? " psi" : " bar");
 }
 
 Network withOpenHeads(const Network& network, const DesignCriteria& criteria,
                       const std::vector<int>& heads) {
     Network open = allClosed(network);
-    const Joins joins = joinsOf(network);
+    open.solve = network.solve;
     openHeads(open, network, criteria, floorOf(network, criteria.branches), heads);
     return open;
 }
@@ -301,44 +428,55 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     const Floor& spaced = floor;
     search.headSpacing = spaced.headSpacing;
     search.lineSpacing = spaced.lineSpacing;
-    const double coverage = spaced.headSpacing * spaced.lineSpacing;
-    search.headsNeeded = std::max(1, static_cast<int>(std::ceil(criteria.area / coverage - 1e-9)));
+    const double coverage = typicalCoverage(criteria, spaced);
+    search.headsNeeded = std::max(1, static_cast<int>(headsToCover(criteria.area / coverage)));
     search.headsPerLine = std::max(
-        1, static_cast<int>(std::ceil(kLongSideFactor * std::sqrt(criteria.area) /
-                                      spaced.headSpacing - 1e-9)));
+        1, static_cast<int>(
+               headsToCover(kLongSideFactor * std::sqrt(criteria.area) / spaced.headSpacing)));
     const bool withSupply = network.supply.staticPressure > 0 && network.supply.flow > 0;
+
+    search.withSupply = withSupply;
 
     std::set<std::vector<int>> seen;
     std::vector<DesignCandidate> solved;
-    SolveOptions options;
     Network open = allClosed(network);
     const Joins joins = joinsOf(network);
+    const std::vector<double> feedDistance = distancesFromSource(network, joins);
+    const auto solveArea = [&](std::vector<int> heads, int corner) {
+        openHeads(open, network, criteria, spaced, heads);
+        const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), SolveOptions{});
+        closeHeads(open, heads);
+        std::optional<DesignCandidate> c;
+        if (r.solved()) {
+            c = candidateOf(network, std::move(heads), corner, r, withSupply);
+        }
+        return c;
+    };
     for (const BranchLine& line : spaced.lines) {
         for (int corner : line.heads) {
             for (const int along : {1, -1}) {
                 for (const int across : {1, -1}) {
-                    std::vector<int> heads = candidateHeads(spaced, corner, along, across,
+                    std::vector<int> heads = candidateHeads(spaced, feedDistance, corner, along,
+                                                            across,
                                                             search.headsPerLine,
                                                             search.headsNeeded);
                     if (heads.empty() || !seen.insert(heads).second) {
                         continue;
                     }
-                    openHeads(open, network, criteria, spaced, heads);
-                    const NetworkResult r = solveNetwork(withoutDeadEnds(open, joins), options);
-                    closeHeads(open, heads);
-                    if (!r.solved()) {
-                        continue;
+                    if (auto c = solveArea(std::move(heads), corner)) {
+                        solved.push_back(std::move(*c));
                     }
-                    DesignCandidate c;
-                    c.heads = std::move(heads);
-                    c.corner = corner;
-                    c.flow = r.sourceFlow;
-                    c.pressure = r.sourcePressure;
-                    c.margin = withSupply ? network.supply.pressureAt(r.sourceFlow) - r.sourcePressure
-                                          : 0;
-                    solved.push_back(std::move(c));
                 }
             }
+        }
+    }
+    if (headsSetByHand(network)) {
+        search.byHand = solveArea(openSprinklers(network), -1);
+        if (!search.byHand) {
+            openHeads(open, network, criteria, spaced, openSprinklers(network));
+            search.message = "The sprinklers set open cannot be solved in demand mode: " +
+                             solveNetwork(withoutDeadEnds(open, joins), SolveOptions{}).message;
+            return search;
         }
     }
     search.candidates = static_cast<int>(solved.size());

@@ -79,6 +79,11 @@ bool holdsLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// The largest safety margin in per cent of the demand pressure, and the largest floor area one
+// sprinkler may protect, sq. ft | sq. m.
+constexpr double kMostMarginPercent = 1000;
+constexpr double kMostCoverage = 1e6;
+
 class Checker {
   public:
     Checker(const Network& n, std::optional<SolveMode> mode, std::size_t limit)
@@ -125,6 +130,7 @@ class Checker {
                                       rangeText(r_.flow, r_.flowUnit, true) + ".");
             }
         }
+        designSettings();
         if (n_.pipes.size() > kMaxPipes) {
             setting("pipes", "The network has " + std::to_string(n_.pipes.size()) +
                                  " pipes; at most " + number(kMaxPipes) + " are allowed.");
@@ -135,6 +141,21 @@ class Checker {
         }
         if (n_.pipes.empty()) {
             setting("pipes", "The network has no pipes.");
+        }
+    }
+
+    void designSettings() {
+        const DesignSettings& d = n_.design;
+        if (!within(d.hose, {0, r_.flow.highest})) {
+            setting("hose", "The hose allowance should be " +
+                                rangeText({0, r_.flow.highest}, r_.flowUnit, false) + ".");
+        }
+        if (!within(d.safetyMargin.pressure, {0, r_.pressure.highest}) ||
+            !within(d.safetyMargin.percent, {0, kMostMarginPercent})) {
+            setting("safety_margin",
+                    "The safety margin should be " +
+                        rangeText({0, r_.pressure.highest}, r_.pressureUnit, false) + ", " +
+                        rangeText({0, kMostMarginPercent}, "%", false) + ", or both.");
         }
     }
 
@@ -167,6 +188,13 @@ class Checker {
                 nodeProblem(v, "x", "the drawing position should be a number.");
             }
             kindFields(v, node);
+            if (!within(node.coverage, {0, kMostCoverage})) {
+                nodeProblem(v, "coverage", "the coverage should be " +
+                                               rangeText({0, kMostCoverage}, "", false) + ".");
+            }
+            if (!node.open && node.kind != NodeKind::Sprinkler) {
+                nodeProblem(v, "open", "only a sprinkler can be closed (open no).");
+            }
             if (node.kind == NodeKind::Source && ++sources == 2) {
                 nodeProblem(v, "kind", "a network has one source; this is the second.");
             }

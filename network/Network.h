@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ struct Node {
     // Fixed flow leaving the node, gpm | lpm: the whole draw of an outflow node, an extra
     // draw at a sprinkler; negative puts water in.
     double outflow = 0;
+    // The floor area the sprinkler protects, sq. ft | sq. m; 0 takes the spacing along its
+    // line times the spacing between lines (the design-area search).
+    double coverage = 0;
+    // Whether the sprinkler flows; a closed sprinkler draws nothing and needs no pressure.
+    bool open = true;
 };
 
 struct Pipe {
@@ -74,18 +80,77 @@ struct SupplyCurve {
 
 enum class BranchDirection { X, Y };  // the drawing axis the branch lines run along
 
+// The margin between supply and demand an authority requires: a pressure, a per cent of the
+// demand pressure, or both (whichever is greater); 0 for none.
+struct SafetyMargin {
+    double pressure = 0;  // psi | bar
+    double percent = 0;   // of the demand pressure
+    bool given() const { return pressure > 0 || percent > 0; }
+    // The margin required over a demand of `demandPressure`, psi | bar.
+    double requiredAt(double demandPressure) const;
+};
+
 // A floor's design criteria, for the search of its most demanding design area; each is
 // optional (0 when not given).
 struct DesignSettings {
     double density = 0;  // gpm/sq. ft | mm/min
     double area = 0;     // sq. ft | sq. m
+    // Inside and outside hose allowance, gpm | lpm: drawn at the source, so that the supply
+    // serves the sprinklers with what is left after it (demand flow + hose).
+    double hose = 0;
+    SafetyMargin safetyMargin;
     BranchDirection branches = BranchDirection::X;
     bool search = false;  // look for the most demanding area (needs an area)
+};
+
+// The project a calculation package is for, as its summary sheet and every page's heading
+// name it; each is free text, empty when not given.
+struct ProjectFields {
+    std::string project;
+    std::string location;
+    std::string owner;
+    std::string contractor;
+    std::string designer;
+    std::string hazard;     // the occupancy hazard ("Ordinary Hazard Group 2")
+    std::string authority;  // the authority having jurisdiction
+    std::string date;
+    friend bool operator==(const ProjectFields&, const ProjectFields&) = default;
+};
+
+// The project's fields: the key the file gives each, and its caption on the summary sheet.
+struct ProjectFieldName {
+    std::string_view key;
+    std::string ProjectFields::*field;
+    std::string_view caption;
+};
+inline constexpr std::array<ProjectFieldName, 8> kProjectFields = {{
+    {"project", &ProjectFields::project, "Project"},
+    {"location", &ProjectFields::location, "Location"},
+    {"owner", &ProjectFields::owner, "Owner"},
+    {"contractor", &ProjectFields::contractor, "Contractor"},
+    {"designer", &ProjectFields::designer, "Designer"},
+    {"hazard", &ProjectFields::hazard, "Hazard"},
+    {"authority", &ProjectFields::authority, "Authority"},
+    {"date", &ProjectFields::date, "Date"},
+}};
+
+// Where and when the supply's flow test was made, for the summary sheet.
+struct SupplyTestFields {
+    std::string date;
+    std::string location;
+    std::optional<double> elevation;  // of the test's gauge, ft | m; none when not given
+    friend bool operator==(const SupplyTestFields&, const SupplyTestFields&) = default;
 };
 
 struct Network {
     UnitSystem units = UnitSystem::English;
     std::string title;
+    ProjectFields project;
+    SupplyTestFields supplyTest;
+    // The worksheet adds each pipe's velocity pressure and the normal pressure at its
+    // downstream end (the total pressure less the velocity pressure); the flows and total
+    // pressures are the same either way.
+    bool velocityPressure = false;
     SolveMode solve = SolveMode::Demand;
     double sourcePressure = 0;  // pressure mode, psi | bar
     SupplyCurve supply;         // supply mode
@@ -196,6 +261,10 @@ struct NetworkResult {
     double demandPressure = 0;
     double supplyPressureAtDemand = 0;
     double margin = 0;
+    // With a safety margin set (supply mode): the margin required at the demand point, and
+    // whether the margin falls below it.
+    double requiredMargin = 0;
+    bool belowRequiredMargin = false;
 
     std::vector<NodeResult> nodes;  // by node index
     std::vector<PipeResult> pipes;  // by pipe index

@@ -54,6 +54,26 @@ std::optional<double> settingNumber(const std::string& text, std::string_view se
     return std::nullopt;
 }
 
+void readDesignSettings(const SettingTexts& texts, CellReading& reading) {
+    DesignSettings& d = reading.network.design;
+    auto& problems = reading.settings;
+    d.density = settingNumber(texts.density, kDensitySetting, "design density", problems)
+                    .value_or(0);
+    d.area = settingNumber(texts.area, kAreaSetting, "design area", problems).value_or(0);
+    d.hose = settingNumber(texts.hose, kHoseSetting, "hose allowance", problems).value_or(0);
+    d.branches = texts.branches;
+    d.search = texts.search;
+    if (const auto margin = readSafetyMargin(texts.safetyMargin, texts.units)) {
+        d.safetyMargin = *margin;
+    } else {
+        const char* unit = texts.units == UnitSystem::English ? "psi" : "bar";
+        problems.push_back({std::string(kSafetyMarginSetting),
+                            "The safety margin " + shownText(trimmedCell(texts.safetyMargin)) +
+                                " should be a pressure (10" + unit + "), a per cent (10%) or "
+                                "both (10" + unit + "|10%)."});
+    }
+}
+
 void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& reading) {
     Network& n = reading.network;
     n.units = texts.units;
@@ -79,6 +99,19 @@ void readSettings(const SettingTexts& texts, SettingScope scope, CellReading& re
             .value_or(0);
     n.supply.flow =
         settingNumber(texts.testFlow, kSupplySetting, "test flow", supplyProblems).value_or(0);
+    n.project = texts.project;
+    n.supplyTest.date = texts.supplyDate;
+    n.supplyTest.location = texts.supplyLocation;
+    n.supplyTest.elevation.reset();
+    if (!trimmedCell(texts.supplyElevation).empty()) {
+        if (const std::optional<double> elevation =
+                settingNumber(texts.supplyElevation, kSupplyElevationSetting,
+                              "elevation of the supply test", reading.settings)) {
+            n.supplyTest.elevation = *elevation;
+        }
+    }
+    n.velocityPressure = texts.velocityPressure;
+    readDesignSettings(texts, reading);
 }
 
 // The network's own checks, placed on the cells they concern; a check of a cell that could
@@ -138,6 +171,8 @@ std::optional<calcfile::Quantity> columnQuantity(Table table, int column) {
                 return Q::Pressure;
             case NodeCol::Outflow:
                 return Q::Flow;
+            case NodeCol::Coverage:
+                return Q::Area;
             default:
                 return std::nullopt;
         }
@@ -217,6 +252,8 @@ CellTable nodeCells(const Network& network) {
         row[NodeCol::MinPressure] =
             node.kind == NodeKind::Sprinkler ? plain(node.minPressure) : plainOrEmpty(node.minPressure);
         row[NodeCol::Outflow] = plainOrEmpty(node.outflow);
+        row[NodeCol::Coverage] = plainOrEmpty(node.coverage);
+        row[NodeCol::Open] = node.open ? "" : "no";
         table.push_back(std::move(row));
     }
     return table;
@@ -241,8 +278,35 @@ SettingTexts settingTexts(const Network& network) {
             .sourcePressure = plain(network.sourcePressure),
             .staticPressure = plain(network.supply.staticPressure),
             .residualPressure = plain(network.supply.residualPressure),
-            .testFlow = plain(network.supply.flow)};
+            .testFlow = plain(network.supply.flow),
+            .project = network.project,
+            .supplyDate = network.supplyTest.date,
+            .supplyLocation = network.supplyTest.location,
+            .supplyElevation = network.supplyTest.elevation ? plain(*network.supplyTest.elevation)
+                                                            : std::string(),
+            .velocityPressure = network.velocityPressure,
+            .density = plainOrEmpty(network.design.density),
+            .area = plainOrEmpty(network.design.area),
+            .hose = plainOrEmpty(network.design.hose),
+            .safetyMargin = safetyMarginText(network.design.safetyMargin, network.units),
+            .branches = network.design.branches,
+            .search = network.design.search};
 }
+
+std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to) {
+    const std::optional<SafetyMargin> margin = readSafetyMargin(text, from);
+    if (from == to || !margin) {
+        return text;
+    }
+    SafetyMargin converted = *margin;
+    using Q = calcfile::Quantity;
+    const double pressure = calcfile::convert(margin->pressure, Q::Pressure, from, to);
+    const std::optional<double> shown =
+        parseNumber(formatNumber(pressure, conversionPattern(Q::Pressure, to)));
+    converted.pressure = shown.value_or(pressure);
+    return safetyMarginText(converted, to);
+}
+
 
 std::string_view conversionPattern(calcfile::Quantity quantity, UnitSystem units) {
     using Q = calcfile::Quantity;

@@ -17,20 +17,20 @@ namespace floquist::network {
 
 // The columns of the two tables, as the network file names them.
 struct NodeCol {
-    enum : int { Name, Elevation, X, Y, Kind, K, MinPressure, Outflow, Count };
+    enum : int { Name, Elevation, X, Y, Kind, K, MinPressure, Outflow, Coverage, Open, Count };
 };
 struct PipeCol {
     enum : int { Name, From, To, Diameter, Length, C, Tees, Elbows, Elbows45, CheckValves, Count };
 };
 inline constexpr std::array<std::string_view, NodeCol::Count> kNodeColumnNames = {
-    "name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"};
+    "name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow", "coverage", "open"};
 inline constexpr std::array<std::string_view, PipeCol::Count> kPipeColumnNames = {
     "name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
     "check_valves"};
 
 // The columns' captions in the window and the report (the unit is added after them).
 inline constexpr std::array<std::string_view, NodeCol::Count> kNodeColumnCaptions = {
-    "Name", "Elevation", "X", "Y", "Kind", "K", "Min. Pressure", "Outflow"};
+    "Name", "Elevation", "X", "Y", "Kind", "K", "Min. Pressure", "Outflow", "Coverage", "Open"};
 inline constexpr std::array<std::string_view, PipeCol::Count> kPipeColumnCaptions = {
     "Name", "From", "To", "Diameter", "Length", "C", "Tees", "Elbows", "45° Elbows",
     "Check Valves"};
@@ -51,12 +51,33 @@ struct SettingTexts {
     std::string staticPressure = "0";    // psi | bar, supply mode
     std::string residualPressure = "0";  // psi | bar
     std::string testFlow = "0";          // gpm | lpm
+    ProjectFields project;
+    std::string supplyDate;
+    std::string supplyLocation;
+    std::string supplyElevation;  // ft | m, empty when not given
+    bool velocityPressure = false;
+    // The design criteria; an empty text is none.
+    std::string density;       // gpm/sq. ft | mm/min
+    std::string area;          // sq. ft | sq. m
+    std::string hose;          // gpm | lpm
+    std::string safetyMargin;  // "10psi", "10%", "10psi|10%" (safetyMarginText)
+    BranchDirection branches = BranchDirection::X;
+    bool search = false;
 };
 
 // The names of the settings as problems and the window name them.
 inline constexpr std::string_view kSourcePressureSetting = "source_pressure";
 inline constexpr std::string_view kSupplySetting = "supply";
 inline constexpr std::string_view kTitleSetting = "title";
+inline constexpr std::string_view kSupplyElevationSetting = "supply_elevation";
+inline constexpr std::string_view kDensitySetting = "density";
+inline constexpr std::string_view kAreaSetting = "area";
+inline constexpr std::string_view kHoseSetting = "hose";
+inline constexpr std::string_view kSafetyMarginSetting = "safety_margin";
+
+// A safety margin's text switched between the unit systems: its pressure converted (shown as
+// conversionPattern does), its per cent kept; a text that cannot be read stays as it is.
+std::string convertedSafetyMargin(const std::string& text, UnitSystem from, UnitSystem to);
 
 // A cell that cannot be read or whose value the network refuses; `column` -1 is the whole row.
 struct CellProblem {

@@ -141,7 +141,9 @@ std::string networkResultTable(const Network& n, const NetworkResult& r) {
         out << "Demand: " << flow(r.demandFlow) << " " << u.flow << " at "
             << pressure(r.demandPressure) << " " << u.pressure << "; supply there "
             << pressure(r.supplyPressureAtDemand) << " " << u.pressure << "; margin "
-            << pressure(r.margin) << " " << u.pressure << "\n";
+            << pressure(r.margin) << " " << u.pressure
+            << (r.belowRequiredMargin ? ", " + belowRequiredText(r.requiredMargin, n.units) : "")
+            << "\n";
     }
     if (r.mostDemanding >= 0) {
         const Node& node = n.nodes[r.mostDemanding];
@@ -226,7 +228,9 @@ JsonValue networkResultJson(const std::string& file, const Network& n, const Net
                               .set("demand_flow", r.demandFlow)
                               .set("demand_pressure", r.demandPressure)
                               .set("supply_pressure_at_demand", r.supplyPressureAtDemand)
-                              .set("margin", r.margin));
+                              .set("margin", r.margin)
+                              .set("required_margin", r.requiredMargin)
+                              .set("below_required_margin", r.belowRequiredMargin));
     }
     const auto nodePressure = [&](int v) {
         return JsonValue::object()
@@ -293,18 +297,40 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
 
 namespace {
 
+std::string pressureWithUnit(const Network& n, double p) {
+    const Units u = unitsOf(n.units);
+    return formatNumber(p, u.pressurePattern) + " " + u.pressure;
+}
+
+std::string moreDemandingText(const Network& n, const DesignCandidate& other) {
+    const Units u = unitsOf(n.units);
+    return "Another candidate is more demanding than the sprinklers set open: " +
+           std::to_string(other.heads.size()) + " sprinklers from " + nodeName(n, other.corner) +
+           ", " + formatNumber(other.flow, "#,##0.00") + " " + u.flow + " at " +
+           formatNumber(other.pressure, "#,##0.00") + " " + u.pressure + ".";
+}
+
 // The search's findings as the command prints them: the chosen area, then the ranked table.
 std::string designAreaTable(const Network& n, const DesignAreaSearch& search) {
     const Units u = unitsOf(n.units);
-    const DesignCandidate& chosen = search.ranked.front();
+    const DesignCandidate& chosen = search.chosen();
     std::ostringstream out;
     out << "Design area: " << chosen.heads.size() << " sprinklers ("
         << formatNumber(search.headSpacing, "#,##0.##") << " x "
         << formatNumber(search.lineSpacing, "#,##0.##") << " " << u.length << ", "
-        << search.headsPerLine << " a line), the most demanding of " << search.candidates
-        << " candidates:";
+        << search.headsPerLine << " a line), "
+        << (search.byHand ? "set open by hand, checked against "
+                          : "the most demanding of ")
+        << search.candidates << " candidates:";
     for (int v : chosen.heads) {
         out << " " << nodeName(n, v);
+    }
+    if (const DesignCandidate* other = search.moreDemandingThanByHand()) {
+        out << "\n" << moreDemandingText(n, *other);
+    }
+    if (chosen.belowRequired) {
+        out << "\nMargin " << formatNumber(chosen.margin, "#,##0.00") << " " << u.pressure
+            << ", " << belowRequiredText(chosen.requiredMargin, n.units);
     }
     out << "\nCandidates, most demanding first\n";
     std::vector<std::vector<std::string>> rows = {
@@ -329,13 +355,18 @@ void setDesignAreaJson(JsonValue& out, const Network& n, const DesignAreaSearch&
             names.push_back(nodeName(n, v));
         }
         return JsonValue::object()
-            .set("corner", nodeName(n, c.corner))
+            .set("corner", c.corner >= 0 ? JsonValue(nodeName(n, c.corner)) : JsonValue())
             .set("heads", JsonValue::strings(names))
             .set("flow", c.flow)
             .set("pressure", c.pressure)
-            .set("margin", c.margin);
+            .set("margin", c.margin)
+            .set("required_margin", c.requiredMargin)
+            .set("below_required_margin", c.belowRequired);
     };
-    out.set("design_area", candidate(search.ranked.front()));
+    const DesignCandidate* other = search.moreDemandingThanByHand();
+    out.set("design_area", candidate(search.chosen()));
+    out.set("set_by_hand", search.byHand.has_value());
+    out.set("more_demanding", other ? candidate(*other) : JsonValue());
     JsonValue ranked = JsonValue::Array{};
     for (const DesignCandidate& c : search.ranked) {
         ranked.push(candidate(c));
@@ -377,9 +408,20 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                 "\"" + name + "\": the design area cannot be searched: " + search->message + "\n";
             return out;
         }
-        network = withOpenHeads(network, designCriteria(network), search->ranked.front().heads);
+        network = withOpenHeads(network, designCriteria(network), search->chosen().heads);
         network.solve = SolveMode::Demand;
         mode = SolveMode::Demand;
+        if (const DesignCandidate* other = search->moreDemandingThanByHand()) {
+            out.error += "\"" + name + "\": note: " + moreDemandingText(network, *other) + "\n";
+        }
+        if (search->chosen().belowRequired) {
+            out.exitStatus = kNetworkCommandNotSound;
+            out.error += "\"" + name + "\": the design area's margin " +
+                         pressureWithUnit(network, search->chosen().margin) + " is " +
+                         belowRequiredText(search->chosen().requiredMargin, network.units) + "\n";
+        }
+    } else {
+        network = designNetwork(network);
     }
     for (const std::string& note : notes) {
         out.error += "\"" + name + "\": note: " + note + "\n";
@@ -410,11 +452,25 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         out.exitStatus = kNetworkCommandNotSound;
         out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
     }
+    if (result.belowRequiredMargin) {
+        out.exitStatus = kNetworkCommandNotSound;
+        out.error += "\"" + name + "\": solved, but the margin " +
+                     pressureWithUnit(network, result.margin) + " is " +
+                     belowRequiredText(result.requiredMargin, network.units) + "\n";
+    }
     if (csv) {
         if (const std::optional<std::string> error = writeTextFileAtomically(
                 *csv, worksheetCsv(network, networkWorksheet(network, result)))) {
             out.exitStatus = kNetworkCommandFileRefused;
             out.error += "\"" + csv->string() + "\": " + *error + "\n";
+            return out;
+        }
+    }
+    if (extras.report && extras.writeReport) {
+        if (const std::optional<std::string> error =
+                extras.writeReport(network, result, name, *extras.report)) {
+            out.exitStatus = kNetworkCommandFileRefused;
+            out.error += "\"" + extras.report->string() + "\": " + *error + "\n";
             return out;
         }
     }

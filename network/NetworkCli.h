@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,9 +43,18 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
 
 // What else `calc` does with a network: write its worksheet (--csv), and search for the most
 // demanding design area (--search, or the file's `search,yes`), then solve that area.
+// The calculation package goes to --report through a writer the window program supplies
+// (the printer is Qt's); it is given the solved network and its result and says why it could
+// not write, or nothing.
+using NetworkReportWriter = std::function<std::optional<std::string>(
+    const Network& network, const NetworkResult& result, const std::string& fileName,
+    const std::filesystem::path& output)>;
+
 struct NetworkCalcExtras {
     std::optional<std::filesystem::path> csv;
     bool search = false;
+    std::optional<std::filesystem::path> report;
+    NetworkReportWriter writeReport;
 };
 NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
                                            std::optional<SolveMode> mode,

@@ -153,11 +153,26 @@ class Reader {
                 return false;
             }
         }
+        if (seen.count("safety_margin") != 0) {
+            safetyMargin(seen["safety_margin"]);
+        }
         if (network_.solve == SolveMode::Supply && seen.count("supply") == 0) {
             return fail(seen["solve"],
                         "solve supply needs the supply line (supply,static,residual,flow).");
         }
         return true;
+    }
+
+    void safetyMargin(int line) {
+        const std::string& text = cells_.settings.safetyMargin;
+        const auto margin = readSafetyMargin(text, network_.units);
+        if (!margin) {
+            const std::string unit = network_.units == UnitSystem::English ? "psi" : "bar";
+            valueFault(line, "the safety margin should be a pressure (10" + unit +
+                                 "), a per cent (10%) or both (10" + unit + "|10%), not " +
+                                 shownText(text) + ".");
+        }
+        network_.design.safetyMargin = margin.value_or(SafetyMargin{});
     }
 
     bool setting(const Row& row, const std::string& key) {
@@ -190,6 +205,28 @@ class Reader {
             network_.title = row.fields.size() > 1 ? std::string(trimmedCell(row.fields[1])) : "";
             return true;
         }
+        if (std::string* text = projectText(key)) {
+            if (row.fields.size() > 2) {
+                return fail(row.line, key + " takes one value (quote a text with a comma).");
+            }
+            *text = row.fields.size() > 1 ? std::string(trimmedCell(row.fields[1])) : "";
+            return true;
+        }
+        if (key == "supply_elevation") {
+            if (!count(1)) {
+                return false;
+            }
+            cells_.settings.supplyElevation = std::string(trimmed(row.fields[1]));
+            network_.supplyTest.elevation =
+                numberField(row, 1, "the elevation of the supply test");
+            return true;
+        }
+        if (key == "velocity_pressure") {
+            if (!count(1) || !yesOrNo(row, key, network_.velocityPressure)) {
+                return false;
+            }
+            return true;
+        }
         if (key == "solve") {
             if (!count(1)) {
                 return false;
@@ -214,17 +251,31 @@ class Reader {
             network_.headLoss = *form;
             return true;
         }
-        if (key == "density" || key == "area") {
+        if (key == "density" || key == "area" || key == "hose") {
             if (!count(1)) {
                 return false;
             }
-            const std::optional<double> value =
-                numberField(row, 1, key == "area" ? "the design area" : "the design density");
+            const bool hose = key == "hose";
+            const std::string what = hose ? "the hose allowance" : "the design " + key;
+            const std::optional<double> value = numberField(row, 1, what.c_str());
             if (value && *value < 0) {
-                valueFault(row.line, "the design " + key + " should not be below 0.");
+                valueFault(row.line, what + " should not be below 0.");
             }
-            (key == "area" ? network_.design.area : network_.design.density) =
-                std::max(0.0, value.value_or(0));
+            double& setting = hose              ? network_.design.hose
+                              : key == "area"   ? network_.design.area
+                                                : network_.design.density;
+            setting = std::max(0.0, value.value_or(0));
+            (hose ? cells_.settings.hose
+                  : key == "area" ? cells_.settings.area : cells_.settings.density) =
+                std::string(trimmed(row.fields[1]));
+            return true;
+        }
+        if (key == "safety_margin") {
+            if (!count(1)) {
+                return false;
+            }
+            // Read once the units are known (safetyMargin), whichever line comes first.
+            cells_.settings.safetyMargin = std::string(trimmed(row.fields[1]));
             return true;
         }
         if (key == "branch_direction" || key == "search") {
@@ -241,8 +292,10 @@ class Reader {
             }
             if (direction) {
                 network_.design.branches = word() == on ? BranchDirection::Y : BranchDirection::X;
+                cells_.settings.branches = network_.design.branches;
             } else {
                 network_.design.search = word() == on;
+                cells_.settings.search = network_.design.search;
             }
             return true;
         }
@@ -273,7 +326,37 @@ class Reader {
         return fail(row.line, shownText(row.fields[0]) +
                                   " is not a setting of a network file (units, title, solve, "
                                   "source_pressure, supply, headloss, density, area, "
-                                  "branch_direction, search).");
+                                  "hose, safety_margin, branch_direction, search, project, "
+                                  "location, owner, "
+                                  "contractor, designer, hazard, authority, date, supply_date, "
+                                  "supply_location, supply_elevation, velocity_pressure).");
+    }
+
+    // The free-text field a key names (the project's, the supply test's date and place);
+    // none for any other key.
+    std::string* projectText(const std::string& key) {
+        for (const auto& [name, field, caption] : kProjectFields) {
+            if (key == name) {
+                return &(network_.project.*field);
+            }
+        }
+        if (key == "supply_date") {
+            return &network_.supplyTest.date;
+        }
+        if (key == "supply_location") {
+            return &network_.supplyTest.location;
+        }
+        return nullptr;
+    }
+
+    bool yesOrNo(const Row& row, const std::string& key, bool& value) {
+        const std::string word = lowerCase(trimmedCell(row.fields[1]));
+        if (word != "yes" && word != "no") {
+            return fail(row.line, key + " should be no or yes, not " + shownText(row.fields[1]) +
+                                      ".");
+        }
+        value = word == "yes";
+        return true;
     }
 
     // A section's heading line and its column row: the index of each known column.
@@ -668,22 +751,60 @@ std::string networkFileText(const Network& n) {
     if (n.design.area != 0) {
         line({"area", numberText(n.design.area)});
     }
+    if (n.design.hose != 0) {
+        line({"hose", numberText(n.design.hose)});
+    }
+    if (n.design.safetyMargin.given()) {
+        line({"safety_margin", csvField(safetyMarginText(n.design.safetyMargin, n.units))});
+    }
     if (n.design.branches != BranchDirection::X) {
         line({"branch_direction", "y"});
     }
     if (n.design.search) {
         line({"search", "yes"});
     }
+    // The project's fields and the supply test's, each only when given.
+    for (const auto& [name, field, caption] : kProjectFields) {
+        if (!(n.project.*field).empty()) {
+            line({std::string(name), csvField(n.project.*field)});
+        }
+    }
+    if (!n.supplyTest.date.empty()) {
+        line({"supply_date", csvField(n.supplyTest.date)});
+    }
+    if (!n.supplyTest.location.empty()) {
+        line({"supply_location", csvField(n.supplyTest.location)});
+    }
+    if (n.supplyTest.elevation) {
+        line({"supply_elevation", numberText(*n.supplyTest.elevation)});
+    }
+    if (n.velocityPressure) {
+        line({"velocity_pressure", "yes"});
+    }
     line({"[nodes]"});
-    line({"name", "elevation", "x", "y", "kind", "k", "min_pressure", "outflow"});
+    // The coverage and open columns only when a node uses them.
+    const bool designColumns = std::any_of(n.nodes.begin(), n.nodes.end(), [](const Node& node) {
+        return node.coverage != 0 || !node.open;
+    });
+    const std::size_t nodeColumns = designColumns ? NodeCol::Count : NodeCol::Coverage;
+    const auto nodeLine = [&](std::array<std::string, NodeCol::Count> fields) {
+        for (std::size_t c = 0; c < nodeColumns; ++c) {
+            out << (c == 0 ? "" : ",") << fields[c];
+        }
+        out << "\r\n";
+    };
+    std::array<std::string, NodeCol::Count> names;
+    std::copy(kNodeColumnNames.begin(), kNodeColumnNames.end(), names.begin());
+    nodeLine(names);
     for (const Node& node : n.nodes) {
         const bool sprinkler = node.kind == NodeKind::Sprinkler;
         const bool draws = sprinkler || node.kind == NodeKind::Outflow;
-        line({csvField(node.name), numberText(node.elevation), optionalNumberText(node.x),
-              optionalNumberText(node.y), std::string(nodeKindName(node.kind)),
-              sprinkler || node.k != 0 ? numberText(node.k) : "",
-              sprinkler || node.minPressure != 0 ? numberText(node.minPressure) : "",
-              draws || node.outflow != 0 ? numberText(node.outflow) : ""});
+        nodeLine({csvField(node.name), numberText(node.elevation), optionalNumberText(node.x),
+                  optionalNumberText(node.y), std::string(nodeKindName(node.kind)),
+                  sprinkler || node.k != 0 ? numberText(node.k) : "",
+                  sprinkler || node.minPressure != 0 ? numberText(node.minPressure) : "",
+                  draws || node.outflow != 0 ? numberText(node.outflow) : "",
+                  node.coverage != 0 ? numberText(node.coverage) : "", node.open ? "" : "no"});
     }
     line({"[pipes]"});
     line({"name", "from", "to", "diameter", "length", "c", "tees", "elbows", "elbows45",
@@ -704,6 +825,14 @@ std::optional<std::string> writeNetworkFile(const std::filesystem::path& path,
     };
     if (breaks(network.title)) {
         return "The title cannot be saved: it holds a line break.";
+    }
+    for (const auto& [key, field, caption] : kProjectFields) {
+        if (breaks(network.project.*field)) {
+            return "The " + std::string(key) + " field cannot be saved: it holds a line break.";
+        }
+    }
+    if (breaks(network.supplyTest.date) || breaks(network.supplyTest.location)) {
+        return "The supply test's date or location cannot be saved: it holds a line break.";
     }
     for (const Node& node : network.nodes) {
         if (breaks(node.name)) {

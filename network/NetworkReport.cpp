@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/NumberFormat.h"
+#include "network/NetworkDesignReport.h"
 #include "network/NetworkWorksheet.h"
 
 namespace floquist::network {
@@ -20,12 +21,7 @@ std::string unit(UnitQuantity quantity, UnitSystem units) {
 }
 
 void sectionTitle(ReportDocument& report, const std::string& title) {
-    report.emptyLines(1);
-    report.setBold(true);
-    report.setColour(ReportColour::Blue);
-    report.printLine({"", title});
-    report.setBold(false);
-    report.setColour(ReportColour::Black);
+    printSectionTitle(report, title);
 }
 
 // A column's heading: its name over its unit, so that no heading is wider than its column.
@@ -228,6 +224,15 @@ void drawingPage(ReportDocument& report, const Network& n) {
 
 }  // namespace
 
+void printSectionTitle(ReportDocument& report, const std::string& title) {
+    report.emptyLines(1);
+    report.setBold(true);
+    report.setColour(ReportColour::Blue);
+    report.printLine({"", title});
+    report.setBold(false);
+    report.setColour(ReportColour::Black);
+}
+
 std::string unitSystemDescription(UnitSystem units) {
     return english(units) ? "English (gpm, psi, ft, in)" : "International (lpm, bar, m, mm)";
 }
@@ -299,6 +304,7 @@ ReportDocument buildNetworkReport(const NetworkReportInput& in) {
     report.setBold(false);
     report.setColour(ReportColour::Black);
     summary(report, in);
+    printDesignSection(report, *in.network, in.search);
 
     const Network& n = *in.network;
     const UnitSystem u = n.units;

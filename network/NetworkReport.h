@@ -13,6 +13,8 @@
 
 namespace floquist::network {
 
+struct DesignAreaSearch;
+
 inline constexpr std::string_view kNetworkReportTitle = "FLOQUIST - NETWORK CALCULATOR RESULTS";
 // The picture of the drawing the window renders for the last page.
 inline constexpr std::string_view kDrawingPictureName = "drawing";
@@ -28,10 +30,15 @@ struct NetworkReportInput {
     const Network* network = nullptr;
     const NetworkResult* result = nullptr;  // a solved result, or nullptr before Calc
     std::string fileName;                   // the file the network came from, or empty
+    // The search for the most demanding design area the result stands on, or nullptr.
+    const DesignAreaSearch* search = nullptr;
     bool withDrawing = true;
 };
 
 ReportDocument buildNetworkReport(const NetworkReportInput& in);
+
+// A section's title as the report prints it: after an empty line, bold and blue.
+void printSectionTitle(ReportDocument& report, const std::string& title);
 
 // Texts the report and the window share.
 std::string unitSystemDescription(UnitSystem units);  // "English (gpm, psi, ft, in)"

@@ -87,6 +87,14 @@ NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& c
     node.k = r.number(NodeCol::K, "the K factor").value_or(0);
     node.minPressure = r.number(NodeCol::MinPressure, "the minimum pressure").value_or(0);
     node.outflow = r.number(NodeCol::Outflow, "the outflow").value_or(0);
+    node.coverage = r.number(NodeCol::Coverage, "the coverage").value_or(0);
+    const std::string open = lowerCase(r.cell(NodeCol::Open));
+    if (open == "no") {
+        node.open = false;
+    } else if (!open.empty() && open != "yes") {
+        r.problem(NodeCol::Open, "open should be yes or no, not " +
+                                     shownText(r.cell(NodeCol::Open)) + ".");
+    }
     return out;
 }
 
@@ -105,6 +113,47 @@ PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& c
     pipe.elbows45 = r.number(PipeCol::Elbows45, "the count of elbows45").value_or(0);
     pipe.checkValves = r.number(PipeCol::CheckValves, "the count of check_valves").value_or(0);
     return out;
+}
+
+std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units) {
+    SafetyMargin margin;
+    const std::string unit = units == UnitSystem::English ? "psi" : "bar";
+    std::string_view rest = trimmedCell(text);
+    bool pressure = false;
+    bool percent = false;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        const std::string part = lowerCase(trimmedCell(rest.substr(0, bar)));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        if (bar != std::string_view::npos && trimmedCell(rest).empty()) {
+            return std::nullopt;
+        }
+        std::string_view number = part;
+        const bool isPercent = part.ends_with("%");
+        if (isPercent) {
+            number.remove_suffix(1);
+        } else if (part.ends_with(unit)) {
+            number.remove_suffix(unit.size());
+        } else {
+            return std::nullopt;
+        }
+        const std::optional<double> value = parseNumber(trimmedCell(number));
+        if (!value || *value < 0 || (isPercent ? percent : pressure)) {
+            return std::nullopt;
+        }
+        (isPercent ? margin.percent : margin.pressure) = *value;
+        (isPercent ? percent : pressure) = true;
+    }
+    return margin;
+}
+
+std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units) {
+    const std::string pressure =
+        margin.pressure > 0
+            ? fieldText(margin.pressure) + (units == UnitSystem::English ? "psi" : "bar")
+            : std::string();
+    const std::string percent = margin.percent > 0 ? fieldText(margin.percent) + "%" : "";
+    return pressure.empty() || percent.empty() ? pressure + percent : pressure + "|" + percent;
 }
 
 std::string_view trimmedCell(std::string_view text) {

@@ -10,8 +10,8 @@
 
 // One row of the nodes or the pipes table, read by the one rule that the network file and the
 // window's tables share: a text per column (NodeCol, PipeCol), blanks around it taken off.
-// An empty cell takes its column's default (elevation, K, minimum pressure and outflow 0; no
-// drawing position; C 120; no fittings); the kind, and a pipe's diameter and length, are
+// An empty cell takes its column's default (elevation, K, minimum pressure, outflow and
+// coverage 0; no drawing position; open yes; C 120; no fittings); the kind, and a pipe's diameter and length, are
 // needed; a number may group its thousands with commas ("1,000"). What the values mean for
 // the network (ranges, names, references) is checkNetwork's part.
 
@@ -34,6 +34,13 @@ struct PipeRowReading {
 
 NodeRowReading readNodeRow(const std::array<std::string_view, NodeCol::Count>& cells);
 PipeRowReading readPipeRow(const std::array<std::string_view, PipeCol::Count>& cells);
+
+// A safety margin as the file and the window write it: a pressure with its unit ("10psi",
+// "0.7bar"), a per cent ("10%"), or both joined by "|" ("10psi|10%", whichever is greater);
+// empty for none. Blanks and the case of the unit are free; a pressure in the other unit
+// system's unit is refused.
+std::optional<SafetyMargin> readSafetyMargin(std::string_view text, UnitSystem units);
+std::string safetyMarginText(const SafetyMargin& margin, UnitSystem units);
 
 // A cell's text without the blanks (spaces, tabs) around it.
 std::string_view trimmedCell(std::string_view text);

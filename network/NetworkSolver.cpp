@@ -545,8 +545,10 @@ Compiled compile(const Network& n) {
         const Node& node = n.nodes[v];
         index.emplace(node.name, v);
         s.elevation[v] = pe * node.elevation;
-        s.outflow[v] = node.kind == NodeKind::Source ? 0 : node.outflow;
-        if (node.kind == NodeKind::Sprinkler) {
+        // The hose allowance leaves at the source, so that a supply behind it serves the
+        // sprinklers with what the hose leaves.
+        s.outflow[v] = node.kind == NodeKind::Source ? n.design.hose : node.outflow;
+        if (node.kind == NodeKind::Sprinkler && node.open) {
             s.K[v] = node.k;
             s.minPressure[v] = node.minPressure;
             s.bend[v] = std::max(s.bend[v], kBendFraction * node.minPressure);
@@ -998,7 +1000,7 @@ NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
     for (int v = 0; v < count; ++v) {
         const double p = out.nodes[v].pressure;
         const Node& node = n.nodes[v];
-        if (node.kind == NodeKind::Sprinkler && p < node.minPressure - tol.loss) {
+        if (node.kind == NodeKind::Sprinkler && node.open && p < node.minPressure - tol.loss) {
             out.belowMinimum.push_back(v);
         }
         if (p < vacuumPressure) {
@@ -1087,6 +1089,8 @@ bool operatingPoint(const Network& n, const System& s, const SolveOptions& optio
     out.demandFlow = std::max(x.F, 0.0);
     out.supplyPressureAtDemand = n.supply.pressureAt(out.demandFlow);
     out.margin = out.supplyPressureAtDemand - out.demandPressure;
+    out.requiredMargin = n.design.safetyMargin.requiredAt(out.demandPressure);
+    out.belowRequiredMargin = n.design.safetyMargin.given() && out.margin < out.requiredMargin;
     if (n.supply.staticPressure - n.supply.residualPressure <= 0) {
         // A supply without loss holds its static pressure at every flow.
         Solver flat(n, s, options);
@@ -1157,6 +1161,10 @@ NetworkResult solveChecked(const Network& n, SolveMode mode, std::optional<doubl
 }
 
 }  // namespace
+
+double SafetyMargin::requiredAt(double demandPressure) const {
+    return std::max(pressure, percent / 100 * std::abs(demandPressure));
+}
 
 double SupplyCurve::pressureAt(double q) const {
     if (flow <= 0) {

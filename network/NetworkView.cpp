@@ -35,6 +35,9 @@ constexpr std::array<double, 4> kBandLimitsEnglish = {5, 10, 15, 20};          /
 constexpr std::array<double, 4> kBandLimitsInternational = {1.5, 3, 4.5, 6};   // m/s
 const QColor kPlainPipe(96, 96, 96);       // before Calc or out of date
 const QColor kSelection(204, 121, 167);    // Okabe-Ito reddish purple, behind the item
+// The design area: a light sky-blue shade with a blue edge, its flowing heads ringed blue.
+const QColor kDesignAreaFill(86, 180, 233, 60);
+const QColor kDesignAreaEdge(0, 114, 178);
 const QColor kMostDemanding(213, 94, 0);   // vermillion ring
 const QColor kLabelText(0, 0, 0);
 const QColor kValueText(0, 70, 130);
@@ -78,6 +81,10 @@ QRectF textBox(const QFontMetricsF& metrics, QPointF at, const QStringList& line
     return {at.x(), at.y() - metrics.ascent(), width,
             metrics.height() + lineHeight * static_cast<double>(lines.size() - 1)};
 }
+
+}  // namespace
+
+namespace network_view {
 
 // The places the drawing's labels have taken inside its area, and the boxes they keep off (the
 // legend, the node symbols), so that no label covers another or a symbol or runs off the
@@ -154,6 +161,12 @@ class LabelPlaces {
     std::unordered_map<long long, std::vector<int>> cells_;
     std::vector<QRectF> labels_;
 };
+
+}  // namespace network_view
+
+using network_view::LabelPlaces;
+
+namespace {
 
 // The box a node's symbol covers, pixels: the source's square and an outflow's diamond 10
 // across, a sprinkler's disc 8, a junction's dot 4.
@@ -456,7 +469,7 @@ NetworkView::Hit NetworkView::hitAt(QPointF point) const {
 void NetworkView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    paintNetwork(painter, transform(), false);
+    screenLabels_ = paintNetwork(painter, transform(), false);
     paintLegend(painter, QRectF(rect()));
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
@@ -465,37 +478,104 @@ void NetworkView::paintEvent(QPaintEvent*) {
     }
 }
 
-void NetworkView::renderFitted(QPainter& painter, const QRectF& area) const {
+void NetworkView::renderFitted(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
-    paintNetwork(painter,
-                 fittedTransform(area, QFontMetricsF(legendFont(painter.font()), painter.device())),
-                 true);
+    printedLabels_ = paintNetwork(
+        painter, fittedTransform(area, QFontMetricsF(legendFont(painter.font()), painter.device())),
+        true);
     paintLegend(painter, area);
     painter.restore();
 }
 
-void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const {
+void NetworkView::setDesignArea(DesignArea area) {
+    designArea_ = std::move(area);
+    update();
+}
+
+void NetworkView::paintDesignArea(QPainter& painter, const Transform& t) const {
+    std::vector<QPointF> heads;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int row : designArea_.headRows) {
+        const int v = row >= 0 && row < static_cast<int>(nodeOfRow_.size()) ? nodeOfRow_[row] : -1;
+        if (v < 0) {
+            continue;
+        }
+        const network::PictureNode& node = picture_.nodes[v];
+        left = heads.empty() ? node.x : std::min(left, node.x);
+        right = heads.empty() ? node.x : std::max(right, node.x);
+        bottom = heads.empty() ? node.y : std::min(bottom, node.y);
+        top = heads.empty() ? node.y : std::max(top, node.y);
+        heads.push_back(t.map(node.x, node.y));
+    }
+    if (heads.empty()) {
+        return;
+    }
+    const QRectF box = QRectF(t.map(left - designArea_.padX, top + designArea_.padY),
+                              t.map(right + designArea_.padX, bottom - designArea_.padY))
+                           .normalized();
+    painter.save();
+    painter.setPen(QPen(kDesignAreaEdge, 1.5, Qt::DashLine));
+    painter.setBrush(kDesignAreaFill);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kDesignAreaEdge, 2));
+    for (const QPointF& at : heads) {
+        painter.drawEllipse(at, 6, 6);
+    }
+    painter.restore();
+}
+
+NetworkView::LabelLayout NetworkView::paintNetwork(QPainter& painter, const Transform& t,
+                                                   bool forPrint) const {
+    LabelLayout layout;
+    layout.area = t.area;
     if (picture_.nodes.empty()) {
         painter.setPen(Qt::darkGray);
         painter.drawText(t.area, Qt::AlignCenter,
                          QStringLiteral("Enter nodes and pipes in the tables to see the network."));
-        return;
+        return layout;
     }
-    // The drawing's rectangle in view, with a margin for symbols and names.
+    const InView seen = inView(t);
+    painter.setRenderHint(QPainter::Antialiasing, seen.fewItems || forPrint);
+    paintDesignArea(painter, t);
+    if (!forPrint) {
+        paintSelection(painter, t);
+    }
+    paintPipes(painter, seen.bands);
+    paintSymbols(painter, t, seen.nodes);
+
+    LabelPlaces places(t.area);
+    places.block(legendBox(QFontMetricsF(legendFont(painter.font()), painter.device()),
+                           legendTexts(), t.area));
+    if (seen.fewItems) {
+        for (int v : seen.nodes) {
+            const network::PictureNode& node = picture_.nodes[v];
+            const QRectF box = symbolBox(t.map(node.x, node.y), node.kind);
+            places.block(box);
+            layout.symbols.push_back(box);
+        }
+    }
+    paintMostDemanding(painter, t, places);
+    if (seen.fewItems) {
+        paintNodeLabels(painter, t, seen.nodes, places);
+        paintPipeLabels(painter, t, seen.pipes, places);
+    }
+    layout.labels = places.labels();
+    return layout;
+}
+
+// The pipes and nodes in view (with a margin for symbols and names), the pipes' lines by
+// velocity band (plain without a current result), and whether few enough to name.
+NetworkView::InView NetworkView::inView(const Transform& t) const {
+    InView seen;
     const double margin = 40 / t.scale;
     const double left = t.cx - t.area.width() / 2 / t.scale - margin;
     const double right = t.cx + t.area.width() / 2 / t.scale + margin;
     const double bottom = t.cy - t.area.height() / 2 / t.scale - margin;
     const double top = t.cy + t.area.height() / 2 / t.scale + margin;
-    const auto inView = [&](double x, double y) {
-        return x >= left && x <= right && y >= bottom && y <= top;
-    };
-
     const bool colours = hasResults_ && !outOfDate_;
-    std::array<QVector<QLineF>, 6> bands;  // 0..4 velocity bands, 5 plain
-    std::vector<int> visiblePipes;
     for (int k = 0; k < static_cast<int>(picture_.pipes.size()); ++k) {
         const network::PicturePipe& pipe = picture_.pipes[k];
         const network::PictureNode& a = picture_.nodes[pipe.from];
@@ -504,136 +584,138 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
             std::max(a.y, b.y) < bottom || std::min(a.y, b.y) > top) {
             continue;
         }
-        visiblePipes.push_back(k);
-        int band = 5;
+        seen.pipes.push_back(k);
+        int band = kPlainBand;
         if (colours && k < static_cast<int>(results_.pipeVelocity.size()) &&
             std::isfinite(results_.pipeVelocity[k])) {
             band = velocityBand(results_.pipeVelocity[k], units_);
         }
-        bands[band].append(QLineF(t.map(a.x, a.y), t.map(b.x, b.y)));
+        seen.bands[band].append(QLineF(t.map(a.x, a.y), t.map(b.x, b.y)));
     }
-    std::vector<int> visibleNodes;
     for (int v = 0; v < static_cast<int>(picture_.nodes.size()); ++v) {
-        if (inView(picture_.nodes[v].x, picture_.nodes[v].y)) {
-            visibleNodes.push_back(v);
+        const network::PictureNode& node = picture_.nodes[v];
+        if (node.x >= left && node.x <= right && node.y >= bottom && node.y <= top) {
+            seen.nodes.push_back(v);
         }
     }
-    const bool fewItems =
-        static_cast<int>(visiblePipes.size() + visibleNodes.size()) <= kMostLabelledItems;
-    painter.setRenderHint(QPainter::Antialiasing, fewItems || forPrint);
+    seen.fewItems = static_cast<int>(seen.pipes.size() + seen.nodes.size()) <= kMostLabelledItems;
+    return seen;
+}
 
-    // The selection, wide and behind (on screen only).
-    if (selected_.index >= 0 && !forPrint) {
-        QPen halo(kSelection, 9, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(halo);
-        if (selected_.table == Table::Pipes) {
-            const network::PicturePipe& pipe = picture_.pipes[selected_.index];
-            painter.drawLine(t.map(picture_.nodes[pipe.from].x, picture_.nodes[pipe.from].y),
-                             t.map(picture_.nodes[pipe.to].x, picture_.nodes[pipe.to].y));
-        } else {
-            const network::PictureNode& node = picture_.nodes[selected_.index];
-            painter.setBrush(kSelection);
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(t.map(node.x, node.y), 9, 9);
-            painter.setBrush(Qt::NoBrush);
-        }
+// The selection, wide and behind the drawing (on the screen only).
+void NetworkView::paintSelection(QPainter& painter, const Transform& t) const {
+    if (selected_.index < 0) {
+        return;
     }
-    for (int band = 0; band < 6; ++band) {
+    QPen halo(kSelection, 9, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(halo);
+    if (selected_.table == Table::Pipes) {
+        const network::PicturePipe& pipe = picture_.pipes[selected_.index];
+        painter.drawLine(t.map(picture_.nodes[pipe.from].x, picture_.nodes[pipe.from].y),
+                         t.map(picture_.nodes[pipe.to].x, picture_.nodes[pipe.to].y));
+    } else {
+        const network::PictureNode& node = picture_.nodes[selected_.index];
+        painter.setBrush(kSelection);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(t.map(node.x, node.y), 9, 9);
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void NetworkView::paintPipes(QPainter& painter, const PipeBands& bands) const {
+    for (int band = 0; band < static_cast<int>(bands.size()); ++band) {
         if (bands[band].isEmpty()) {
             continue;
         }
-        const bool plain = band == 5;
+        const bool plain = band == kPlainBand;
         QPen pen(plain ? kPlainPipe : bandColour(band), plain ? 1.5 : kBandWidths[band]);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLines(bands[band]);
     }
+}
 
-    // Node symbols: source a square, sprinkler a disc, outflow a diamond, junction a dot.
-    if (static_cast<int>(visibleNodes.size()) <= kMostNodeSymbols) {
-        painter.setPen(QPen(Qt::black, 1));
-        for (int v : visibleNodes) {
-            const network::PictureNode& node = picture_.nodes[v];
-            const QPointF at = t.map(node.x, node.y);
-            switch (node.kind) {
-                case NodeKind::Source:
-                    painter.setBrush(Qt::black);
-                    painter.drawRect(QRectF(at.x() - 5, at.y() - 5, 10, 10));
-                    break;
-                case NodeKind::Sprinkler:
-                    painter.setBrush(QColor(230, 230, 230));
-                    painter.drawEllipse(at, 4, 4);
-                    break;
-                case NodeKind::Outflow: {
-                    painter.setBrush(Qt::white);
-                    const QPointF diamond[4] = {at + QPointF(0, -5), at + QPointF(5, 0),
-                                                at + QPointF(0, 5), at + QPointF(-5, 0)};
-                    painter.drawPolygon(diamond, 4);
-                    break;
-                }
-                case NodeKind::Junction:
-                    painter.setBrush(Qt::black);
-                    painter.drawEllipse(at, 1.8, 1.8);
-                    break;
-            }
-        }
-        painter.setBrush(Qt::NoBrush);
-    }
-
-    // The most demanding sprinkler, ringed and named whatever the zoom; its name goes to the
-    // left where the right has no room.
-    LabelPlaces places(t.area);
-    places.block(legendBox(QFontMetricsF(legendFont(painter.font()), painter.device()),
-                           legendTexts(), t.area));
-    lastLabels_ = {};
-    lastLabels_.area = t.area;
-    if (fewItems) {
-        for (int v : visibleNodes) {
-            const network::PictureNode& node = picture_.nodes[v];
-            const QRectF box = symbolBox(t.map(node.x, node.y), node.kind);
-            places.block(box);
-            lastLabels_.symbols.push_back(box);
-        }
-    }
-    if (colours && results_.mostDemanding >= 0 &&
-        results_.mostDemanding < static_cast<int>(picture_.nodes.size())) {
-        const network::PictureNode& node = picture_.nodes[results_.mostDemanding];
-        const QPointF at = t.map(node.x, node.y);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(kMostDemanding, 2.5));
-        painter.drawEllipse(at, 10, 10);
-        QFont font = painter.font();
-        font.setPointSizeF(8);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(kMostDemanding);
-        const QString text = QStringLiteral("most demanding: ") + qs(node.name);
-        const QFontMetricsF bold(font, painter.device());
-        const QPointF leftOfRing(-kMostDemandingText.x() - bold.horizontalAdvance(text),
-                           kMostDemandingText.y());
-        const std::optional<QPointF> place =
-            places.place(bold, {text}, 0, {at + kMostDemandingText, at + leftOfRing});
-        painter.drawText(place.value_or(at + kMostDemandingText), text);
-    }
-
-    if (!fewItems) {
-        lastLabels_.labels = places.labels();
+// Node symbols: source a square, sprinkler a disc, outflow a diamond, junction a dot.
+void NetworkView::paintSymbols(QPainter& painter, const Transform& t,
+                               const std::vector<int>& nodes) const {
+    if (static_cast<int>(nodes.size()) > kMostNodeSymbols) {
         return;
     }
-    // Names, and after Calc the pressures at nodes and the flows in pipes. A label that would
-    // cover one already written is tried at another side of its item, then left out: nodes
-    // first, then pipes (the tables and a closer zoom show the rest).
+    painter.setPen(QPen(Qt::black, 1));
+    for (int v : nodes) {
+        const network::PictureNode& node = picture_.nodes[v];
+        const QPointF at = t.map(node.x, node.y);
+        switch (node.kind) {
+            case NodeKind::Source:
+                painter.setBrush(Qt::black);
+                painter.drawRect(QRectF(at.x() - 5, at.y() - 5, 10, 10));
+                break;
+            case NodeKind::Sprinkler:
+                painter.setBrush(QColor(230, 230, 230));
+                painter.drawEllipse(at, 4, 4);
+                break;
+            case NodeKind::Outflow: {
+                painter.setBrush(Qt::white);
+                const QPointF diamond[4] = {at + QPointF(0, -5), at + QPointF(5, 0),
+                                            at + QPointF(0, 5), at + QPointF(-5, 0)};
+                painter.drawPolygon(diamond, 4);
+                break;
+            }
+            case NodeKind::Junction:
+                painter.setBrush(Qt::black);
+                painter.drawEllipse(at, 1.8, 1.8);
+                break;
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+// The most demanding sprinkler, ringed and named whatever the zoom; its name goes to the left
+// where the right has no room.
+void NetworkView::paintMostDemanding(QPainter& painter, const Transform& t,
+                                     LabelPlaces& places) const {
+    if (!hasResults_ || outOfDate_ || results_.mostDemanding < 0 ||
+        results_.mostDemanding >= static_cast<int>(picture_.nodes.size())) {
+        return;
+    }
+    const network::PictureNode& node = picture_.nodes[results_.mostDemanding];
+    const QPointF at = t.map(node.x, node.y);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kMostDemanding, 2.5));
+    painter.drawEllipse(at, 10, 10);
     QFont font = painter.font();
+    font.setPointSizeF(8);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kMostDemanding);
+    const QString text = QStringLiteral("most demanding: ") + qs(node.name);
+    const QFontMetricsF bold(font, painter.device());
+    const QPointF leftOfRing(-kMostDemandingText.x() - bold.horizontalAdvance(text),
+                             kMostDemandingText.y());
+    const std::optional<QPointF> place =
+        places.place(bold, {text}, 0, {at + kMostDemandingText, at + leftOfRing});
+    painter.drawText(place.value_or(at + kMostDemandingText), text);
+}
+
+// The face of the names and values, and their line spacing, pixels.
+QFont NetworkView::labelFont(const QFont& base) {
+    QFont font = base;
     font.setPointSizeF(7.5);
     font.setBold(false);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, painter.device());
-    const double lineHeight = 11;
-    const bool values = colours;
+    return font;
+}
+
+// Names, and after Calc the pressures at the nodes. A label that would cover one already
+// written is tried at another side of its node, then left out (the tables and a closer zoom
+// show the rest).
+void NetworkView::paintNodeLabels(QPainter& painter, const Transform& t,
+                                  const std::vector<int>& nodes, LabelPlaces& places) const {
+    painter.setFont(labelFont(painter.font()));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const bool values = hasResults_ && !outOfDate_;
     const std::string_view pressureUnit = unitName(UnitQuantity::Pressure, units_);
-    const std::string_view flowUnit = unitName(UnitQuantity::Flow, units_);
     const std::string_view pressureFormat = pressurePattern(units_);
-    for (int v : visibleNodes) {
+    for (int v : nodes) {
         const network::PictureNode& node = picture_.nodes[v];
         QStringList lines{qs(node.name)};
         if (values && v < static_cast<int>(results_.nodePressure.size()) &&
@@ -642,9 +724,9 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
                         std::string(pressureUnit));
         }
         const QPointF centre = t.map(node.x, node.y);
-        const double width = textBox(metrics, {}, lines, lineHeight).width();
+        const double width = textBox(metrics, {}, lines, kLabelLineHeight).width();
         const std::optional<QPointF> at =
-            places.place(metrics, lines, lineHeight,
+            places.place(metrics, lines, kLabelLineHeight,
                          {centre + QPointF(6, -6), centre + QPointF(-6 - width, -6),
                           centre + QPointF(6, 6 + metrics.ascent()),
                           centre + QPointF(-6 - width, 6 + metrics.ascent())});
@@ -655,11 +737,20 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         painter.drawText(*at, lines[0]);
         if (lines.size() > 1) {
             painter.setPen(kValueText);
-            painter.drawText(*at + QPointF(0, lineHeight), lines[1]);
+            painter.drawText(*at + QPointF(0, kLabelLineHeight), lines[1]);
         }
     }
+}
+
+// Pipe names, and after Calc their flows, after the nodes' labels.
+void NetworkView::paintPipeLabels(QPainter& painter, const Transform& t,
+                                  const std::vector<int>& pipes, LabelPlaces& places) const {
+    painter.setFont(labelFont(painter.font()));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const bool values = hasResults_ && !outOfDate_;
+    const std::string_view flowUnit = unitName(UnitQuantity::Flow, units_);
     painter.setPen(kLabelText);
-    for (int k : visiblePipes) {
+    for (int k : pipes) {
         const network::PicturePipe& pipe = picture_.pipes[k];
         const QPointF a = t.map(picture_.nodes[pipe.from].x, picture_.nodes[pipe.from].y);
         const QPointF b = t.map(picture_.nodes[pipe.to].x, picture_.nodes[pipe.to].y);
@@ -673,14 +764,13 @@ void NetworkView::paintNetwork(QPainter& painter, const Transform& t, bool forPr
         const QPointF mid = (a + b) / 2;
         const double width = metrics.horizontalAdvance(text);
         const std::optional<QPointF> at =
-            places.place(metrics, {text}, lineHeight,
+            places.place(metrics, {text}, kLabelLineHeight,
                          {mid + QPointF(3, 12), mid + QPointF(3, -4), mid + QPointF(-3 - width, 12),
                           mid + QPointF(-3 - width, -4), mid + QPointF(3, 23)});
         if (at) {
             painter.drawText(*at, text);
         }
     }
-    lastLabels_.labels = places.labels();
 }
 
 QFont NetworkView::legendFont(const QFont& base) {

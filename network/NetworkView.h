@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QLineF>
+#include <QVector>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -15,6 +17,10 @@ class QFontMetricsF;
 class QPainter;
 
 namespace floquist {
+
+namespace network_view {
+class LabelPlaces;
+}
 
 // The drawing of a network: pipes between their nodes, names, and after Calc each pipe's
 // flow and each node's pressure, the pipes coloured by velocity (a palette that readers with
@@ -53,6 +59,17 @@ class NetworkView : public QWidget {
     void setOutOfDate(bool outOfDate);
     void setUnits(UnitSystem units);
 
+    // A design area: the nodes table rows of its flowing heads, drawn as a shaded rectangle
+    // round them (`pad` drawing units beyond the outer heads each way, half the spacings) with
+    // each head ringed; none drawn when empty.
+    struct DesignArea {
+        std::vector<int> headRows;
+        double padX = 0;
+        double padY = 0;
+    };
+    void setDesignArea(DesignArea area);
+    const DesignArea& designArea() const { return designArea_; }
+
     // Selection by table row; the view brings the item into sight.
     void selectRow(network::Table table, int row);
     void clearSelection();
@@ -66,7 +83,7 @@ class NetworkView : public QWidget {
     double scale() const { return scale_; }
 
     // Draws the whole network fitted into `area` (the report's drawing page).
-    void renderFitted(QPainter& painter, const QRectF& area) const;
+    void renderFitted(QPainter& painter, const QRectF& area);
     // The picture node or pipe under a point of the widget: {table, picture index} or index -1.
     struct Hit {
         network::Table table = network::Table::Nodes;
@@ -76,14 +93,16 @@ class NetworkView : public QWidget {
     // Where a picture node is drawn in the widget.
     QPointF nodePosition(int index) const;
 
-    // Where the last paint wrote its names and values: each label's box, the node symbols'
-    // boxes the labels keep off (when labels are written), and the drawing's area; pixels.
+    // Where a paint wrote its names and values: each label's box, the node symbols' boxes the
+    // labels keep off (when labels are written), and the drawing's area; pixels. The screen's
+    // last paint and the last printed drawing each keep their own.
     struct LabelLayout {
         std::vector<QRectF> labels;
         std::vector<QRectF> symbols;
         QRectF area;
     };
-    const LabelLayout& lastLabels() const { return lastLabels_; }
+    const LabelLayout& screenLabels() const { return screenLabels_; }
+    const LabelLayout& printedLabels() const { return printedLabels_; }
 
     // The colour band of a velocity (0 slowest .. 4 fastest) and the band limits, ft/s | m/s.
     static int velocityBand(double velocity, UnitSystem units);
@@ -114,8 +133,31 @@ class NetworkView : public QWidget {
     };
     Transform transform() const;
     Transform fittedTransform(const QRectF& area, const QFontMetricsF& legendMetrics) const;
-    void paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const;
+    // The drawing, job by job: what is in view, the selection, the pipes, the node symbols,
+    // the most demanding sprinkler, the nodes' and the pipes' labels; the labels' places.
+    static constexpr int kPlainBand = 5;  // after the velocity bands 0..4
+    using PipeBands = std::array<QVector<QLineF>, kPlainBand + 1>;
+    struct InView {
+        std::vector<int> pipes;
+        std::vector<int> nodes;
+        PipeBands bands;
+        bool fewItems = false;  // few enough to name
+    };
+    LabelLayout paintNetwork(QPainter& painter, const Transform& t, bool forPrint) const;
+    InView inView(const Transform& t) const;
+    void paintSelection(QPainter& painter, const Transform& t) const;
+    void paintPipes(QPainter& painter, const PipeBands& bands) const;
+    void paintSymbols(QPainter& painter, const Transform& t, const std::vector<int>& nodes) const;
+    void paintMostDemanding(QPainter& painter, const Transform& t,
+                            network_view::LabelPlaces& places) const;
+    void paintNodeLabels(QPainter& painter, const Transform& t, const std::vector<int>& nodes,
+                         network_view::LabelPlaces& places) const;
+    void paintPipeLabels(QPainter& painter, const Transform& t, const std::vector<int>& pipes,
+                         network_view::LabelPlaces& places) const;
+    static QFont labelFont(const QFont& base);
+    static constexpr double kLabelLineHeight = 11;  // pixels
     void paintLegend(QPainter& painter, const QRectF& area) const;
+    void paintDesignArea(QPainter& painter, const Transform& t) const;
     // The legend's lines, its face and its box at the top left of `area`: labels keep clear.
     QStringList legendTexts() const;
     static QFont legendFont(const QFont& base);
@@ -129,8 +171,9 @@ class NetworkView : public QWidget {
     network::NetworkPicture picture_;
     Results results_;
     bool hasResults_ = false;
-    // Written by every paint, the screen's and the printed page's alike.
-    mutable LabelLayout lastLabels_;
+    LabelLayout screenLabels_;
+    LabelLayout printedLabels_;
+    DesignArea designArea_;
     bool outOfDate_ = false;
     UnitSystem units_ = UnitSystem::English;
     std::vector<int> nodeOfRow_;  // picture node index by table row, -1 none

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -45,8 +47,11 @@
 #include "supplydemand/DemandWindow.h"
 #include "supplydemand/SupplyWindow.h"
 #include "network/EpanetInput.h"
+#include "network/NetworkDesignPanel.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkLayout.h"
+#include "network/NetworkPackage.h"
+#include "network/NetworkPackage.h"
 #include "network/NetworkReport.h"
 #include "network/NetworkTableModel.h"
 #include "network/NetworkView.h"
@@ -166,6 +171,11 @@ void NetworkWindow::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(createSettings());
+    design_ = new NetworkDesignPanel(this);
+    layout->addWidget(design_);
+    connect(design_, &NetworkDesignPanel::edited, this, &NetworkWindow::inputsEdited);
+    connect(design_, &NetworkDesignPanel::candidateChosen, this,
+            [this](const network::DesignCandidate& c) { showDesignArea(c.heads); });
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("Split"));
@@ -389,6 +399,56 @@ QTableView* NetworkWindow::createTableView(const QString& name, QAbstractItemMod
     return view;
 }
 
+// The fields of the calculation package that the calculation does not read: the project's,
+// the supply test's date, place and elevation, and whether the worksheet shows velocity
+// pressures.
+namespace {
+struct PackageField {
+    const char* name;     // the control's object name
+    const char* caption;  // its label
+};
+constexpr PackageField kProjectControls[] = {
+    {"Project", "Project"},       {"Location", "Location"},   {"Owner", "Owner"},
+    {"Contractor", "Contractor"}, {"Designer", "Designer"},   {"Hazard", "Hazard"},
+    {"Authority", "Authority having jurisdiction"}, {"Date", "Date"}};
+constexpr PackageField kSupplyTestControls[] = {{"SupplyDate", "Supply test date"},
+                                                {"SupplyLocation", "Supply test location"},
+                                                {"SupplyElevation", "Supply test elevation"}};
+static_assert(std::size(kProjectControls) == network::kProjectFields.size());
+}  // namespace
+
+QWidget* NetworkWindow::createProjectPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("ProjectPage"));
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    const auto add = [&](const PackageField& f) {
+        auto* label = new QLabel(QString::fromUtf8(f.caption), page);
+        label->setObjectName(QString::fromUtf8(f.name) + QStringLiteral("Label"));
+        auto* field = new QLineEdit(page);
+        field->setObjectName(QString::fromUtf8(f.name));
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        connect(field, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+        ++row;
+    };
+    for (const PackageField& f : kProjectControls) {
+        add(f);
+    }
+    for (const PackageField& f : kSupplyTestControls) {
+        add(f);
+    }
+    auto* velocity = new QCheckBox(QStringLiteral("Worksheet shows &velocity and normal pressures"),
+                                   page);
+    velocity->setObjectName(QStringLiteral("VelocityPressure"));
+    connect(velocity, &QCheckBox::toggled, this, [this] { changed_ = true; });
+    grid->addWidget(velocity, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
 QWidget* NetworkWindow::createTables() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("Tables"));
@@ -415,6 +475,8 @@ QWidget* NetworkWindow::createTables() {
     };
     tabs_->addTab(page(nodesView_, nodeResultsView_, 780, 420), QStringLiteral("&Nodes"));
     tabs_->addTab(page(pipesView_, pipeResultsView_, 820, 380), QStringLiteral("Pip&es"));
+    tabs_->addTab(createProjectPage(), QStringLiteral("Pro&ject"));
+    tabs_->addTab(&design_->candidatesTable(), QStringLiteral("Design Area"));
 
     auto* holder = new QWidget(this);
     auto* column = new QVBoxLayout(holder);
@@ -547,6 +609,15 @@ network::SettingTexts NetworkWindow::settings() const {
     s.staticPressure = captionOf(QStringLiteral("Static")).toStdString();
     s.residualPressure = captionOf(QStringLiteral("Residual")).toStdString();
     s.testFlow = captionOf(QStringLiteral("TestFlow")).toStdString();
+    for (std::size_t i = 0; i < network::kProjectFields.size(); ++i) {
+        s.project.*network::kProjectFields[i].field =
+            captionOf(QString::fromUtf8(kProjectControls[i].name)).toStdString();
+    }
+    s.supplyDate = captionOf(QStringLiteral("SupplyDate")).toStdString();
+    s.supplyLocation = captionOf(QStringLiteral("SupplyLocation")).toStdString();
+    s.supplyElevation = captionOf(QStringLiteral("SupplyElevation")).toStdString();
+    s.velocityPressure = findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->isChecked();
+    design_->readInto(s);
     return s;
 }
 
@@ -568,12 +639,24 @@ void NetworkWindow::setSettings(const network::SettingTexts& s) {
     setCaption(QStringLiteral("Static"), qs(s.staticPressure));
     setCaption(QStringLiteral("Residual"), qs(s.residualPressure));
     setCaption(QStringLiteral("TestFlow"), qs(s.testFlow));
+    for (std::size_t i = 0; i < network::kProjectFields.size(); ++i) {
+        setCaption(QString::fromUtf8(kProjectControls[i].name),
+                   qs(s.project.*network::kProjectFields[i].field));
+    }
+    setCaption(QStringLiteral("SupplyDate"), qs(s.supplyDate));
+    setCaption(QStringLiteral("SupplyLocation"), qs(s.supplyLocation));
+    setCaption(QStringLiteral("SupplyElevation"), qs(s.supplyElevation));
+    setCaption(QStringLiteral("SupplyElevationLabel"),
+               QStringLiteral("Supply test elevation (%1)")
+                   .arg(unitText(UnitQuantity::Length, units_)));
+    findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->setChecked(s.velocityPressure);
     const QString p = unitText(UnitQuantity::Pressure, units_);
     setCaption(QStringLiteral("SourcePresLabel"), QStringLiteral("Source pressure (%1)").arg(p));
     setCaption(QStringLiteral("StaticLabel"), QStringLiteral("Static (%1)").arg(p));
     setCaption(QStringLiteral("ResidualLabel"), QStringLiteral("Residual (%1)").arg(p));
     setCaption(QStringLiteral("TestFlowLabel"),
                QStringLiteral("at Flow (%1)").arg(unitText(UnitQuantity::Flow, units_)));
+    design_->show(s);
     nodes_->setUnits(units_);
     pipes_->setUnits(units_);
     view_->setUnits(units_);
@@ -665,6 +748,9 @@ void NetworkWindow::clearResults() {
     nodeResults_->clear();
     pipeResults_->clear();
     view_->clearResults();
+    search_.reset();
+    design_->clearSearch();
+    view_->setDesignArea({});
     summary_->setText(QStringLiteral("Not calculated."));
 }
 
@@ -796,7 +882,26 @@ void NetworkWindow::calcCommand() {
         return;
     }
     problems_->clear();
-    network::NetworkResult result = solveWithCancel(read.network);
+    // With the search, the most demanding area's heads flow (or those set open by hand);
+    // otherwise the open sprinklers, the density raising their minimums.
+    network::Network toSolve = network::designNetwork(read.network);
+    std::optional<network::DesignAreaSearch> search;
+    if (read.network.design.search) {
+        const BusyPointer busy;
+        const network::DesignCriteria criteria = network::designCriteria(read.network);
+        search = network::searchDesignArea(read.network, criteria);
+        if (!search->ok) {
+            clearResults();
+            const QString why = QStringLiteral("The design area cannot be searched: ") +
+                                qs(search->message);
+            problems_->setText(why);
+            showError(why, kErrorTitle);
+            return;
+        }
+        toSolve = network::withOpenHeads(read.network, criteria, search->chosen().heads);
+        toSolve.solve = network::SolveMode::Demand;
+    }
+    network::NetworkResult result = solveWithCancel(toSolve);
     if (!result.solved()) {
         clearResults();
         problems_->setText(qs(result.message));
@@ -808,7 +913,7 @@ void NetworkWindow::calcCommand() {
                   kErrorTitle);
         return;
     }
-    solved_ = read.network;
+    solved_ = toSolve;
     solvedNodeRows_ = read.nodeRows;
     solvedPipeRows_ = read.pipeRows;
     result_ = std::move(result);
@@ -818,6 +923,17 @@ void NetworkWindow::calcCommand() {
         view_->setPicture(network::pictureOf(nodes_->cells(), pipes_->cells()));
     }
     showResults();
+    search_ = std::move(search);
+    QStringList warnings;
+    const QString designText = designSummary(warnings);
+    if (search_) {
+        design_->showSearch(*search_, solved_);
+        showDesignArea(search_->chosen().heads);
+        tabs_->setCurrentWidget(&design_->candidatesTable());
+    } else {
+        design_->clearSearch();
+        view_->setDesignArea({});
+    }
 
     const network::NetworkResult& r = *result_;
     const UnitSystem u = solved_.units;
@@ -838,6 +954,11 @@ void NetworkWindow::calcCommand() {
                     .arg(qs(network::flowText(r.demandFlow)), q,
                          qs(network::pressureText(r.demandPressure, u)), p,
                          qs(network::pressureText(r.margin, u)), p);
+        if (r.belowRequiredMargin) {
+            warnings << QStringLiteral("The margin %1 %2 is %3.")
+                            .arg(qs(network::pressureText(r.margin, u)), p,
+                                 qs(network::belowRequiredText(r.requiredMargin, u)));
+        }
     }
     text += QStringLiteral(". Newton steps %1, largest imbalance %2 %3 and %4 %5.")
                 .arg(r.newtonSteps)
@@ -846,14 +967,61 @@ void NetworkWindow::calcCommand() {
     for (const std::string& note : r.notes) {
         text += QStringLiteral(" ") + qs(note);
     }
-    summary_->setText(text);
+    summary_->setText(designText + text);
     QStringList unsound;
     for (const std::string& reason : r.unsoundReasons) {
         unsound << qs(reason);
     }
+    unsound << warnings;
     problems_->setText(unsound.isEmpty() ? QString()
                                          : QStringLiteral("Not a sound design: ") +
                                                unsound.join(QLatin1Char(' ')));
+}
+
+QString NetworkWindow::designSummary(QStringList& warnings) const {
+    if (!search_) {
+        return {};
+    }
+    const network::DesignAreaSearch& s = *search_;
+    const network::DesignCandidate& chosen = s.chosen();
+    const UnitSystem u = solved_.units;
+    const QString p = unitText(UnitQuantity::Pressure, u);
+    QString text =
+        search_->byHand
+            ? QStringLiteral("Design area: %1 sprinklers set open, checked against %2 candidates. ")
+                  .arg(chosen.heads.size())
+                  .arg(s.candidates)
+            : QStringLiteral("Design area: %1 sprinklers, the most demanding of %2 candidates. ")
+                  .arg(chosen.heads.size())
+                  .arg(s.candidates);
+    if (const network::DesignCandidate* other = s.moreDemandingThanByHand()) {
+        warnings << QStringLiteral("Another area is more demanding than the sprinklers set open: "
+                                   "%1 sprinklers from %2 at %3 %4.")
+                        .arg(other->heads.size())
+                        .arg(qs(solved_.nodes[other->corner].name),
+                             qs(network::pressureText(other->pressure, u)), p);
+    }
+    if (chosen.belowRequired) {
+        warnings << QStringLiteral("The design area's margin %1 %2 is %3.")
+                        .arg(qs(network::pressureText(chosen.margin, u)), p,
+                             qs(network::belowRequiredText(chosen.requiredMargin, u)));
+    }
+    return text;
+}
+
+void NetworkWindow::showDesignArea(const std::vector<int>& heads) {
+    NetworkView::DesignArea area;
+    for (int v : heads) {
+        if (v >= 0 && v < static_cast<int>(solvedNodeRows_.size())) {
+            area.headRows.push_back(solvedNodeRows_[v]);
+        }
+    }
+    if (search_) {
+        const bool alongX = solved_.design.branches == network::BranchDirection::X;
+        area.padX = (alongX ? search_->headSpacing : search_->lineSpacing) / 2;
+        area.padY = (alongX ? search_->lineSpacing : search_->headSpacing) / 2;
+    }
+    view_->setDesignArea(std::move(area));
 }
 
 void NetworkWindow::markProblemNodes(const network::CellReading& read,
@@ -895,8 +1063,15 @@ void NetworkWindow::showProblems(const network::CellReading& read, const QString
     // A setting's problem is a field's; the rest (no nodes, no source) the whole network's.
     const int fields = static_cast<int>(std::count_if(
         read.settings.begin(), read.settings.end(), [](const network::SettingProblem& p) {
-            return p.setting == network::kSourcePressureSetting ||
-                   p.setting == network::kSupplySetting || p.setting == network::kTitleSetting;
+            for (const std::string_view field :
+                 {network::kSourcePressureSetting, network::kSupplySetting,
+                  network::kTitleSetting, network::kDensitySetting, network::kAreaSetting,
+                  network::kHoseSetting, network::kSafetyMarginSetting}) {
+                if (p.setting == field) {
+                    return true;
+                }
+            }
+            return false;
         }));
     const int wholeNetwork = static_cast<int>(read.settings.size()) - fields;
     const int cells = static_cast<int>(read.cells.size());
@@ -951,6 +1126,7 @@ void NetworkWindow::switchUnits(UnitSystem units) {
     for (int i = 0; i < kNumberSettings; ++i) {
         *texts[i] = network::switchedText(*texts[i], typedSettings_[i], quantities[i], from, units);
     }
+    design_->switchUnits(s, from, units);
     settingUp_ = true;
     setSettings(s);
     nodes_->switchUnits(from, units);
@@ -1112,13 +1288,33 @@ void NetworkWindow::printCommand() {
         return;
     }
     const network::NetworkResult* result = currentResult();
-    network::NetworkReportInput input;
-    input.network = result ? &solved_ : &read.network;
-    input.result = result;
-    input.fileName = filePath_.toStdString();
-    // The drawing at the size and proportions of its place on the landscape page, at 200 dots
-    // per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
-    // proportions they have on the screen.
+    const QImage drawing = printedDrawing();
+    if (result == nullptr) {
+        // Not calculated: the inputs as they stand.
+        network::NetworkReportInput input;
+        input.network = &read.network;
+        input.fileName = filePath_.toStdString();
+        const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
+                                               {qs(network::kDrawingPictureName), drawing}};
+        ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input),
+                             pictures);
+        return;
+    }
+    // The calculation package of the result, with the project's fields as they now stand.
+    network::Network packaged = solved_;
+    packaged.project = read.network.project;
+    packaged.supplyTest = read.network.supplyTest;
+    packaged.velocityPressure = read.network.velocityPressure;
+    const network::NetworkPackage package = network::buildNetworkPackage(
+        {.network = &packaged, .result = result, .fileName = filePath_.toStdString(),
+         .withGraph = true});
+    ReportPrinter::print(program().platform(), this, package.document, {});
+}
+
+// The drawing at the size and proportions of its place on the landscape page, at 200 dots
+// per inch, drawn as the screen draws it at 96: names, symbols and their spacing keep the
+// proportions they have on the screen.
+QImage NetworkWindow::printedDrawing() const {
     constexpr double kPrintDpi = 200;
     constexpr double kScreenDpi = 96;
     const double pixelsPerTwip = kPrintDpi / 1440.0;
@@ -1128,15 +1324,12 @@ void NetworkWindow::printCommand() {
     drawing.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254));
     drawing.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254));
     drawing.fill(Qt::white);
-    {
-        QPainter painter(&drawing);
-        const double scale = kPrintDpi / kScreenDpi;
-        painter.scale(scale, scale);
-        view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
-    }
-    const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()},
-                                           {qs(network::kDrawingPictureName), drawing}};
-    ReportPrinter::print(program().platform(), this, network::buildNetworkReport(input), pictures);
+    QPainter painter(&drawing);
+    const double scale = kPrintDpi / kScreenDpi;
+    painter.scale(scale, scale);
+    view_->renderFitted(painter, QRectF(QPointF(0, 0), QSizeF(drawing.size()) / scale));
+    painter.end();
+    return drawing;
 }
 
 // The demand point goes to the Demand window: the flow and pressure the sprinklers need at

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "ui/ToolWindow.h"
+#include "network/DesignArea.h"
 #include "network/Network.h"
 #include "network/NetworkCells.h"
 
 class QAbstractItemModel;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QComboBox;
@@ -25,6 +27,7 @@ namespace floquist {
 class NetworkTableModel;
 class NetworkResultModel;
 class NetworkView;
+class NetworkDesignPanel;
 
 // The network calculator window `NetworkWindow` ("Network Calculator"): any pipe network entered as
 // two tables (nodes and pipes) or opened from a network file or an EPANET input file, drawn,
@@ -96,6 +99,11 @@ class NetworkWindow : public ToolWindow {
     NetworkTableModel& nodesModel() const { return *nodes_; }
     NetworkTableModel& pipesModel() const { return *pipes_; }
     NetworkView& drawing() const { return *view_; }
+    NetworkDesignPanel& designPanel() const { return *design_; }
+    // The last Calc's search for the most demanding area, when it made one.
+    const network::DesignAreaSearch* designSearch() const {
+        return search_ ? &*search_ : nullptr;
+    }
 
     // Opens at its design size, or smaller to fit the screen's work area.
     void setVisible(bool visible) override;
@@ -107,6 +115,8 @@ class NetworkWindow : public ToolWindow {
     void createControls();
     QWidget* createSettings();
     QWidget* createTables();
+    QWidget* createProjectPage();
+    QImage printedDrawing() const;
     QWidget* createButtons();
     QTableView* createTableView(const QString& name, QAbstractItemModel* model, bool editable);
     void connectSelection();
@@ -123,6 +133,10 @@ class NetworkWindow : public ToolWindow {
     void refreshDrawing();
     void showResults();
     void showResultsInDrawing();
+    // Draws a design area's heads (node indices of the solved network) on the drawing.
+    void showDesignArea(const std::vector<int>& heads);
+    // The search's summary and its warnings (another area more demanding, a margin short).
+    QString designSummary(QStringList& warnings) const;
     void clearResults();
     void markOutOfDate();
     // Marks and lists the problems of a reading; `outcome` says what did not happen.
@@ -152,6 +166,8 @@ class NetworkWindow : public ToolWindow {
     NetworkResultModel* nodeResults_ = nullptr;
     NetworkResultModel* pipeResults_ = nullptr;
     NetworkView* view_ = nullptr;
+    NetworkDesignPanel* design_ = nullptr;
+    std::optional<network::DesignAreaSearch> search_;
     QTableView* nodesView_ = nullptr;
     QTableView* pipesView_ = nullptr;
     QTableView* nodeResultsView_ = nullptr;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/NumberFormat.h"
+#include "core/PipeTable.h"
 #include "network/NetworkFile.h"
 
 namespace floquist::network {
@@ -21,6 +22,30 @@ std::string fittingsText(const Pipe& pipe) {
     add(pipe.elbows45, "45");
     add(pipe.checkValves, "CV");
     return text;
+}
+
+double velocityPressure(double flow, double diameter, UnitSystem units) {
+    if (!(diameter > 0)) {
+        return 0;
+    }
+    // lpm, mm and bar: psi per bar, mm per inch, litres per gallon.
+    constexpr double kInternational =
+        kVelocityPressureEnglish / 14.503773773 * (25.4 * 25.4 * 25.4 * 25.4) /
+        (3.785411784 * 3.785411784);
+    const double coefficient =
+        units == UnitSystem::English ? kVelocityPressureEnglish : kInternational;
+    return coefficient * flow * flow / (diameter * diameter * diameter * diameter);
+}
+
+std::string nominalSize(double diameter, UnitSystem units) {
+    const auto& bands = units == UnitSystem::English ? kPipeSizeBandsEnglish
+                                                     : kPipeSizeBandsInternational;
+    for (const PipeSizeBand& band : bands) {
+        if (band.contains(diameter)) {
+            return std::string(units == UnitSystem::English ? band.tradeSize : band.nominal);
+        }
+    }
+    return {};
 }
 
 std::vector<WorksheetRow> networkWorksheet(const Network& network, const NetworkResult& result) {
@@ -47,6 +72,7 @@ std::vector<WorksheetRow> networkWorksheet(const Network& network, const Network
         row.upstream = p.flow > 0 ? from : to;
         row.downstream = p.flow > 0 ? to : from;
         row.flow = std::fabs(p.flow);
+        row.nominal = nominalSize(pipe.diameter, network.units);
         row.diameter = pipe.diameter;
         row.length = pipe.length;
         row.fittings = fittingsText(pipe);
@@ -59,6 +85,7 @@ std::vector<WorksheetRow> networkWorksheet(const Network& network, const Network
                                                network.nodes[row.upstream].elevation);
         row.pressureUpstream = result.nodes[row.upstream].pressure;
         row.pressureDownstream = result.nodes[row.downstream].pressure;
+        row.velocityPressure = velocityPressure(row.flow, row.diameter, network.units);
         rows.push_back(std::move(row));
     }
     std::sort(rows.begin(), rows.end(), [&network](const WorksheetRow& a, const WorksheetRow& b) {
@@ -75,14 +102,17 @@ std::string worksheetCsv(const Network& network, const std::vector<WorksheetRow>
     for (std::size_t c = 0; c < kWorksheetColumns.size(); ++c) {
         text += (c == 0 ? "" : ",") + std::string(kWorksheetColumns[c]);
     }
+    if (network.velocityPressure) {
+        text += "," + std::string(kVelocityPressureColumn);
+    }
     text += "\r\n";
     for (const WorksheetRow& r : rows) {
-        const std::vector<std::string> fields = {
+        std::vector<std::string> fields = {
             csvField(network.pipes[r.pipe].name),
             csvField(network.nodes[r.upstream].name),
             csvField(network.nodes[r.downstream].name),
             fieldText(r.flow),
-            "",  // nominal size: the network gives inside diameters only
+            csvField(r.nominal),
             fieldText(r.diameter),
             fieldText(r.length),
             csvField(r.fittings),
@@ -94,6 +124,9 @@ std::string worksheetCsv(const Network& network, const std::vector<WorksheetRow>
             fieldText(r.elevationPressure),
             fieldText(r.pressureUpstream),
             fieldText(r.pressureDownstream)};
+        if (network.velocityPressure) {
+            fields.push_back(fieldText(r.velocityPressure));
+        }
         for (std::size_t c = 0; c < fields.size(); ++c) {
             text += (c == 0 ? "" : ",") + fields[c];
         }

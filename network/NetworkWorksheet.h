@@ -22,6 +22,7 @@ struct WorksheetRow {
     int upstream = 0;    // node index where the water comes from
     int downstream = 0;  // node index it goes to
     double flow = 0;     // gpm | lpm, never negative
+    std::string nominal;       // the trade size the inside diameter belongs to, or empty
     double diameter = 0;       // inside diameter, in | mm
     double length = 0;         // straight length, ft | m
     std::string fittings;      // kinds and counts, "1T 2E"
@@ -35,7 +36,17 @@ struct WorksheetRow {
     double elevationPressure = 0;
     double pressureUpstream = 0;    // psi | bar
     double pressureDownstream = 0;  // psi | bar
+    double velocityPressure = 0;    // of the flow in the pipe, psi | bar
 };
+
+// The velocity pressure of a flow in a pipe: 0.001123 Q^2 / d^4 psi (Q gpm, d in), and the
+// same relation in lpm, mm and bar.
+inline constexpr double kVelocityPressureEnglish = 0.001123;
+double velocityPressure(double flow, double diameter, UnitSystem units);
+
+// The nominal size of a pipe of an inside diameter, as the pipe size table bands it ("1-1/4"
+// in inches, "32" in millimetres); empty outside every band.
+std::string nominalSize(double diameter, UnitSystem units);
 
 // The rows of a solved result: pipes that carry no water are left out; the order is by the
 // pressure at the upstream end, lowest first, so the most demanding sprinkler's pipe comes
@@ -48,6 +59,9 @@ inline constexpr std::array<std::string_view, 16> kWorksheetColumns = {
     "nominal",       "diameter",          "length",              "fittings",
     "fitting_length", "total_length",     "c",                   "loss_per_length",
     "friction_loss", "elevation_pressure", "pressure_upstream", "pressure_downstream"};
+
+// With the network's velocity_pressure on, a last column follows.
+inline constexpr std::string_view kVelocityPressureColumn = "velocity_pressure";
 
 // The worksheet as comma-separated text: the heading row, then a row per pipe (numbers in
 // their plain decimal text, names quoted where they hold a comma or a quote); CR LF line ends.

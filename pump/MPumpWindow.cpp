@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/NumberFormat.h"
+#include "graph/PlotFields.h"
 #include "ui/DoubleQuotes.h"
 #include "ui/FileSave.h"
 #include "ui/Platform.h"
@@ -18,7 +20,6 @@
 #include "ui/ReportPrinter.h"
 #include "ui/UnitCaptions.h"
 #include "flowtest/DischargeWindow.h"
-#include "graph/PlotFields.h"
 #include "pump/PumpCalc.h"
 #include "pump/PumpFile.h"
 #include "pump/PumpReport.h"
@@ -137,8 +138,7 @@ void MPump::setTabOrderByRows() {
 void MPump::createTopFields() {
     const double top = kMargin + 60;
     addLabel(QStringLiteral("Label6"), QStringLiteral("Rated Rpms"), kMargin, top + 30, 1200);
-    addField(qs(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1260, top, 960,
-             kFieldHeight);
+    addField(qs(pump::kRatedRpmName), QStringLiteral("0"), kMargin + 1260, top, 960, kFieldHeight);
     addLabel(QStringLiteral("Label18"), QStringLiteral("Suction Dia (in.)"), kMargin + 2520,
              top + 30, 1560);
     addField(qs(pump::kSuctionDiameterName), QStringLiteral("1"), kMargin + 4080, top, 960,
@@ -450,18 +450,18 @@ void MPump::openCommand() {
 
 void MPump::saveCommand() {
     pump::PumpFileData record = fields();
-    saveThroughDialog(program().platform(), this,
-                      {.dialogTitle = QStringLiteral("Save Pump Rating"),
-                       .filter = qs(pump::kPumpFileFilter),
-                       .errorTitle = kErrorTitle,
-                       .agree = [&] { return saveableTexts(record); },
-                       .write = [&](const QString& path) {
-                           return pump::writePumpFile(toPath(path), record);
-                       },
-                       .written = [this](const QString& fullPath) {
-                           setWindowTitle(QStringLiteral("MPump - ") + fullPath);
-                           markWorkKept();
-                       }});
+    saveThroughDialog(
+        program().platform(), this,
+        {.dialogTitle = QStringLiteral("Save Pump Rating"),
+         .filter = qs(pump::kPumpFileFilter),
+         .errorTitle = kErrorTitle,
+         .agree = [&] { return saveableTexts(record); },
+         .write = [&](const QString& path) { return pump::writePumpFile(toPath(path), record); },
+         .written =
+             [this](const QString& fullPath) {
+                 setWindowTitle(QStringLiteral("MPump - ") + fullPath);
+                 markWorkKept();
+             }});
 }
 
 bool MPump::saveableTexts(pump::PumpFileData& record) {
@@ -521,8 +521,26 @@ bool MPump::eventFilter(QObject* watched, QEvent* event) {
 
 void MPump::openOrificeCalculator(std::size_t test) {
     if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
-        discharge->openFromPump(static_cast<int>(test));
+        discharge->openFromPump(static_cast<int>(test), windowUnits());
     }
+}
+
+DischargeReceiver::Taken MPump::receiveDischarge(int test, const DischargePaste& paste) {
+    if (test < 0 || test >= static_cast<int>(pump::kTestCount)) {
+        return Taken::Full;
+    }
+    const auto t = static_cast<std::size_t>(test);
+    for (std::size_t row = 1; row < pump::kPointCount; ++row) {
+        QLineEdit* flow = box(PumpColumn::Flow, t, row);
+        if (flow && parseNumber(flow->text().toStdString()).value_or(0.0) == 0) {
+            flow->setText(paste.total);
+            if (QLineEdit* note = box(PumpColumn::Notes, t, row)) {
+                note->setText(paste.note);
+            }
+            return Taken::Pasted;
+        }
+    }
+    return Taken::Full;
 }
 
 }  // namespace floquist

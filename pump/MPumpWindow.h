@@ -4,9 +4,10 @@
 #include <array>
 #include <cstddef>
 
-#include "ui/ToolWindow.h"
 #include "core/Units.h"
 #include "graph/PumpPlot.h"
+#include "ui/ToolWindow.h"
+#include "flowtest/DischargeReceiver.h"
 #include "pump/PumpCalc.h"
 #include "pump/PumpData.h"
 
@@ -18,7 +19,7 @@ namespace floquist {
 // pump, six points each, adjusted to the pump's rated speed by Calc. The adjusted boxes
 // (`Flow2`, `Pres2` and their "a" and "b" forms) are what the graph's pump curves, the report
 // and the pump file read back.
-class MPump : public ToolWindow {
+class MPump : public ToolWindow, public DischargeReceiver {
     Q_OBJECT
   public:
     MPump(Program& program, QWidget* owner);
@@ -40,6 +41,9 @@ class MPump : public ToolWindow {
     // test (0, 1 or 2) and this window hides; the calculator's Paste writes the total and a
     // note into the test's first row whose flow is 0, and its Exit shows this window again.
     void openOrificeCalculator(std::size_t test);
+    // The orifice discharge calculator's total and note: into the first of rows 1 to 5 of test
+    // `test` whose flow is 0 (row 0 is the churn point).
+    Taken receiveDischarge(int test, const DischargePaste& paste) override;
 
     // Every field as the window shows it, with the window's unit system.
     pump::PumpFileData fields() const;

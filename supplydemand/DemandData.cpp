@@ -154,10 +154,6 @@ DensityCalculator averageDensityCalculator(double gridFlow, double treeFlow) {
     return DensityCalculator::None;
 }
 
-DensityResultFields densityResultFields(bool average) {
-    return average ? DensityResultFields{"AFlow", "APres"} : DensityResultFields{"Flow", "Pres"};
-}
-
 DemandValues demandValues(const DemandTexts& texts) {
     return {.Flow = fieldValue(texts.Flow),
             .Pres = fieldValue(texts.Pres),

@@ -100,14 +100,6 @@ DensityCalculator averageDensityCalculator(double gridFlow, double treeFlow);
 inline constexpr std::string_view kGridCalculatorWindow = "GridCalc";
 inline constexpr std::string_view kTreeCalculatorWindow = "TreeCalc";
 
-// The calculator fields copied into `Flow` and `Pres`: the average-density results when the
-// box is checked, the minimum-density results otherwise.
-struct DensityResultFields {
-    std::string_view flow;
-    std::string_view pres;
-};
-DensityResultFields densityResultFields(bool average);
-
 // A calculator opened from the Demand window: the button, the calculator window and the two
 // other calculator buttons that stay disabled while it is in use.
 struct CalculatorOpening {

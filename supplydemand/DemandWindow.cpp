@@ -1,4 +1,5 @@
 #include "supplydemand/DemandWindow.h"
+#include "supplydemand/CalculatedDemand.h"
 
 #include "core/FieldRule.h"
 
@@ -54,7 +55,7 @@ struct ButtonPlace {
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {"Tree", "&Tree", 180},      {"Grid", "&Grid", 630},    {"cmdHead", "&Head", 1080},
+    {"Tree", "&Tree", 180},        {"Grid", "&Grid", 630},    {"cmdHead", "&Head", 1080},
     {"Network", "&Network", 1530}, {"Paste", "&Paste", 2220}, {"Clear", "Clea&r", 2670},
     {"Plot", "C&lose", 3120},
 };
@@ -284,21 +285,23 @@ void Demand::setAverageDensity(bool checked) {
 }
 
 void Demand::averageDensityCommand() {
-    const auto calculatorFlow = [this](std::string_view window) {
-        const ToolWindow* w = program().window(qs(window));
-        return w ? data::fieldValue(w->captionOf(QStringLiteral("Flow")).toStdString()) : 0.0;
+    const auto* grid = program().receiverOf<CalculatedDemandSource>(WindowId::Grid);
+    const auto* tree = program().receiverOf<CalculatedDemandSource>(WindowId::Tree);
+    const auto designFlow = [](const CalculatedDemandSource* calculator) {
+        return calculator ? data::fieldValue(calculator->calculatedDemand(false).flow.toStdString())
+                          : 0.0;
     };
-    const data::DensityCalculator source = data::averageDensityCalculator(
-        calculatorFlow(data::kGridCalculatorWindow), calculatorFlow(data::kTreeCalculatorWindow));
-    if (source == data::DensityCalculator::None) {
+    const data::DensityCalculator source =
+        data::averageDensityCalculator(designFlow(grid), designFlow(tree));
+    const CalculatedDemandSource* calculator = source == data::DensityCalculator::Grid   ? grid
+                                               : source == data::DensityCalculator::Tree ? tree
+                                                                                         : nullptr;
+    if (!calculator) {
         return;
     }
-    const ToolWindow* calculator =
-        program().window(qs(source == data::DensityCalculator::Grid ? data::kGridCalculatorWindow
-                                                                    : data::kTreeCalculatorWindow));
-    const data::DensityResultFields from = data::densityResultFields(isChecked("Avg"));
-    field("Flow")->setText(calculator->captionOf(qs(from.flow)));
-    field("Pres")->setText(calculator->captionOf(qs(from.pres)));
+    const CalculatedDemandSource::Texts texts = calculator->calculatedDemand(isChecked("Avg"));
+    field("Flow")->setText(texts.flow);
+    field("Pres")->setText(texts.pres);
 }
 
 void Demand::openCalculator(const data::CalculatorOpening& opening) {

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/NumberFormat.h"
+#include "graph/PlotFields.h"
 #include "ui/Platform.h"
 #include "ui/Program.h"
 #include "ui/UnitCaptions.h"
-#include "core/NumberFormat.h"
 #include "flowtest/DischargeWindow.h"
 #include "friction/FrictionWindow.h"
-#include "graph/PlotFields.h"
 
 namespace floquist {
 
@@ -421,20 +421,45 @@ void Supply::closeCommand() {
 
 void Supply::openFriction() {
     if (auto* friction = program().windowAs<Friction>(WindowId::Friction)) {
-        friction->openFromSupply();
+        friction->openFromSupply(units());
     }
 }
 
-void Supply::openDischarge(int row) {
+void Supply::openDischarge() {
     if (auto* discharge = program().windowAs<Discharge>(WindowId::Discharge)) {
-        discharge->openFromSupply(row);
+        discharge->openFromSupply(units());
     }
+}
+
+bool Supply::receiveFrictionLoss(const QString& loss) {
+    for (std::size_t slot = 0; slot < kSupplyLosses; ++slot) {
+        EntryField* box = field(rowName("Loss", slot));
+        if (box && parseNumber(box->text().toStdString()).value_or(0.0) == 0) {
+            box->setText(loss);
+            return true;
+        }
+    }
+    return false;
+}
+
+DischargeReceiver::Taken Supply::receiveDischarge(int /*test*/, const DischargePaste& paste) {
+    if (checked(QStringLiteral("Booster"))) {
+        gpm_[1]->setText(paste.total);
+        return Taken::PastedAndDone;
+    }
+    for (std::size_t row = 1; row <= 5; ++row) {
+        if (parseNumber(gpm_[row]->text().toStdString()).value_or(0.0) == 0) {
+            gpm_[row]->setText(paste.total);
+            return Taken::Pasted;
+        }
+    }
+    return Taken::Full;
 }
 
 bool Supply::eventFilter(QObject* watched, QEvent* event) {
     auto* row = qobject_cast<EntryField*>(watched);
     if (event->type() == QEvent::MouseButtonDblClick && row && row->isEnabled()) {
-        openDischarge(row->property("row").toInt());
+        openDischarge();
         return true;
     }
     return ToolWindow::eventFilter(watched, event);

@@ -3,9 +3,11 @@
 #include <QString>
 #include <array>
 
-#include "ui/ToolWindow.h"
-#include "supplydemand/SupplyData.h"
 #include "graph/SupplyPlot.h"
+#include "ui/ToolWindow.h"
+#include "flowtest/DischargeReceiver.h"
+#include "friction/FrictionReceivers.h"
+#include "supplydemand/SupplyData.h"
 
 class QGroupBox;
 class QRadioButton;
@@ -18,7 +20,7 @@ namespace floquist {
 // read them by name. "&Calc" hands the losses to the friction calculator and a double-click
 // on a flow row hands the test flows to the orifice discharge calculator; both paste back
 // into Loss(0..2) and gpm(1..5).
-class Supply : public ToolWindow {
+class Supply : public ToolWindow, public DischargeReceiver, public FrictionLossReceiver {
     Q_OBJECT
   public:
     Supply(Program& program, QWidget* owner);
@@ -31,6 +33,12 @@ class Supply : public ToolWindow {
     UnitSystem units() const;
     // The fields as numbers, as the supply plot reads them.
     graph::SupplyPlotInput plotInput() const;
+
+    // The orifice discharge calculator's total: a booster pump's flow gpm(1), else the first
+    // flow row of gpm(1) to gpm(5) that holds 0 (gpm(0) is the static point).
+    Taken receiveDischarge(int test, const DischargePaste& paste) override;
+    // The friction calculator's total loss, into the first of Loss(0..2) that holds 0.
+    bool receiveFrictionLoss(const QString& loss) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,7 +65,7 @@ class Supply : public ToolWindow {
 
     void closeCommand();
     void openFriction();
-    void openDischarge(int row);
+    void openDischarge();
     void applyLossCommand(const SupplyLossCommand& command);
 
     EntryField* field(const QString& name) const;

@@ -73,6 +73,19 @@ struct LabelledField {
     TreeField field;
 };
 
+// The controls that describe no design: the outputs, and To Network's choice of the whole
+// floor.
+const QSet<QString>& notInputs() {
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("WholeFloor")};
+        for (const TreeField field : tree::treeOutputFields()) {
+            set.insert(nameOf(field));
+        }
+        return set;
+    }();
+    return names;
+}
+
 }  // namespace
 
 TreeCalc::TreeCalc(Program& program, QWidget* owner)
@@ -80,11 +93,7 @@ TreeCalc::TreeCalc(Program& program, QWidget* owner)
     createControls();
     connectChecks();
     setDesignSize(kDesignWidth, kDesignHeight);
-    QSet<QString> outputs;
-    for (const TreeField field : tree::treeOutputFields()) {
-        outputs.insert(nameOf(field));
-    }
-    watchInputs(outputs);
+    watchInputs(notInputs());
     markOutputsCurrent();
     markWorkKept();
 }
@@ -190,6 +199,33 @@ void TreeCalc::createBranchFrames() {
             }
         }
     }
+}
+
+FeedMainRowTexts TreeCalc::feedMainRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(tree::kFeedRows)) {
+        return {};
+    }
+    const auto i = static_cast<std::size_t>(row);
+    return {captionOf(nameOf(tree::treeCell(TreeColumn::FeedDia, i))),
+            captionOf(nameOf(tree::treeCell(TreeColumn::FeedLength, i)))};
+}
+
+void TreeCalc::receiveFeedMainRow(int row, const FeedMainRowTexts& texts) {
+    if (row < 0 || row >= static_cast<int>(tree::kFeedRows)) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(row);
+    setCaption(nameOf(tree::treeCell(TreeColumn::FeedDia, i)), texts.dia);
+    setCaption(nameOf(tree::treeCell(TreeColumn::FeedLength, i)), texts.length);
+}
+
+void TreeCalc::receiveKFactor(const QString& kFactor) {
+    setCaption(nameOf(TreeField::Kfactor), kFactor);
+}
+
+CalculatedDemandSource::Texts TreeCalc::calculatedDemand(bool average) const {
+    return {captionOf(nameOf(average ? TreeField::AFlow : TreeField::Flow)),
+            captionOf(nameOf(average ? TreeField::APres : TreeField::Pres))};
 }
 
 void TreeCalc::createFeedFrame() {
@@ -299,6 +335,10 @@ void TreeCalc::createOutputFrames() {
     connect(addButton(QStringLiteral("ToNetwork"), QStringLiteral("To &Network"),
                       13080 - kToNetworkWidth, kBalanceTop, kToNetworkWidth, 375),
             &QPushButton::clicked, this, &TreeCalc::toNetworkCommand);
+    addCheck(QStringLiteral("WholeFloor"), QStringLiteral("Whole floor"), 13080 - kToNetworkWidth,
+             kBalanceTop + 450, kToNetworkWidth)
+        ->setToolTip(QStringLiteral("To Network sends every line and head of the floor, and the "
+                                    "network calculator searches for the most demanding area"));
     balance_->setWordWrap(true);
     balance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -410,14 +450,7 @@ TreeFields TreeCalc::keptFields() const {
 }
 
 QString TreeCalc::inputsState() const {
-    static const QSet<QString> outputs = [] {
-        QSet<QString> names;
-        for (const TreeField field : tree::treeOutputFields()) {
-            names.insert(nameOf(field));
-        }
-        return names;
-    }();
-    return fieldsState(outputs);
+    return fieldsState(notInputs());
 }
 
 void TreeCalc::clearOutputs() {
@@ -668,8 +701,13 @@ void TreeCalc::toNetworkCommand() {
     }
     const QString caption = fileTitle_.isEmpty() ? QStringLiteral("tree design")
                                                  : QStringLiteral("tree design %1").arg(fileTitle_);
-    const network::Network design = tree::treeDesignNetwork(
-        fields(), QStringLiteral("Network of the %1").arg(caption).toStdString());
+    const bool wholeFloor = findChild<QCheckBox*>(QStringLiteral("WholeFloor"))->isChecked();
+    const std::string title = (wholeFloor ? QStringLiteral("Floor of the %1")
+                                          : QStringLiteral("Network of the %1"))
+                                  .arg(caption)
+                                  .toStdString();
+    const network::Network design = wholeFloor ? tree::treeFloorNetwork(fields(), title)
+                                               : tree::treeDesignNetwork(fields(), title);
     if (window->openNetwork(design, NetworkWindow::Opener::Tree, caption)) {
         hide();
     }

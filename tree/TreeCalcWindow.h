@@ -8,6 +8,9 @@
 #include "core/RecordFile.h"
 #include "core/Units.h"
 #include "ui/ToolWindow.h"
+#include "friction/FrictionReceivers.h"
+#include "headcalc/KFactorReceiver.h"
+#include "supplydemand/CalculatedDemand.h"
 #include "tree/TreeData.h"
 
 class QLabel;
@@ -20,13 +23,24 @@ namespace floquist {
 // and feed main; Calc&Area lays the demand area over the branch lines and Calc&Dem computes
 // the demand, which Paste hands to the Demand window. The Demand window's "&Tree" opens it and
 // sets its unit captions; Exit returns there.
-class TreeCalc : public ToolWindow {
+class TreeCalc : public ToolWindow,
+                 public FeedMainReceiver,
+                 public KFactorReceiver,
+                 public CalculatedDemandSource {
     Q_OBJECT
   public:
     TreeCalc(Program& program, QWidget* owner);
 
     // English exactly when `Label46` reads "Density (gpm/sq. ft.)".
     UnitSystem windowUnits() const;
+
+    // The feed-main rows, for the friction window's "&Length Calc".
+    FeedMainRowTexts feedMainRow(int row) const override;
+    void receiveFeedMainRow(int row, const FeedMainRowTexts& texts) override;
+    // The worksheet's equivalent K factor, into `Kfactor`.
+    void receiveKFactor(const QString& kFactor) override;
+    // The demand shown, for the Demand window's "&Average Density".
+    Texts calculatedDemand(bool average) const override;
 
     // The commands of the buttons.
     void convertCommand();
@@ -41,7 +55,8 @@ class TreeCalc : public ToolWindow {
     void exitCommand() override;
     void lengthCalcCommand();
     // "To &Network": the design's exact network in the network calculator, calculated first
-    // when the outputs do not describe the design.
+    // when the outputs do not describe the design; with "Whole floor" checked, every line and
+    // head of the floor, the network calculator searching for the most demanding area.
     void toNetworkCommand();
     // A double-click on `Kfactor`: the worksheet computes an equivalent K factor.
     void openKFactorWorksheet();

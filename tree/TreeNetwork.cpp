@@ -76,18 +76,26 @@ class NetworkBuilder {
         out_.network.nodes[downstream].kind = network::NodeKind::Source;
     }
 
+    // A branch line with every head of both sides open (the whole floor), joined to the cross
+    // main at `cross`; returns the far-end head of its long side.
+    int wholeLine(int cross, const std::string& name) {
+        const int connection = nipple(cross, name);
+        const bool elbow = d_.hasNipple() && d_.nS() == 0;
+        const int nL = static_cast<int>(d_.nL());
+        const int farHead = side(connection, d_.longDia, 0, nL - 1, !elbow, name + " long", 1);
+        if (d_.nS() > 0) {
+            side(connection, d_.shortDia, 0, static_cast<int>(d_.nS()) - 1, true,
+                 name + " short", -1);
+        }
+        return farHead;
+    }
+
     // A branch line with `flowing` open heads joined to the cross main at `cross`; returns the
     // node of its far-end open head.
     // The line stands across the cross main, its long side above and its short side below;
     // a riser nipple is drawn as a short step aside, the line beside the cross main's node.
     int line(int cross, int flowing, const std::string& name) {
-        int connection = cross;
-        if (d_.nippleDia > 0 && d_.nippleLength > 0) {
-            const Place at = placeOf(cross);
-            const double step = kNippleStep * std::min(lineStep(), headStep());
-            connection = node(name + " nipple", {at.x + step, at.y + step});
-            pipe(cross, connection, d_.nippleFitting() + d_.nippleLength, d_.nippleDia);
-        }
+        const int connection = nipple(cross, name);
         const int nL = static_cast<int>(d_.nL());
         // The flowing stretch of a full line on the long side, and the heads of this line.
         const int stretch = std::min(static_cast<int>(d_.HL), nL);
@@ -104,6 +112,19 @@ class NetworkBuilder {
     }
 
   private:
+    // The riser nipple from the cross main's node, when the design has one: its upper end, where
+    // the line joins; else the cross main's node.
+    int nipple(int cross, const std::string& name) {
+        if (!(d_.nippleDia > 0 && d_.nippleLength > 0)) {
+            return cross;
+        }
+        const Place at = placeOf(cross);
+        const double step = kNippleStep * std::min(lineStep(), headStep());
+        const int connection = node(name + " nipple", {at.x + step, at.y + step});
+        pipe(cross, connection, d_.nippleFitting() + d_.nippleLength, d_.nippleDia);
+        return connection;
+    }
+
     // One side of a line: heads `first` to the side's last (nearest the cross main), those up
     // to `lastOpen` open, the closed ones only junctions; pipe k runs from head k + 1 to head
     // k, the joining pipe from the connection to the last head with half a head spacing and
@@ -141,9 +162,9 @@ class NetworkBuilder {
     TreeNetwork& out_;
 };
 
-}  // namespace
-
-TreeNetwork buildTreeNetwork(const TreeFields& fields) {
+// The design's network: its demand area's lines, or with `wholeFloor` every line the cross
+// main serves with every head open.
+TreeNetwork buildNetwork(const TreeFields& fields, bool wholeFloor) {
     const TreeDesign d = readTreeDesign(fields);
     TreeNetwork out;
     out.network.units = d.units;
@@ -172,6 +193,16 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields) {
     }
     build.feedMain(segments, feed);
 
+    if (wholeFloor) {
+        // The cross main serves one line more than it has segments.
+        for (int v = 0; v <= segments; ++v) {
+            const int farHead = build.wholeLine(v, "line " + std::to_string(v + 1));
+            if (v == 0) {
+                out.remoteHead = farHead;
+            }
+        }
+        return out;
+    }
     // The walk takes the most remote line as a full line even with no full line flowing, and
     // joins the odd line after the last full one.
     const int fullLines = std::max(static_cast<int>(d.FL), 1);
@@ -187,8 +218,10 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields) {
     return out;
 }
 
-network::Network treeDesignNetwork(const TreeFields& fields, const std::string& title) {
-    TreeNetwork built = buildTreeNetwork(fields);
+// The network as the network calculator opens it, with `title` and the heads `Elev` above the
+// source.
+network::Network openedNetwork(const TreeFields& fields, TreeNetwork built,
+                               const std::string& title) {
     network::Network& net = built.network;
     net.title = title;
     // The heads stand `Elev` above the source, so that the source pressure counts `EPres`; a
@@ -205,6 +238,26 @@ network::Network treeDesignNetwork(const TreeFields& fields, const std::string& 
         node.elevation = node.kind == network::NodeKind::Source ? 0 : height;
     }
     return std::move(built.network);
+}
+
+}  // namespace
+
+TreeNetwork buildTreeNetwork(const TreeFields& fields) {
+    return buildNetwork(fields, false);
+}
+
+network::Network treeDesignNetwork(const TreeFields& fields, const std::string& title) {
+    return openedNetwork(fields, buildNetwork(fields, false), title);
+}
+
+network::Network treeFloorNetwork(const TreeFields& fields, const std::string& title) {
+    network::Network net = openedNetwork(fields, buildNetwork(fields, true), title);
+    // The search lays the design area as Calc&Area does: the branch lines run along y.
+    net.design.density = fields.value(TreeField::Den);
+    net.design.area = fields.value(TreeField::Area);
+    net.design.branches = network::BranchDirection::Y;
+    net.design.search = true;
+    return net;
 }
 
 }  // namespace floquist::tree

@@ -39,4 +39,10 @@ TreeNetwork buildTreeNetwork(const TreeFields& fields);
 // pressure counts the elevation pressure as `Pres` does, and the network bears `title`.
 network::Network treeDesignNetwork(const TreeFields& fields, const std::string& title);
 
+// The whole floor of the design as the network calculator opens it: every line the cross main
+// serves, every head of both sides open, with the design's density and area and the search
+// for the most demanding area set, so that the network calculator finds the design area
+// itself (branch lines along y, as the plan draws them).
+network::Network treeFloorNetwork(const TreeFields& fields, const std::string& title);
+
 }  // namespace floquist::tree

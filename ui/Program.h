@@ -117,6 +117,14 @@ class Program {
     T* windowAs(WindowId id) const {
         return qobject_cast<T*>(window(id));
     }
+    // A window by id as the typed entry point it offers the windows of lower layers (an
+    // interface it implements, such as the Discharge window's receiver); nullptr when it
+    // offers none. A window of a lower layer reaches a higher one only so, never by its
+    // control names.
+    template <class Receiver>
+    Receiver* receiverOf(WindowId id) const {
+        return dynamic_cast<Receiver*>(window(id));
+    }
 
     PlotSources plotSources;
 

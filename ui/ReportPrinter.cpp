@@ -28,8 +28,24 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMarginInches = 0.5;
 constexpr double kFontPoints = 9;
 
+QColor colourOf(ReportColour colour) {
+    switch (colour) {
+        case ReportColour::Blue:
+            return {0, 0, 255};
+        case ReportColour::Red:
+            return {255, 0, 0};
+        case ReportColour::Green:
+            return {0, 128, 0};
+        case ReportColour::Grey:
+            return {160, 160, 160};
+        case ReportColour::Black:
+            break;
+    }
+    return {0, 0, 0};
+}
+
 QColor itemColour(const ReportStyle& style) {
-    return style.colour == ReportColour::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    return colourOf(style.colour);
 }
 
 // The report font at one size on devices of one resolution: its faces (plain, bold, underlined,
@@ -226,6 +242,63 @@ double fittingPoints(const ReportDocument& document, QPaintDevice* device, doubl
     return points;
 }
 
+// The items a report placed itself: rules, then symbols, then texts over them, each at its
+// place in points from the top-left corner of the printable area.
+void drawPlaced(QPainter& painter, const ReportPage& page, QPaintDevice* device, double margin) {
+    const double unitsPerPoint = device->logicalDpiY() / 72.0;
+    const auto at = [&](double x, double y) {
+        return QPointF(margin + x * unitsPerPoint, margin + y * unitsPerPoint);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const ReportRule& rule : page.rules) {
+        QPen pen(colourOf(rule.colour));
+        pen.setWidthF(rule.width * unitsPerPoint);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(at(rule.x1, rule.y1), at(rule.x2, rule.y2));
+    }
+    QPen markPen(Qt::black);
+    markPen.setWidthF(0.6 * unitsPerPoint);
+    for (const ReportMark& mark : page.marks) {
+        painter.setPen(markPen);
+        painter.setBrush(mark.shape == ReportMark::Shape::Disc ? QBrush(Qt::black)
+                                                               : QBrush(Qt::white));
+        const double r = mark.size / 2 * unitsPerPoint;
+        const QPointF c = at(mark.x, mark.y);
+        switch (mark.shape) {
+            case ReportMark::Shape::Circle:
+            case ReportMark::Shape::Disc:
+                painter.drawEllipse(c, r, r);
+                break;
+            case ReportMark::Shape::Square:
+                painter.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+                break;
+            case ReportMark::Shape::Triangle: {
+                const QPointF corners[3] = {QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r),
+                                            QPointF(c.x() - r, c.y() + r)};
+                painter.drawPolygon(corners, 3);
+                break;
+            }
+        }
+    }
+    painter.restore();
+    for (const ReportText& text : page.texts) {
+        ReportFonts& fonts = ReportFonts::at(text.points, device);
+        const double width = fonts.width(text.text, text.style);
+        double x = margin + text.x * unitsPerPoint;
+        if (text.align == ReportText::Align::Right) {
+            x -= width;
+        } else if (text.align == ReportText::Align::Centre) {
+            x -= width / 2;
+        }
+        painter.setFont(fonts.font(text.style));
+        painter.setPen(itemColour(text.style));
+        fonts.draw(painter, QPointF(x, margin + text.y * unitsPerPoint + fonts.ascent(text.style)),
+                   text.text, text.style);
+    }
+}
+
 }  // namespace
 
 QString printFailureReason(const QPrinter& printer) {
@@ -330,6 +403,7 @@ bool ReportPrinter::render(QPrinter& printer, const ReportDocument& document,
                 drawPicture(painter, placed, *found, unitsPerTwip);
             }
         }
+        drawPlaced(painter, reportPage, &printer, margin);
         double y = margin;
         // The style of the painter's font and pen; none is set at the top of a page. (A flag
         // beside a plain style rather than a std::optional: g++ 12 takes the optional's

@@ -123,8 +123,7 @@ TEST_F(DischargeWindowTest, SupplyFlowRowOpensItAndPasteFillsTheFirstEmptyFlow) 
 }
 
 TEST_F(DischargeWindowTest, BoosterPumpPasteWritesItsFlowAndCloses) {
-    run(R"js([{"menu":"mnuSupply"},{"click":"Supply.Booster"}])js");
-    discharge().openFromSupply(1);
+    run(R"js([{"menu":"mnuSupply"},{"click":"Supply.Booster"},{"dblclick":"Supply.gpm(1)"}])js");
     EXPECT_EQ(text("Discharge.Logic"), "Supply");
     setQuietly("Supply", "gpm(1)", "750");
     enterOneOutlet();
@@ -166,8 +165,7 @@ TEST_F(DischargeWindowTest, PumpTestPasteWritesTheFlowAndANoteOfTheReadings) {
 }
 
 TEST_F(DischargeWindowTest, OpenFromPumpTakesThePumpsUnits) {
-    run(R"js([{"menu":"mnuUK"},{"menu":"mnuMPump"}])js");
-    discharge().openFromPump(2);
+    run(R"js([{"menu":"mnuUK"},{"menu":"mnuMPump"},{"dblclick":"MPump.Flow1b(3)"}])js");
     EXPECT_EQ(text("Discharge.Logic"), "MPump3");
     EXPECT_EQ(text("Discharge.Label2"), "Pitot (bar)");
     for (int row = 0; row < 8; ++row) {
@@ -176,7 +174,7 @@ TEST_F(DischargeWindowTest, OpenFromPumpTakesThePumpsUnits) {
     run(R"js([{"set":"Discharge.Pitot(0)","text":"4.5"},{"set":"Discharge.Coeff(0)","text":"0.9"},
               {"click":"Discharge.Calc"},{"click":"Discharge.Paste"}])js");
     EXPECT_EQ(text("MPump.Notesb(1)"), "4.5-Bar (65-mm., 0.9)");
-    discharge().openFromPump(3);  // no such test: nothing changes
+    discharge().openFromPump(3, UnitSystem::International);  // no such test: nothing changes
     EXPECT_EQ(text("Discharge.Logic"), "MPump3");
 }
 

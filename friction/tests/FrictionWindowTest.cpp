@@ -206,8 +206,7 @@ TEST_F(FrictionWindowTest, SupplyPasteCalculatesTheLossFirst) {
 }
 
 TEST_F(FrictionWindowTest, OpenFromSupplyTakesTheSupplysUnitsAndExitShowsItAgain) {
-    run(R"js([{"menu":"mnuUK"},{"menu":"mnuSupply"}])js");
-    friction().openFromSupply();
+    run(R"js([{"menu":"mnuUK"},{"menu":"mnuSupply"},{"click":"Supply.Calc"}])js");
     EXPECT_EQ(text("Friction.Flow"), "3785");
     EXPECT_EQ(text("Friction.Label8"), "Dia (mm)");
     EXPECT_FALSE(windowVisible("Supply"));

@@ -11,6 +11,7 @@
 #include "core/NumberFormat.h"
 #include "core/tests/LoopBalance.h"
 #include "grid/GridBalance.h"
+#include "network/DesignArea.h"
 #include "grid/GridCli.h"
 #include "grid/GridModel.h"
 #include "grid/tests/GridTestSupport.h"
@@ -195,6 +196,43 @@ TEST_P(ExactBalance, WithItsFeedMainGivesTheBalanceChecksPressure) {
         }
     }
     EXPECT_EQ(sources, 1);
+}
+
+// The whole floor sent to the network calculator: its search for the most demanding area finds
+// the grid's own design area (the same heads, by their places), with the exact balance's flow
+// and pressure.
+TEST(GridFloor, TheSearchFindsTheGridsAreaWithItsExactBalance) {
+    // The area as Calc&Area lays it with the long side 1.2 √area (four heads a line), centred
+    // on the lines.
+    GridFieldTexts fields = test_support::smallDesign();
+    fields[GridField::HL] = "4";
+    fields[GridField::FL] = "2";
+    fields[GridField::OH] = "0";
+    fields[GridField::Skew] = "0";
+    const GridModel m = modelOf(UnitSystem::English, fields);
+    const GridExactSolution exact = solveGridExactly(m, {});
+    ASSERT_TRUE(exact.solved);
+    const network::Network floor = gridFloorNetwork(m, "floor");
+    const network::DesignAreaSearch search =
+        network::searchDesignArea(floor, network::designCriteria(floor));
+    ASSERT_TRUE(search.ok) << search.message;
+    const auto placesOf = [](const network::Network& n, const std::vector<int>& heads) {
+        std::set<std::pair<double, double>> places;
+        for (int v : heads) {
+            places.insert({*n.nodes[v].x, *n.nodes[v].y});
+        }
+        return places;
+    };
+    const network::Network design = gridDesignNetwork(m, "design");
+    std::vector<int> open;
+    for (int v = 0; v < static_cast<int>(design.nodes.size()); ++v) {
+        if (design.nodes[v].kind == network::NodeKind::Sprinkler) {
+            open.push_back(v);
+        }
+    }
+    EXPECT_EQ(placesOf(floor, search.chosen().heads), placesOf(design, open));
+    EXPECT_NEAR(search.chosen().flow, exact.flow, 1e-3 * exact.flow);
+    EXPECT_NEAR(search.chosen().pressure, exact.supplyPressure, 1e-3 * exact.supplyPressure);
 }
 
 TEST(GridBalanceCheck, AnExtremeDesignStillFindsItsBalance) {

@@ -88,8 +88,10 @@ TEST_F(GridCalcWindowTest, TheFieldRecordNamesEveryControlOfTheWindow) {
         EXPECT_TRUE(edit->objectName().isEmpty() || named.contains(edit->objectName()))
             << edit->objectName().toStdString();
     }
+    // Besides the record's, To Network's own choice of the whole floor, which no file keeps.
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        EXPECT_TRUE(!button->isCheckable() || named.contains(button->objectName()))
+        EXPECT_TRUE(!button->isCheckable() || named.contains(button->objectName()) ||
+                    button->objectName() == "WholeFloor")
             << button->objectName().toStdString();
     }
     // A record set into the window comes back as it went in.

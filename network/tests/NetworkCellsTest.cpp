@@ -10,6 +10,7 @@
 
 #include "core/NumberFormat.h"
 #include "network/NetworkCells.h"
+#include "network/NetworkRows.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
 
@@ -175,9 +176,44 @@ TEST(NetworkCells, ASettingThatIsNotANumberIsRefusedByName) {
     EXPECT_NE(read.settings[0].message.find("\"fifty\""), std::string::npos);
 }
 
+// A safety margin: a pressure in the network's unit, a per cent, or both (whichever greater).
+TEST(NetworkCells, ReadsASafetyMarginInItsThreeForms) {
+    struct Case {
+        const char* text;
+        UnitSystem units;
+        std::optional<SafetyMargin> margin;
+    };
+    const UnitSystem e = UnitSystem::English;
+    const UnitSystem i = UnitSystem::International;
+    for (const Case& c : {Case{"", e, SafetyMargin{}}, Case{"10psi", e, SafetyMargin{10, 0}},
+                          Case{" 10 PSI | 12.5% ", e, SafetyMargin{10, 12.5}},
+                          Case{"5%|0.7bar", i, SafetyMargin{0.7, 5}},
+                          Case{"0.7bar", e, std::nullopt}, Case{"10", e, std::nullopt},
+                          Case{"10psi|", e, std::nullopt}, Case{"1%|2%", e, std::nullopt},
+                          Case{"-1psi", e, std::nullopt}, Case{"x%", e, std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        const std::optional<SafetyMargin> read = readSafetyMargin(c.text, c.units);
+        ASSERT_EQ(read.has_value(), c.margin.has_value());
+        if (read) {
+            EXPECT_EQ(read->pressure, c.margin->pressure);
+            EXPECT_EQ(read->percent, c.margin->percent);
+            EXPECT_EQ(readSafetyMargin(safetyMarginText(*read, c.units), c.units)->percent,
+                      read->percent);
+        }
+    }
+    EXPECT_EQ(safetyMarginText({10, 10}, e), "10psi|10%");
+    EXPECT_EQ((SafetyMargin{10, 10}.requiredAt(150)), 15);
+    EXPECT_EQ((SafetyMargin{10, 10}.requiredAt(50)), 10);
+}
+
 TEST(NetworkCells, ANetworkWrittenToCellsReadsBackTheSame) {
-    const CellReading first = readCells({}, exampleNodes(), examplePipes());
+    CellReading first = readCells({}, exampleNodes(), examplePipes());
     ASSERT_TRUE(first.ok());
+    first.network.design = {.density = 0.2, .area = 1500, .hose = 250,
+                            .safetyMargin = {10, 10}, .branches = BranchDirection::Y,
+                            .search = true};
+    first.network.nodes.back().coverage = 130;
+    first.network.nodes.back().open = false;
     const CellReading again =
         readCells(settingTexts(first.network), nodeCells(first.network), pipeCells(first.network));
     ASSERT_TRUE(again.ok());
@@ -192,7 +228,16 @@ TEST(NetworkCells, ANetworkWrittenToCellsReadsBackTheSame) {
         expectClose(a.minPressure, b.minPressure);
         expectClose(a.outflow, b.outflow);
         EXPECT_EQ(a.x.has_value(), b.x.has_value());
+        EXPECT_EQ(a.coverage, b.coverage);
+        EXPECT_EQ(a.open, b.open);
     }
+    const DesignSettings& d = again.network.design;
+    EXPECT_EQ(d.density, 0.2);
+    EXPECT_EQ(d.area, 1500);
+    EXPECT_EQ(d.hose, 250);
+    EXPECT_EQ(d.safetyMargin.percent, 10);
+    EXPECT_EQ(d.branches, BranchDirection::Y);
+    EXPECT_TRUE(d.search);
     ASSERT_EQ(again.network.pipes.size(), first.network.pipes.size());
     for (std::size_t k = 0; k < first.network.pipes.size(); ++k) {
         expectClose(again.network.pipes[k].diameter, first.network.pipes[k].diameter);
@@ -276,7 +321,7 @@ TEST(NetworkCellsBlock, DataRowsGoFromTheCurrentColumn) {
 }
 
 TEST(NetworkCellsBlock, ABlockWiderThanTheTableIsRefusedWhole) {
-    const CellBlock past = readCellBlock(Table::Nodes, "1\t2\t3\n4", NodeCol::MinPressure);
+    const CellBlock past = readCellBlock(Table::Nodes, "1\t2\t3\n4", NodeCol::Coverage);
     EXPECT_NE(past.error.find("3 cells wide"), std::string::npos) << past.error;
     EXPECT_NE(past.error.find("nothing was pasted"), std::string::npos);
     EXPECT_TRUE(past.rows.empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +103,53 @@ INSTANTIATE_TEST_SUITE_P(Reproductions, HostileFile, testing::ValuesIn(calcCases
                          [](const testing::TestParamInfo<CalcCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The floor's file with `settings` in place of its line `replacedLine`, written to a file of
+// its own.
+std::filesystem::path floorWith(const std::string& settings, const std::string& name,
+                                const std::string& replacedLine) {
+    std::ifstream in(std::filesystem::path(NETWORK_TEST_DATA) / "floor.net", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    file.replace(file.find(replacedLine), replacedLine.size(), settings);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("floquist-cli-" + name + ".net");
+    std::ofstream(path, std::ios::binary) << file;
+    return path;
+}
+
+// A safety margin the chosen area falls short of makes the result not sound (status 3),
+// flagged in the table and the JSON; one it meets leaves it sound.
+TEST(NetworkCalcCommand, AMarginBelowTheSafetyMarginIsNotSound) {
+    struct Case {
+        const char* name;
+        const char* margin;
+        int status;
+    };
+    for (const Case& c : {Case{"short", "100psi", kNetworkCommandNotSound},
+                          Case{"met", "1psi|1%", kNetworkCommandSolved}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path =
+            floorWith("supply,200,180,1000\r\nsafety_margin," + std::string(c.margin) + "\r\n",
+                      c.name, "supply,80,60,1000\r\n");
+        const NetworkCommandOutput table =
+            runNetworkCalcCommand(path, std::nullopt, NetworkOutputFormat::Table);
+        EXPECT_EQ(table.exitStatus, c.status) << table.error << table.output;
+        const bool short_ = c.status == kNetworkCommandNotSound;
+        EXPECT_EQ(table.error.find("below the required 100.00 psi") != std::string::npos, short_)
+            << table.error;
+        EXPECT_EQ(table.output.find("below the required 100.00 psi") != std::string::npos, short_)
+            << table.output;
+        const NetworkCommandOutput json =
+            runNetworkCalcCommand(path, std::nullopt, NetworkOutputFormat::Json);
+        EXPECT_EQ(json.exitStatus, c.status);
+        EXPECT_EQ(json.output.find("\"below_required_margin\": true") != std::string::npos,
+                  short_)
+            << json.output;
+        std::filesystem::remove(path);
+    }
+}
 
 }  // namespace
 }  // namespace floquist::network

@@ -128,7 +128,7 @@ TEST(NetworkFile, AFileRefusedForAValueKeepsItsTextsForMending) {
     EXPECT_EQ(read.cells->settings.staticPressure, "80");
     EXPECT_EQ(read.cells->settings.title, "Mezzanine loop");
     ASSERT_EQ(read.cells->nodes.size(), 3u);
-    EXPECT_EQ(read.cells->nodes[2], (CellRow{"H1", "14", "10", "40", "sprinkler", "5.6", "7", ""}));
+    EXPECT_EQ(read.cells->nodes[2], (CellRow{"H1", "14", "10", "40", "sprinkler", "5.6", "7", "", "", ""}));
     ASSERT_EQ(read.cells->pipes.size(), 2u);
     EXPECT_EQ(read.cells->pipes[1][PipeCol::To], "H9");
     EXPECT_EQ(read.cells->pipes[1][PipeCol::Diameter], "wide");
@@ -155,7 +155,18 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     n.pipes = {pipe("P \"1\"", "S", "H,1", 26.64, 3.0000000001, 130)};
     n.pipes[0].elbows45 = 2;
     n.pipes[0].checkValves = 1;
+    n.project = {.project = "Warehouse, phase 2", .owner = "Acme \"North\"", .date = "2026-12-14"};
+    n.supplyTest = {.date = "2026-11-02", .location = "Hydrant H-4", .elevation = -2.5};
+    n.velocityPressure = true;
+    // Without design criteria the file reads as one written before them.
+    EXPECT_EQ(networkFileText(n).find("coverage"), std::string::npos);
+    n.design = {.density = 8.1, .area = 139, .hose = 946.25,
+                .safetyMargin = {.pressure = 0.7, .percent = 10}};
+    n.nodes[1].coverage = 9.3;
+    n.nodes[1].open = false;
     const std::string text = networkFileText(n);
+    // Fields not given are not written.
+    EXPECT_EQ(text.find("contractor"), std::string::npos);
     const NetworkFileReading read = readNetworkFile(text);
     ASSERT_TRUE(read.network) << read.error << "\n" << text;
     EXPECT_EQ(networkFileText(*read.network), text);
@@ -169,6 +180,15 @@ TEST(NetworkFile, WritesWhatItReadsBackExactly) {
     EXPECT_EQ(back.pipes[0].name, "P \"1\"");
     EXPECT_EQ(back.pipes[0].length, 3.0000000001);
     EXPECT_EQ(back.pipes[0].checkValves, 1);
+    EXPECT_EQ(back.project, n.project);
+    EXPECT_EQ(back.supplyTest, n.supplyTest);
+    EXPECT_TRUE(back.velocityPressure);
+    EXPECT_EQ(back.design.hose, 946.25);
+    EXPECT_EQ(back.design.safetyMargin.pressure, 0.7);
+    EXPECT_EQ(back.design.safetyMargin.percent, 10);
+    EXPECT_EQ(back.nodes[1].coverage, 9.3);
+    EXPECT_FALSE(back.nodes[1].open);
+    EXPECT_TRUE(back.nodes[0].open);
 }
 
 TEST(NetworkFile, SavesWholeAndOpensAgain) {
@@ -233,7 +253,11 @@ std::vector<Refusal> refusals() {
          "Line 1: network file version \"2\" is not one this program reads (it reads version 1)."},
         {"unknown_setting", replaced(kFile, "headloss,program", "friction,program"),
          "Line 7: \"friction\" is not a setting of a network file (units, title, solve, "
-         "source_pressure, supply, headloss, density, area, branch_direction, search)."},
+         "source_pressure, supply, headloss, density, area, hose, safety_margin, branch_direction, "
+         "search, project, location, owner, contractor, designer, hazard, authority, date, "
+         "supply_date, supply_location, supply_elevation, velocity_pressure)."},
+        {"velocity_pressure_word", replaced(kFile, "headloss,program", "velocity_pressure,on"),
+         "Line 7: velocity_pressure should be no or yes, not \"on\"."},
         {"setting_twice", replaced(kFile, "headloss,program", "solve,pressure"),
          "Line 7: \"solve\" is given twice (first on line 4)."},
         {"unknown_units", replaced(kFile, "units,English", "units,Metric"),
@@ -253,7 +277,18 @@ std::vector<Refusal> refusals() {
          "tees, elbows, elbows45, check_valves)."},
         {"missing_column", replaced(kFile, "name,elevation,x,y,kind", "name,elevation,x,y,type"),
          "Line 9: \"type\" is not a column of [nodes] (name, elevation, x, y, kind, k, "
-         "min_pressure, outflow)."},
+         "min_pressure, outflow, coverage, open)."},
+        {"safety_margin_unit", replaced(kFile, "headloss,program", "headloss,program\r\nsafety_margin,1bar"),
+         "Line 8: the safety margin should be a pressure (10psi), a per cent (10%) or both "
+         "(10psi|10%), not \"1bar\"."},
+        {"negative_hose", replaced(kFile, "headloss,program", "headloss,program\r\nhose,-250"),
+         "Line 8: the hose allowance should not be below 0."},
+        {"open_maybe", replaced(replaced(kFile, "min_pressure,outflow", "min_pressure,outflow,open"),
+                                "sprinkler,5.6,7,", "sprinkler,5.6,7,,maybe"),
+         "Line 12: Node H1: open should be yes or no, not \"maybe\"."},
+        {"closed_junction", replaced(replaced(kFile, "min_pressure,outflow", "min_pressure,outflow,open"),
+                                     "junction,,,", "junction,,,,no"),
+         "Line 11: Node J1: only a sprinkler can be closed (open no)."},
         {"too_many_fields", replaced(kFile, "P2,J1,H1,1.049,10,120,0,0,0,0", "P2,J1,H1,1.049,10,120,0,0,0,0,7"),
          "Line 16: the row has more than 10 fields."},
         {"too_many_node_fields", replaced(kFile, "J1,12,0,40,junction,,,", "J1,12,0,40,junction,,,,7"),

@@ -288,6 +288,58 @@ TEST(Supply, MeetsTheNetworkAtTheOperatingPointAndGivesTheMargin) {
     EXPECT_GT(r.nodes[r.mostDemanding].pressure, 7);
 }
 
+// A hose allowance leaves at the source: the demand point takes it in its flow at the same
+// pressure, and the supply serves the sprinklers with what it leaves (the supply curve moved
+// left by it). A safety margin the margin falls short of is flagged.
+TEST(Supply, TheHoseAllowanceIsDrawnAtTheSourceAndTheSafetyMarginFlagged) {
+    Network n = ladderOfSprinklers(UnitSystem::English);
+    n.supply = {80, 60, 1000};
+    const NetworkResult plain = solveNetwork(n, SolveMode::Supply);
+    ASSERT_TRUE(plain.solved()) << plain.message;
+    EXPECT_FALSE(plain.belowRequiredMargin);
+    n.design.hose = 250;
+    n.design.safetyMargin = {.pressure = plain.margin + 1, .percent = 0};
+    const NetworkResult r = solveNetwork(n, SolveMode::Supply);
+    ASSERT_TRUE(r.sound()) << r.message;
+    EXPECT_TRUE(near(r.demandFlow, plain.demandFlow + 250, 1e-9));
+    EXPECT_TRUE(near(r.demandPressure, plain.demandPressure, 1e-9));
+    EXPECT_TRUE(near(r.supplyPressureAtDemand, n.supply.pressureAt(plain.demandFlow + 250), 1e-9));
+    EXPECT_TRUE(near(r.sourcePressure, n.supply.pressureAt(r.sourceFlow), 1e-6));
+    // The sprinklers take what the source gives less the hose.
+    double sprinklers = 0;
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        sprinklers += n.nodes[v].kind == NodeKind::Sprinkler ? r.nodes[v].discharge : 0;
+    }
+    EXPECT_TRUE(near(sprinklers, r.sourceFlow - 250, 1e-6));
+    EXPECT_LT(r.sourceFlow - 250, plain.sourceFlow);
+    EXPECT_TRUE(r.belowRequiredMargin);
+    EXPECT_DOUBLE_EQ(r.requiredMargin, plain.margin + 1);
+    n.design.safetyMargin = {.pressure = 0, .percent = 1};
+    const NetworkResult met = solveNetwork(n, SolveMode::Supply);
+    EXPECT_DOUBLE_EQ(met.requiredMargin, met.demandPressure / 100);
+    EXPECT_EQ(met.belowRequiredMargin, met.margin < met.requiredMargin);
+}
+
+// A sprinkler set closed draws nothing and needs no pressure.
+TEST(Demand, AClosedSprinklerDrawsNothing) {
+    Network n = ladderOfSprinklers(UnitSystem::English);
+    Network fewer = n;
+    for (std::size_t v = 0; v < n.nodes.size(); ++v) {
+        if (n.nodes[v].kind == NodeKind::Sprinkler) {
+            n.nodes[v].open = false;
+            fewer.nodes[v].kind = NodeKind::Junction;
+            fewer.nodes[v].k = 0;
+            fewer.nodes[v].minPressure = 0;
+            break;
+        }
+    }
+    const NetworkResult closed = solveNetwork(n, SolveMode::Demand);
+    const NetworkResult junction = solveNetwork(fewer, SolveMode::Demand);
+    ASSERT_TRUE(closed.sound() && junction.sound()) << closed.message << junction.message;
+    EXPECT_EQ(closed.sourceFlow, junction.sourceFlow);
+    EXPECT_EQ(closed.sourcePressure, junction.sourcePressure);
+}
+
 TEST(NoSolution, NamesTheNodesNotConnectedToTheSource) {
     Network n = twoLoopsWithOutflows();
     n.nodes.push_back(junction("Island"));

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/Units.h"
 #include "network/Network.h"
 #include "network/tests/NetworkGenerator.h"
 
@@ -20,6 +21,35 @@ inline ::testing::AssertionResult near(double actual, double expected, double to
     }
     return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
                                          << actual - expected << " (allowed " << allowed << ")";
+}
+
+// A network in the other unit system: every length, diameter, K, pressure and flow converted
+// (the supply and the supply test's elevation too).
+inline Network convertedTo(Network n, UnitSystem units) {
+    if (n.units == units) {
+        return n;
+    }
+    using Q = calcfile::Quantity;
+    const UnitSystem from = n.units;
+    const auto to = [&](double v, Q q) { return calcfile::convert(v, q, from, units); };
+    n.units = units;
+    for (Node& node : n.nodes) {
+        node.elevation = to(node.elevation, Q::Length);
+        node.k = to(node.k, Q::KFactor);
+        node.minPressure = to(node.minPressure, Q::Pressure);
+        node.outflow = to(node.outflow, Q::Flow);
+    }
+    for (Pipe& pipe : n.pipes) {
+        pipe.diameter = to(pipe.diameter, Q::Diameter);
+        pipe.length = to(pipe.length, Q::Length);
+    }
+    n.sourcePressure = to(n.sourcePressure, Q::Pressure);
+    n.supply = {to(n.supply.staticPressure, Q::Pressure), to(n.supply.residualPressure, Q::Pressure),
+                to(n.supply.flow, Q::Flow)};
+    if (n.supplyTest.elevation) {
+        n.supplyTest.elevation = to(*n.supplyTest.elevation, Q::Length);
+    }
+    return n;
 }
 
 }  // namespace floquist::network::test_support

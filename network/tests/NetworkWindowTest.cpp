@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -167,7 +168,7 @@ TEST_F(NetworkWindowTest, ABlockPastedFromASpreadsheetFillsRows) {
     click("PasteCells");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0].toObject()["text"].toString(),
-              "The block is 8 cells wide, but from the K column on the table has only 3: "
+              "The block is 8 cells wide, but from the K column on the table has only 5: "
               "nothing was pasted.");
     EXPECT_EQ(cell("Nodes", 0, 5), "");
 }
@@ -315,16 +316,47 @@ TEST_F(NetworkWindowTest, TheReportPrintsItsPagesWithTheDrawingLandscape) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    // Summary, nodes, pipes, drawing; the drawing's page is wider than it is tall.
+    // The package: the summary sheet, the graph sheet, the worksheet, the node table and the
+    // drawing; the graph, the worksheet and the drawing on pages wider than they are tall.
     const QRegularExpression box(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
     std::vector<std::pair<double, double>> pages;
     for (auto it = box.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
-    ASSERT_EQ(pages.size(), 4u);
-    EXPECT_LT(pages[0].first, pages[0].second);
-    EXPECT_GT(pages[3].first, pages[3].second);
+    ASSERT_EQ(pages.size(), 5u);
+    const std::vector<bool> landscape = {false, true, true, false, true};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].first > pages[p].second, landscape[p]) << "page " << p + 1;
+    }
+}
+
+// The project's fields and the supply test's are the file's: typed, saved and opened again.
+TEST_F(NetworkWindowTest, TheProjectFieldsTravelWithTheFile) {
+    openFromDemand();
+    typeExample();
+    window().findChild<QTabWidget*>("Tables")->setCurrentIndex(2);  // the Project tab
+    run(R"([{"set": "Network.Project", "text": "Warehouse 7"},
+            {"set": "Network.Authority", "text": "City of Springfield"},
+            {"set": "Network.SupplyElevation", "text": "-2.5"},
+            {"click": "Network.VelocityPressure"}])");
+    const QString path = filePath("project.net");
+    step({{"answer", path}});
+    click("Save");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(saved.contains("\r\nproject,Warehouse 7\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nauthority,City of Springfield\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nsupply_elevation,-2.5\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nvelocity_pressure,yes\r\n"));
+    EXPECT_FALSE(saved.contains("owner"));
+    run(R"([{"set": "Network.Project", "text": ""}])");
+    step({{"answer", "No"}});
+    step({{"answer", path}});
+    click("Open");
+    EXPECT_EQ(text("Network.Project"), "Warehouse 7");
+    EXPECT_EQ(text("Network.SupplyElevation"), "-2.5");
 }
 
 // ---- To Network from the tree and grid calculators -------------------------------------------
@@ -451,6 +483,33 @@ TEST_P(ToNetworkTest, CalcGivesTheBalanceLinesExactResult) {
     EXPECT_TRUE(visible(w));
 }
 
+// With "Whole floor" the tree's whole floor goes over with the search set: Calc there finds the
+// design area itself, its flowing heads marked on the drawing.
+TEST_F(NetworkWindowTest, TheTreesWholeFloorIsSearchedForItsDesignArea) {
+    run(R"([{"menu": "mnuDemand"}])");
+    step({{"click", "Demand.Tree"}});
+    step({{"answer", TREE_TEST_DATA "/example.tre"}});
+    step({{"click", "TreeCalc.cmdOpen"}});
+    step({{"click", "TreeCalc.cmdCalcArea"}});
+    step({{"click", "TreeCalc.cmdCalc"}});
+    // The choice describes no design: the outputs stay.
+    const QString flow = text("TreeCalc.Flow");
+    step({{"click", "TreeCalc.WholeFloor"}});
+    EXPECT_EQ(text("TreeCalc.Flow"), flow);
+    EXPECT_NE(flow, "0");
+    step({{"click", "TreeCalc.ToNetwork"}});
+    EXPECT_TRUE(visible("Network"));
+    EXPECT_TRUE(controlState("Network.Search").value("checked").toBool());
+    EXPECT_EQ(text("Network.Branches").isEmpty(), true);  // a choice, not a text
+    click("Calc");
+    const network::DesignAreaSearch* search = window().designSearch();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(text("Network.Summary").startsWith("Design area: "))
+        << text("Network.Summary").toStdString();
+    EXPECT_EQ(window().drawing().designArea().headRows.size(), search->chosen().heads.size());
+    EXPECT_GT(cells("Candidates").size(), 0);
+}
+
 // Outputs that no longer describe the design are calculated first; a design its calculator
 // refuses opens nothing.
 TEST_F(NetworkWindowTest, ToNetworkCalculatesAnEditedDesignFirstAndRefusesABadOne) {
@@ -479,8 +538,8 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
             {"click": "GridCalc.ToNetwork"}, {"click": "Network.Calc"}])");
     NetworkView& view = window().drawing();
     const std::size_t nodes = static_cast<std::size_t>(cells("Nodes").size());
-    const auto expectClear = [&view, nodes](const std::string& where) {
-        const NetworkView::LabelLayout& layout = view.lastLabels();
+    const auto expectClear = [nodes](const NetworkView::LabelLayout& layout,
+                                     const std::string& where) {
         ASSERT_GE(layout.labels.size(), 10u) << where;
         ASSERT_EQ(layout.symbols.size(), nodes) << where;  // the whole network in view
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
@@ -502,13 +561,17 @@ TEST_F(NetworkWindowTest, LabelsKeepClearOfEachOtherTheSymbolsAndTheEdge) {
         QPainter painter(&image);
         view.render(&painter);
         painter.end();
-        expectClear("screen " + std::to_string(size.width()));
+        expectClear(view.screenLabels(), "screen " + std::to_string(size.width()));
     }
     QImage page(1500, 1000, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&page);
+    const NetworkView::LabelLayout screen = view.screenLabels();
     view.renderFitted(painter, QRectF(0, 0, 1500, 1000));
     painter.end();
-    expectClear("page");
+    expectClear(view.printedLabels(), "page");
+    // The printed drawing keeps its own record: the screen's stands as it was.
+    EXPECT_EQ(view.screenLabels().labels, screen.labels);
+    EXPECT_NE(view.printedLabels().area, screen.area);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ToNetworkTest, testing::ValuesIn(designCases()),
@@ -757,6 +820,59 @@ TEST_F(NetworkWindowTest, UnitsThereAndBackReturnWhatWasTyped) {
     EXPECT_EQ(cell("Nodes", 6, NodeCol::K), "5.6");
 }
 
+// Calc of a floor with the search: the most demanding area is solved, its heads marked on the
+// drawing; the candidates' table lists the runners-up, and choosing one shows it.
+TEST_F(NetworkWindowTest, TheSearchShowsTheMostDemandingAreaAndItsRunnersUp) {
+    step({{"menu", "mnuNetwork"}});
+    step({{"answer", NETWORK_TEST_DATA "/floor.net"}});
+    click("Open");
+    EXPECT_EQ(text("Network.Area"), "1500");
+    EXPECT_TRUE(controlState("Network.Search").value("checked").toBool());
+    click("Calc");
+    EXPECT_TRUE(text("Network.Summary").startsWith(
+        QStringLiteral("Design area: 13 sprinklers, the most demanding of %1 candidates.")
+            .arg(window().designSearch()->candidates)))
+        << text("Network.Summary").toStdString();
+    const network::DesignAreaSearch* search = window().designSearch();
+    ASSERT_NE(search, nullptr);
+    const QJsonArray rows = cells("Candidates");
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "1");
+    EXPECT_EQ(window().drawing().designArea().headRows.size(), 13u);
+    // The drawing's rows are the table rows of the chosen heads.
+    std::vector<int> chosenRows;
+    for (int v : search->chosen().heads) {
+        chosenRows.push_back(v);  // floor.net lists one node a row, in order
+    }
+    EXPECT_EQ(window().drawing().designArea().headRows, chosenRows);
+    step({{"set", "Network.Candidates"}, {"text", "3"}});
+    EXPECT_EQ(window().drawing().designArea().headRows, search->ranked[2].heads);
+}
+
+// The hazard picker fills density and area in either unit system, a dry system's area 30 %
+// larger; the safety margin converts its pressure with the units and comes back as typed.
+TEST_F(NetworkWindowTest, TheHazardPickerFillsTheCriteria) {
+    openFromDemand();
+    step({{"set", "Network.Hazard"}, {"text", "Extra hazard group 1"}});
+    EXPECT_EQ(text("Network.Density"), "0.3");
+    EXPECT_EQ(text("Network.Area"), "2500");
+    click("DrySystem");
+    EXPECT_EQ(text("Network.Area"), "3250");
+    step({{"set", "Network.SafetyMargin"}, {"text", "10psi|10%"}});
+    click("International");
+    EXPECT_EQ(text("Network.Density"), "12.2");
+    EXPECT_EQ(text("Network.Area"), "301.6");
+    EXPECT_EQ(text("Network.SafetyMargin"), "0.6895bar|10%");
+    EXPECT_EQ(text("Network.AreaLabel"), "Area (sq. m)");
+    click("English");
+    EXPECT_EQ(text("Network.SafetyMargin"), "10psi|10%");
+    EXPECT_EQ(text("Network.Area"), "3250");
+    // A typed value is the user's own: the picker lets it be.
+    step({{"set", "Network.Area"}, {"text", "1800"}});
+    EXPECT_EQ(window().findChild<QComboBox*>("Hazard")->currentIndex(), 0);
+    EXPECT_EQ(text("Network.Density"), "0.3");
+}
+
 // A heading row copied with the cells is recognised and maps the columns by name; a block
 // wider than the table is refused whole.
 TEST_F(NetworkWindowTest, PasteCellsMapsAHeadingRowAndRefusesABlockTooWide) {
@@ -774,12 +890,12 @@ TEST_F(NetworkWindowTest, PasteCellsMapsAHeadingRowAndRefusesABlockTooWide) {
     EXPECT_EQ(cell("Nodes", 13, NodeCol::MinPressure), "7");
     EXPECT_EQ(cell("Nodes", 14, NodeCol::Name), "");
 
-    nodes.setCurrentIndex(window().nodesModel().index(14, NodeCol::MinPressure));
+    nodes.setCurrentIndex(window().nodesModel().index(14, NodeCol::Coverage));
     step({{"clipboard", "7\t0\textra"}});
     click("PasteCells");
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].toObject()["text"].toString().contains("nothing was pasted"));
-    EXPECT_EQ(cell("Nodes", 14, NodeCol::MinPressure), "");
+    EXPECT_EQ(cell("Nodes", 14, NodeCol::Coverage), "");
 }
 
 // Every problem is marked in one Calc: cells that are not numbers, a missing K, a bad

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/Hydraulics.h"
+#include "core/NumberFormat.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkWorksheet.h"
+#include "network/tests/NetworkTestSupport.h"
 
 namespace floquist::network {
 namespace {
@@ -16,25 +18,7 @@ Network tree8(UnitSystem units) {
     NetworkFileReading read =
         openNetworkFile(std::filesystem::path(NETWORK_TEST_DATA "/tree8.net"));
     EXPECT_TRUE(read.network.has_value()) << read.error;
-    Network n = *read.network;
-    if (units == UnitSystem::English) {
-        return n;
-    }
-    using Q = calcfile::Quantity;
-    const auto to = [](double v, Q q) {
-        return calcfile::convert(v, q, UnitSystem::English, UnitSystem::International);
-    };
-    n.units = units;
-    for (Node& node : n.nodes) {
-        node.elevation = to(node.elevation, Q::Length);
-        node.k = to(node.k, Q::KFactor);
-        node.minPressure = to(node.minPressure, Q::Pressure);
-    }
-    for (Pipe& pipe : n.pipes) {
-        pipe.diameter = to(pipe.diameter, Q::Diameter);
-        pipe.length = to(pipe.length, Q::Length);
-    }
-    return n;
+    return test_support::convertedTo(*read.network, units);
 }
 
 class NetworkWorksheetTest : public ::testing::TestWithParam<UnitSystem> {};
@@ -96,6 +80,30 @@ TEST(NetworkWorksheet, TheSpreadsheetTextNamesItsColumnsAndOneRowAPipe) {
         ++lines;
     }
     EXPECT_EQ(lines, n.pipes.size() + 1);
+}
+
+// With velocity_pressure on, the last column is each pipe's velocity pressure,
+// 0.001123 Q^2 / d^4 psi; the main's nominal size is its trade size.
+TEST(NetworkWorksheet, TheVelocityPressureColumnFollowsTheSetting) {
+    Network n = tree8(UnitSystem::English);
+    n.velocityPressure = true;
+    const NetworkResult r = solveNetwork(n);
+    const std::vector<WorksheetRow> rows = networkWorksheet(n, r);
+    const std::string csv = worksheetCsv(n, rows);
+    EXPECT_TRUE(csv.substr(0, csv.find("\r\n")).ends_with(",pressure_downstream,velocity_pressure"));
+    const WorksheetRow& main = rows.back();
+    EXPECT_EQ(main.nominal, "4");
+    EXPECT_NEAR(main.velocityPressure, 0.001123 * main.flow * main.flow / std::pow(4.026, 4), 1e-12);
+    EXPECT_NE(csv.find("\r\nUG,S,BR," + fieldText(main.flow) + ",4,4.026,"), std::string::npos) << csv;
+    EXPECT_TRUE(csv.ends_with("," + fieldText(main.velocityPressure) + "\r\n"));
+    // The International relation gives the same pressure for the same water.
+    using Q = calcfile::Quantity;
+    const auto to = [](double v, Q q) {
+        return calcfile::convert(v, q, UnitSystem::English, UnitSystem::International);
+    };
+    EXPECT_NEAR(velocityPressure(to(main.flow, Q::Flow), to(4.026, Q::Diameter),
+                                 UnitSystem::International),
+                to(main.velocityPressure, Q::Pressure), 1e-4 * to(main.velocityPressure, Q::Pressure));
 }
 
 }  // namespace

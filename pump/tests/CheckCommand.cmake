@@ -1,9 +1,13 @@
 # Runs `COMMAND` (a ;-list) and checks its exit status and output:
 #   cmake -DCOMMAND=... -DEXPECTED_STATUS=1 -DSTDOUT_MATCHES=regex -DSTDERR_MATCHES=regex -P CheckCommand.cmake
 # Every regex given must match; STDOUT_EMPTY=ON asks for no standard output at all;
-# ABSENT_FILE names a file the command must not leave behind (removed before it runs).
+# ABSENT_FILE names a file the command must not leave behind (removed before it runs);
+# WRITTEN_FILE one it must write (removed before it runs), beginning with WRITTEN_STARTS.
 if(ABSENT_FILE)
   file(REMOVE ${ABSENT_FILE})
+endif()
+if(WRITTEN_FILE)
+  file(REMOVE ${WRITTEN_FILE})
 endif()
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL EXPECTED_STATUS)
@@ -21,6 +25,15 @@ foreach(pattern IN LISTS STDERR_MATCHES)
 endforeach()
 if(ABSENT_FILE AND EXISTS ${ABSENT_FILE})
   message(FATAL_ERROR "${ABSENT_FILE} should not have been written")
+endif()
+if(WRITTEN_FILE)
+  if(NOT EXISTS ${WRITTEN_FILE})
+    message(FATAL_ERROR "${WRITTEN_FILE} was not written")
+  endif()
+  file(READ ${WRITTEN_FILE} start LIMIT 16)
+  if(WRITTEN_STARTS AND NOT start MATCHES "^${WRITTEN_STARTS}")
+    message(FATAL_ERROR "${WRITTEN_FILE} begins with \"${start}\", not \"${WRITTEN_STARTS}\"")
+  endif()
 endif()
 if(STDOUT_EMPTY AND NOT out STREQUAL "")
   message(FATAL_ERROR "standard output should be empty:\n${out}")

@@ -17,7 +17,9 @@
 #include "tree/TreeCli.h"
 #include "tree/TreeDemand.h"
 #include "network/Network.h"
+#include "tree/TreeArea.h"
 #include "tree/TreeNetwork.h"
+#include "network/DesignArea.h"
 #include "tree/tests/TreeTestSupport.h"
 
 namespace floquist::tree {
@@ -300,6 +302,74 @@ TEST_P(TreeExactBalance, AsTheNetworkCalculatorOpensItGivesTheSameBalance) {
         EXPECT_EQ(node.elevation == 0, source || fields.value(TreeField::Elev) == 0) << node.name;
     }
 }
+
+// The whole floor sent to the network calculator: its search for the most demanding area
+// finds the area Calc&Area lays (the far end of the most remote lines, the odd line's heads
+// next to the cross main), with the exact balance's flow and pressure. Where the short sides
+// flow, the search also tries the area with its corner at the short side's end, whose odd line
+// puts heads on both sides of the cross main: that area is more demanding than Calc&Area's,
+// which stays among the candidates with the exact balance's flow and pressure.
+struct FloorCase {
+    const char* name;
+    bool shortSides;
+};
+
+class TreeFloor : public testing::TestWithParam<FloorCase> {};
+
+TEST_P(TreeFloor, TheSearchFindsCalcAreasAreaWithItsExactBalance) {
+    TreeFields fields = designTreeFields(UnitSystem::English);
+    fields.shape = AreaShape::Medium;
+    for (const auto& [name, text] : shortSideDesignTexts()) {
+        fields.set(name, text);
+    }
+    if (!GetParam().shortSides) {
+        // Six heads on the long side, none on the short side.
+        fields.set(treeCell(TreeColumn::LongBranchDia, 4), "1.61");
+        fields.set(treeCell(TreeColumn::LongBranchDia, 5), "1.61");
+        fields.set(treeCell(TreeColumn::ShortBranchDia, 0), "0");
+        fields.set(treeCell(TreeColumn::ShortBranchDia, 1), "0");
+    }
+    applyWrites(calculateArea(fields), fields);
+    ASSERT_EQ(fields.text(TreeField::HL), "5");
+    ASSERT_EQ(fields.text(TreeField::FL), "2");
+    ASSERT_EQ(fields.text(TreeField::OH), "3");
+    const TreeCommandResult result = calculateDemand(fields);
+    ASSERT_TRUE(result.ok()) << result.message->text;
+    applyWrites(result, fields);
+    ASSERT_TRUE(result.balance && result.balance->solved);
+
+    const network::Network floor = treeFloorNetwork(fields, "floor");
+    const network::DesignAreaSearch search =
+        network::searchDesignArea(floor, network::designCriteria(floor));
+    ASSERT_TRUE(search.ok) << search.message;
+    std::set<std::string> area;
+    for (const network::Node& node : treeDesignNetwork(fields, "design").nodes) {
+        if (node.kind == network::NodeKind::Sprinkler) {
+            area.insert(node.name);
+        }
+    }
+    const auto namesOf = [&floor](const network::DesignCandidate& c) {
+        std::set<std::string> names;
+        for (int v : c.heads) {
+            names.insert(floor.nodes[v].name);
+        }
+        return names;
+    };
+    const auto same = std::find_if(search.ranked.begin(), search.ranked.end(),
+                                   [&](const auto& c) { return namesOf(c) == area; });
+    ASSERT_NE(same, search.ranked.end());
+    EXPECT_EQ(same == search.ranked.begin(), !GetParam().shortSides);
+    EXPECT_NEAR(same->flow, result.balance->flow, 1e-3 * result.balance->flow);
+    EXPECT_NEAR(same->pressure, result.balance->pressure, 1e-3 * result.balance->pressure);
+    EXPECT_GE(search.chosen().pressure, same->pressure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, TreeFloor,
+                         testing::Values(FloorCase{"long_sides_only", false},
+                                         FloorCase{"short_sides_flowing", true}),
+                         [](const testing::TestParamInfo<FloorCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The walk against the exact network: the worked example, whose second line the walk balances
 // by the first line's K factor, settles; a short side of 3/4-in. pipe, which the walk rescales

@@ -78,8 +78,11 @@ TEST_F(TreeCalcWindowTest, TheFieldRecordNamesEveryControlOfTheWindow) {
         EXPECT_TRUE(edit->objectName().isEmpty() || entries.contains(edit->objectName()))
             << edit->objectName().toStdString();
     }
+    // Besides the record's options, To Network's own choice of the whole floor, which no file
+    // keeps.
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        EXPECT_TRUE(!button->isCheckable() || options.contains(button->objectName()))
+        EXPECT_TRUE(!button->isCheckable() || options.contains(button->objectName()) ||
+                    button->objectName() == "WholeFloor")
             << button->objectName().toStdString();
     }
     // A record set into the window comes back as it went in.
