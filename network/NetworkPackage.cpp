@@ -1,4 +1,5 @@
 #include "network/NetworkPackage.h"
+#include "network/NetworkRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -405,8 +406,8 @@ class Summary {
                                     headLossDescription(n_.headLoss));
     }
 
-    // The design criteria: the floor's density and area as the file gives them. The design
-    // area's own settings (hose allowance, safety margin, area per sprinkler) join here.
+    // The design criteria: the floor's density and area, the hose allowance and the safety
+    // margin the authority requires, as the file gives them.
     void designCriteria() {
         section("Design criteria");
         const bool e = english(u_);
@@ -418,6 +419,11 @@ class Summary {
                                   ? formatNumber(n_.design.area, "#,##0") +
                                         (e ? " sq. ft" : " sq. m")
                                   : std::string("not given"));
+        field("Hose allowance:", n_.design.hose > 0
+                                     ? withUnit(flowText(n_.design.hose), UnitQuantity::Flow, u_)
+                                     : std::string("none"));
+        const std::string margin = safetyMarginText(n_.design.safetyMargin, u_);
+        field("Safety margin required:", margin.empty() ? std::string("none") : margin);
         field("Sprinklers flowing:", std::to_string(sprinklerCount()));
         field("Units:", unitSystemDescription(u_));
         if (n_.velocityPressure) {
@@ -464,14 +470,13 @@ class Summary {
         const double flow = supplyMode ? r.demandFlow : r.sourceFlow;
         const double pressure = supplyMode ? r.demandPressure : r.sourcePressure;
         const std::string source = sourceName();
+        // The hose allowance leaves the network at the source: the solved flow there holds it.
+        const double hose = n_.design.hose;
         field("Required at the source" + (source.empty() ? std::string() : " " + source) + ":",
-              withUnit(flowText(flow), UnitQuantity::Flow, u_) + " at " +
+              withUnit(flowText(flow - hose), UnitQuantity::Flow, u_) + " at " +
                   withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
-        // Hose streams are drawn at outflow nodes in the network itself; the design area's
-        // hose allowance adds to the demand at the source.
-        const double hose = 0;
         field("Hose allowance:", withUnit(flowText(hose), UnitQuantity::Flow, u_));
-        const double total = flow + hose;
+        const double total = flow;
         field("Total demand:", withUnit(flowText(total), UnitQuantity::Flow, u_) + " at " +
                                    withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
         if (supplyMode) {
@@ -791,7 +796,8 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
                      unit(UnitQuantity::Pressure, u) + ")",
            pts);
     y += lineHeight(pts) + 6;
-    b.text(x, y, "Hose allowance: " + withUnit(flowText(0), UnitQuantity::Flow, u), pts);
+    b.text(x, y, "Hose allowance: " + withUnit(flowText(n.design.hose), UnitQuantity::Flow, u),
+           pts);
     y += lineHeight(pts) + 6;
     for (const std::string& line : wrapped(out.verdict, f.width - x, pts, true)) {
         b.text(x, y, line, pts, bold());

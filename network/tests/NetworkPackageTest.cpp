@@ -210,5 +210,18 @@ TEST(NetworkPackage, TheVerdictSaysWhetherTheSupplyMeetsTheDemand) {
     EXPECT_EQ(package.verdict, "");
 }
 
+// A hose allowance leaves at the source: the demand point counts it once, with the sprinklers'
+// flow the solve found before it.
+TEST(NetworkPackage, TheHoseAllowanceIsCountedOnce) {
+    Network n = opened("tree8.net", UnitSystem::English);
+    const NetworkResult without = solveNetwork(n);
+    n.design.hose = 250;
+    const NetworkResult with = solveNetwork(n);
+    ASSERT_TRUE(without.solved() && with.solved());
+    const NetworkPackage package = buildNetworkPackage({.network = &n, .result = &with});
+    EXPECT_NEAR(package.demand.flow, without.sourceFlow + 250, 1e-6);
+    EXPECT_NEAR(package.demand.demandPressure, without.sourcePressure, 1e-6);
+}
+
 }  // namespace
 }  // namespace floquist::network
