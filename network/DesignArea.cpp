@@ -28,7 +28,7 @@ struct BranchLine {
 
 struct Floor {
     std::vector<BranchLine> lines;  // in order across
-    std::vector<int> lineOf;        // by node index, -1 for a node that is no sprinkler
+    std::vector<int> branchOf;      // branch line by node index, -1 for a node that is no sprinkler
     std::vector<double> along;      // each node's place along its line
     double headSpacing = 0;
     double lineSpacing = 0;
@@ -45,7 +45,7 @@ double median(std::vector<double> values) {
 // Groups the placed sprinklers into branch lines by their place across the lines.
 Floor floorOf(const Network& n, BranchDirection branches) {
     Floor floor;
-    floor.lineOf.assign(n.nodes.size(), -1);
+    floor.branchOf.assign(n.nodes.size(), -1);
     floor.along.assign(n.nodes.size(), 0);
     std::vector<int> heads;
     double lowest = 0;
@@ -71,7 +71,7 @@ Floor floorOf(const Network& n, BranchDirection branches) {
             floor.lines.push_back({acrossOf(v), {}});
         }
         floor.lines.back().heads.push_back(v);
-        floor.lineOf[v] = static_cast<int>(floor.lines.size()) - 1;
+        floor.branchOf[v] = static_cast<int>(floor.lines.size()) - 1;
     }
     std::vector<double> spacings;
     for (BranchLine& line : floor.lines) {
@@ -216,7 +216,7 @@ std::vector<int> candidateHeads(const Floor& floor, const std::vector<double>& f
         heads.insert(heads.end(), onLine.begin() + first, onLine.begin() + first + take);
     };
     const int lines = static_cast<int>(floor.lines.size());
-    const int first = floor.lineOf[corner];
+    const int first = floor.branchOf[corner];
     // From the corner's line away across the lines; where the floor ends first, on across
     // the lines behind the corner.
     for (int l = first; l >= 0 && l < lines && static_cast<int>(heads.size()) < needed;
@@ -401,7 +401,8 @@ Network designNetwork(const Network& network) {
 
 std::string belowRequiredText(double requiredMargin, UnitSystem units) {
     const bool english = units == UnitSystem::English;
-    return "below the required " + formatNumber(requiredMargin, english ? "#,##0.00" : "#,##0.000") +
+    return "below the required " +
+           formatNumber(requiredMargin, english ? "#,##0.00" : "#,##0.000") +
            (english ? " psi" : " bar");
 }
 
@@ -430,9 +431,9 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
     search.lineSpacing = spaced.lineSpacing;
     const double coverage = typicalCoverage(criteria, spaced);
     search.headsNeeded = std::max(1, static_cast<int>(headsToCover(criteria.area / coverage)));
-    search.headsPerLine = std::max(
-        1, static_cast<int>(
-               headsToCover(kLongSideFactor * std::sqrt(criteria.area) / spaced.headSpacing)));
+    search.headsPerLine =
+        std::max(1, static_cast<int>(headsToCover(kLongSideFactor * std::sqrt(criteria.area) /
+                                                  spaced.headSpacing)));
     const bool withSupply = network.supply.staticPressure > 0 && network.supply.flow > 0;
 
     search.withSupply = withSupply;
@@ -456,10 +457,9 @@ DesignAreaSearch searchDesignArea(const Network& network, const DesignCriteria& 
         for (int corner : line.heads) {
             for (const int along : {1, -1}) {
                 for (const int across : {1, -1}) {
-                    std::vector<int> heads = candidateHeads(spaced, feedDistance, corner, along,
-                                                            across,
-                                                            search.headsPerLine,
-                                                            search.headsNeeded);
+                    std::vector<int> heads =
+                        candidateHeads(spaced, feedDistance, corner, along, across,
+                                       search.headsPerLine, search.headsNeeded);
                     if (heads.empty() || !seen.insert(heads).second) {
                         continue;
                     }

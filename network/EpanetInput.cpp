@@ -19,8 +19,18 @@ constexpr double kBarPerKpa = 0.01;
 
 // The sections read, those read past (no part in one steady hydraulic solve), and those
 // that refuse the file when they hold a line.
-enum class SectionKind { Title, Junctions, Reservoirs, Pipes, Emitters, Coordinates, Options,
-                         ReadPast, Refused, End };
+enum class SectionKind {
+    Title,
+    Junctions,
+    Reservoirs,
+    Pipes,
+    Emitters,
+    Coordinates,
+    Options,
+    ReadPast,
+    Refused,
+    End
+};
 
 struct SectionInfo {
     std::string_view name;
@@ -63,9 +73,8 @@ constexpr SectionInfo kSections[] = {
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(std::toupper(c));
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return out;
 }
 
@@ -120,10 +129,11 @@ class Reader {
             }
             ++line;
             if (raw.find('\0') != std::string_view::npos) {
-                return refused(line, "the file holds binary data; it is not an EPANET input "
-                                     "file.");
+                return refused(line,
+                               "the file holds binary data; it is not an EPANET input "
+                               "file.");
             }
-            if (!lineOf(line, raw)) {
+            if (!readLine(line, raw)) {
                 return refused();
             }
         }
@@ -154,7 +164,7 @@ class Reader {
         return false;
     }
 
-    bool lineOf(int line, std::string_view raw) {
+    bool readLine(int line, std::string_view raw) {
         const std::vector<std::string> t = tokens(raw);
         if (t.empty()) {
             return true;
@@ -227,8 +237,8 @@ class Reader {
 
     bool addNode(int line, Node node) {
         if (network_.nodes.size() >= kMaxNodes) {
-            return fail(line, "the network has more than " + formatNumber(kMaxNodes, "#,##0") +
-                                  " nodes.");
+            return fail(
+                line, "the network has more than " + formatNumber(kMaxNodes, "#,##0") + " nodes.");
         }
         nodeIndex_.emplace(node.name, network_.nodes.size());
         network_.nodes.push_back(std::move(node));
@@ -273,8 +283,10 @@ class Reader {
             return fail(line, "a reservoir is ID and head.");
         }
         if (reservoirLine_ > 0) {
-            return fail(line, "a second reservoir, " + t[0] + ": a network has one source (the "
-                              "first is on line " + std::to_string(reservoirLine_) + ").");
+            return fail(line, "a second reservoir, " + t[0] +
+                                  ": a network has one source (the "
+                                  "first is on line " +
+                                  std::to_string(reservoirLine_) + ").");
         }
         const auto head = number(line, t[1], "the head");
         if (!head) {
@@ -290,8 +302,9 @@ class Reader {
 
     bool pipe(int line, const std::vector<std::string>& t) {
         if (t.size() < 6 || t.size() > 8) {
-            return fail(line, "a pipe is ID, node 1, node 2, length, diameter, roughness and "
-                              "optionally minor loss and status.");
+            return fail(line,
+                        "a pipe is ID, node 1, node 2, length, diameter, roughness and "
+                        "optionally minor loss and status.");
         }
         if (network_.pipes.size() >= kMaxPipes) {
             return fail(line, "the network has more than " + formatNumber(kMaxPipes, "#,##0") +
@@ -316,13 +329,13 @@ class Reader {
                 return false;
             }
             if (*minor != 0) {
-                return fail(line, "pipe " + p.name + " has a minor loss coefficient; minor "
-                                  "losses are not read (give fittings in a network file).");
+                return fail(line, "pipe " + p.name +
+                                      " has a minor loss coefficient; minor "
+                                      "losses are not read (give fittings in a network file).");
             }
         }
         if (t.size() == 8 && upper(t[7]) != "OPEN") {
-            return fail(line, "pipe " + p.name + " is " + t[7] +
-                                  "; only open pipes are read.");
+            return fail(line, "pipe " + p.name + " is " + t[7] + "; only open pipes are read.");
         }
         network_.pipes.push_back(std::move(p));
         lines_.pipes.push_back(line);
@@ -381,13 +394,14 @@ class Reader {
         }
         if (key == "PRESSURE" && value(1) != "EXPONENT") {
             if (value(1) != "PSI" && value(1) != "KPA" && value(1) != "METERS") {
-                return fail(line, "the pressure unit " + t.back() +
-                                      " is not read; PSI, KPA or METERS.");
+                return fail(line,
+                            "the pressure unit " + t.back() + " is not read; PSI, KPA or METERS.");
             }
             pressureUnit_ = value(1);
             return true;
         }
-        if (key == "SPECIFIC" || key == "EMITTER" || (key == "DEMAND" && value(1) == "MULTIPLIER")) {
+        if (key == "SPECIFIC" || key == "EMITTER" ||
+            (key == "DEMAND" && value(1) == "MULTIPLIER")) {
             return numericOption(line, t, u);
         }
         if (key == "DEMAND" && value(1) == "MODEL") {
@@ -405,11 +419,10 @@ class Reader {
         }
         // Settings of EPANET's own solver, of water quality and of pressure-driven demand
         // (not used with DDA): no part in the balance this program finds.
-        static const char* const known[] = {"TRIALS", "ACCURACY", "UNBALANCED", "CHECKFREQ",
-                                            "MAXCHECK", "DAMPLIMIT", "HEADERROR", "FLOWCHANGE",
-                                            "QUALITY", "DIFFUSIVITY", "TOLERANCE", "MAP",
-                                            "VISCOSITY", "MINIMUM", "REQUIRED", "BACKFLOW",
-                                            "PRESSURE"};
+        static const char* const known[] = {
+            "TRIALS",    "ACCURACY",   "UNBALANCED", "CHECKFREQ",   "MAXCHECK",  "DAMPLIMIT",
+            "HEADERROR", "FLOWCHANGE", "QUALITY",    "DIFFUSIVITY", "TOLERANCE", "MAP",
+            "VISCOSITY", "MINIMUM",    "REQUIRED",   "BACKFLOW",    "PRESSURE"};
         if (std::find(std::begin(known), std::end(known), key) != std::end(known)) {
             return true;
         }
@@ -420,8 +433,8 @@ class Reader {
     bool numericOption(int line, const std::vector<std::string>& t,
                        const std::vector<std::string>& u) {
         if (t.size() < 3) {
-            return fail(line, "the option " + t[0] + " " + (t.size() > 1 ? t[1] : "") +
-                                  " needs a value.");
+            return fail(
+                line, "the option " + t[0] + " " + (t.size() > 1 ? t[1] : "") + " needs a value.");
         }
         const auto value = number(line, t[2], "the option's value");
         if (!value) {
@@ -431,8 +444,9 @@ class Reader {
             return fail(line, "a specific gravity other than 1 is not read (water).");
         }
         if (u[0] == "EMITTER" && *value != 0.5) {
-            return fail(line, "an emitter exponent other than 0.5 is not read (sprinklers "
-                              "discharge K √p).");
+            return fail(line,
+                        "an emitter exponent other than 0.5 is not read (sprinklers "
+                        "discharge K √p).");
         }
         if (u[0] == "DEMAND") {
             if (*value < 0) {
@@ -446,8 +460,8 @@ class Reader {
     // Pressure unit of the file per unit of the network's pressure (psi | bar).
     double filePressurePerOwn() const {
         const bool english = network_.units == UnitSystem::English;
-        const std::string unit = pressureUnit_.empty() ? (english ? "PSI" : "METERS")
-                                                       : pressureUnit_;
+        const std::string unit =
+            pressureUnit_.empty() ? (english ? "PSI" : "METERS") : pressureUnit_;
         const double psiPerOwn = english ? 1 : 1 / (kEpanetKpaPerPsi * kBarPerKpa);
         if (unit == "PSI") {
             return psiPerOwn;
@@ -466,10 +480,9 @@ class Reader {
         }
         for (const Emitter& e : emitters_) {
             const auto it = nodeIndex_.find(e.node);
-            if (it == nodeIndex_.end() ||
-                network_.nodes[it->second].kind == NodeKind::Source) {
-                return refused(e.line, "an emitter needs a junction; there is no junction " +
-                                           e.node + ".");
+            if (it == nodeIndex_.end() || network_.nodes[it->second].kind == NodeKind::Source) {
+                return refused(e.line,
+                               "an emitter needs a junction; there is no junction " + e.node + ".");
             }
             Node& node = network_.nodes[it->second];
             if (e.coefficient != 0) {

@@ -19,6 +19,12 @@ namespace floquist::network {
 
 namespace {
 
+// The bounds of one Newton solve. A sound network settles in 5 to 20 steps from the starting
+// flows; 600 leaves room for the continuation through low pressures and the remote-sprinkler
+// changes of demand mode, each a few steps, while a network that cannot balance still ends in
+// a fraction of a second at 10,000 pipes. A step whose imbalance does not fall is halved up to
+// 30 times (a step of 2^-30 of the Newton step changes no flow in its 15th digit, so further
+// halving cannot help).
 constexpr int kMaxNewtonSteps = 600;
 constexpr int kMaxHalvings = 30;
 // The bounds of a solve that finds no balance: the scaled imbalance must fall below this
@@ -28,6 +34,10 @@ constexpr double kLeastGain = 0.9;
 constexpr int kGainWindow = 40;
 constexpr int kMaxFutileSteps = 3;
 constexpr int kMaxTrials = 3000;
+// Demand mode holds one sprinkler at its minimum; when another comes out lower at the balance,
+// every head rises and that one is held instead. Each change raises the source head, so the
+// held sprinkler settles within a few changes; after 50 a rise still above the tolerance means
+// the choice cycles, and the solve ends without a solution rather than looping.
 constexpr int kMaxRemoteChanges = 50;
 // Newton's method stops within this fraction of the tolerances, or at most this many steps
 // after it is within them.
@@ -72,8 +82,8 @@ struct State {
 struct Constraint {
     enum class Kind { SourceHead, RemoteHead, SourceFlow };
     Kind kind = Kind::SourceHead;
-    int node = -1;      // the node whose head is fixed
-    double head = 0;    // its head
+    int node = -1;       // the node whose head is fixed
+    double head = 0;     // its head
     bool smooth = true;  // the sprinklers' continued curves, else their exact ones
 };
 
@@ -181,8 +191,8 @@ class LinearStep {
     }
 
     // dQ, dh, dF for the residual r at the state x; false when the step cannot be taken.
-    bool solve(const State& x, const Constraint& c, const std::vector<double>& w,
-               const Residual& r, State& dx) {
+    bool solve(const State& x, const Constraint& c, const std::vector<double>& w, const Residual& r,
+               State& dx) {
         const int fixed = c.kind == Constraint::Kind::SourceFlow ? -1 : c.node;
         double* value = M_.valuePtr();
         std::fill(value, value + M_.nonZeros(), 0.0);
@@ -425,7 +435,7 @@ class Newton {
         }
         last_ = r;
         return converged(r, tol_, c) && flowMoved < tol_.flow ? Outcome::Converged
-                                                               : Outcome::StepLimit;
+                                                              : Outcome::StepLimit;
     }
 
     // The residual where the last run ended.
@@ -481,7 +491,7 @@ class Newton {
 
 struct Compiled {
     System system;
-    std::string problem;  // set when the network cannot be solved as it stands
+    std::string problem;            // set when the network cannot be solved as it stands
     std::vector<int> problemNodes;  // the nodes the problem names
 };
 
@@ -690,8 +700,11 @@ void raiseHeads(State& x, double rise) {
 class Solver {
   public:
     Solver(const Network& network, const System& s, const SolveOptions& options)
-        : n_(network), s_(s), tree_(spanningTree(s)),
-          newton_(s, tolerances(network, options), options.cancel), options_(options) {}
+        : n_(network),
+          s_(s),
+          tree_(spanningTree(s)),
+          newton_(s, tolerances(network, options), options.cancel),
+          options_(options) {}
 
     int steps() const { return steps_; }
 
@@ -767,11 +780,13 @@ class Solver {
             case Outcome::Cancelled:
                 return "The solve was cancelled.";
             case Outcome::Singular:
-                return start + ": a Newton step could not be taken (the network's equations "
-                               "have no single solution there)" + imbalanceLeft() + ".";
+                return start +
+                       ": a Newton step could not be taken (the network's equations "
+                       "have no single solution there)" +
+                       imbalanceLeft() + ".";
             case Outcome::Stalled:
-                return start + ": Newton's method stopped gaining after " +
-                       std::to_string(steps_) + " steps" + imbalanceLeft() + ".";
+                return start + ": Newton's method stopped gaining after " + std::to_string(steps_) +
+                       " steps" + imbalanceLeft() + ".";
             case Outcome::StepLimit:
             case Outcome::Converged:
                 break;
@@ -796,8 +811,8 @@ class Solver {
         const std::string where = worst < static_cast<int>(n_.nodes.size())
                                       ? "node " + n_.nodes[worst].name
                                       : std::string("the supply");
-        return "; the largest imbalance left is " + flowText(n_, std::fabs(node[worst])) +
-               " at " + where;
+        return "; the largest imbalance left is " + flowText(n_, std::fabs(node[worst])) + " at " +
+               where;
     }
 
     // Each sprinkler's head where its guessed pressure puts it: then the first linear step
@@ -965,8 +980,8 @@ bool finiteResult(const NetworkResult& r) {
         finite = finite && std::isfinite(v.pressure) && std::isfinite(v.discharge);
     }
     for (const PipeResult& p : r.pipes) {
-        finite = finite && std::isfinite(p.flow) && std::isfinite(p.velocity) &&
-                 std::isfinite(p.loss);
+        finite =
+            finite && std::isfinite(p.flow) && std::isfinite(p.velocity) && std::isfinite(p.loss);
     }
     return finite;
 }
@@ -986,8 +1001,7 @@ NetworkResult noSolution(NetworkResult out, std::string message) {
 // Whether a solved result is one water can have: a number that is not finite makes it no
 // solution; a sprinkler below its minimum, a pressure below a full vacuum or (in demand and
 // supply modes) a source that takes water in make it not sound, each with its reason.
-NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
-                     NetworkResult out) {
+NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol, NetworkResult out) {
     if (!finiteResult(out)) {
         return noSolution(std::move(out),
                           "The solve gave numbers too large to hold (not finite): the network "
@@ -1014,15 +1028,18 @@ NetworkResult judged(const Network& n, bool givenFlow, const Tolerances& tol,
         const std::size_t below = out.belowMinimum.size();
         out.unsoundReasons.push_back(
             std::to_string(below) +
-            (below == 1 ? " sprinkler is below its minimum: " : " sprinklers are below their minimum: ") +
-            namedList(n, out.belowMinimum, [&](int v) {
-                return " at " + pressureText(n, out.nodes[v].pressure) + " (minimum " +
-                       pressureText(n, n.nodes[v].minPressure) + ")";
-            }) + ".");
+            (below == 1 ? " sprinkler is below its minimum: "
+                        : " sprinklers are below their minimum: ") +
+            namedList(n, out.belowMinimum,
+                      [&](int v) {
+                          return " at " + pressureText(n, out.nodes[v].pressure) + " (minimum " +
+                                 pressureText(n, n.nodes[v].minPressure) + ")";
+                      }) +
+            ".");
     }
     if (!vacuum.empty()) {
-        const std::string lowestText = n.nodes[lowest].name + " at " +
-                                       pressureText(n, out.nodes[lowest].pressure);
+        const std::string lowestText =
+            n.nodes[lowest].name + " at " + pressureText(n, out.nodes[lowest].pressure);
         out.unsoundReasons.push_back(
             (vacuum.size() == 1 ? "Node " + lowestText + " is"
                                 : std::to_string(vacuum.size()) + " nodes (" +
@@ -1067,7 +1084,8 @@ bool demandPoint(const Network& n, const System& s, const SolveOptions& options,
     out.newtonSteps += atZero.steps();
     if (met) {
         out.notes.push_back("The network needs no pressure at the source: with " +
-                            pressureText(n, 0) + " there every sprinkler has more than its "
+                            pressureText(n, 0) +
+                            " there every sprinkler has more than its "
                             "minimum. The result is what the network delivers at " +
                             pressureText(n, 0) + " at the source.");
     }
