@@ -52,6 +52,15 @@ class JsonValue {
     static JsonValue object();
     // An array of the texts, each a string.
     static JsonValue strings(const std::vector<std::string>& texts);
+    // An object of (key, value) pairs in their order, each value one a JsonValue takes.
+    template <class Pairs>
+    static JsonValue objectOf(const Pairs& pairs) {
+        JsonValue out = object();
+        for (const auto& [key, value] : pairs) {
+            out.set(key, value);
+        }
+        return out;
+    }
 
     // Sets a member of an object (a value that is not an object becomes one): a key already
     // there keeps its place and takes the new value; a new key goes last.

@@ -53,16 +53,8 @@ std::string jsonOutput(const std::filesystem::path& path, const HeadSheet& s,
         envelope.messages.push_back({std::string(kHeadErrorTitle), message.text, message.field});
     }
     JsonValue out = envelopeJson(envelope);
-    JsonValue options = JsonValue::object();
-    for (const auto& [name, checked] : optionStates(s)) {
-        options.set(name, checked);
-    }
-    out.set("options", std::move(options));
-    JsonValue fields = JsonValue::object();
-    for (const auto& [name, text] : fieldTexts(s)) {
-        fields.set(name, text);
-    }
-    out.set("fields", std::move(fields));
+    out.set("options", JsonValue::objectOf(optionStates(s)));
+    out.set("fields", JsonValue::objectOf(fieldTexts(s)));
     return out.text();
 }
 

@@ -701,6 +701,13 @@ void Head::receivePipeLength(int row, const QString& length) {
     }
 }
 
+void Head::openFrom(const QString& caller, UnitSystem /*units*/) {
+    if (caller == windowName(WindowId::Demand)) {
+        setCaption(QStringLiteral("Logic"), qs(head::kHeadModeHead));
+        setWindowTitle(kDesignCaption);
+    }
+}
+
 void Head::printCommand() {
     const ReportPrinter::Pictures pictures{{QStringLiteral("logo"), program().logoImage()}};
     ReportPrinter::print(program().platform(), this,

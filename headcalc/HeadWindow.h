@@ -31,6 +31,9 @@ class Head : public ToolWindow, public PipeLengthReceiver {
     // "Grid" or "Tree", `units` "English" or "International" (the calculator's), `kFactor` the
     // calculator's `Kfactor` text. The worksheet starts from its design texts.
     void openForKFactor(const QString& mode, UnitSystem calculatorUnits, const QString& kFactor);
+    // The Demand window's "&Head": the worksheet of a branch line, whose Paste hands its demand
+    // to the Demand window.
+    void openFrom(const QString& caller, UnitSystem units) override;
 
     // The window's unit system: English exactly when `Label1` reads "Elevation (ft.)".
     UnitSystem windowUnits() const;

@@ -20,10 +20,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -50,7 +50,6 @@
 #include "network/NetworkDesignPanel.h"
 #include "network/NetworkFile.h"
 #include "network/NetworkLayout.h"
-#include "network/NetworkPackage.h"
 #include "network/NetworkPackage.h"
 #include "network/NetworkReport.h"
 #include "network/NetworkTableModel.h"
@@ -407,10 +406,14 @@ struct PackageField {
     const char* name;     // the control's object name
     const char* caption;  // its label
 };
-constexpr PackageField kProjectControls[] = {
-    {"Project", "Project"},       {"Location", "Location"},   {"Owner", "Owner"},
-    {"Contractor", "Contractor"}, {"Designer", "Designer"},   {"Hazard", "Hazard"},
-    {"Authority", "Authority having jurisdiction"}, {"Date", "Date"}};
+constexpr PackageField kProjectControls[] = {{"Project", "Project"},
+                                             {"Location", "Location"},
+                                             {"Owner", "Owner"},
+                                             {"Contractor", "Contractor"},
+                                             {"Designer", "Designer"},
+                                             {"Hazard", "Hazard"},
+                                             {"Authority", "Authority having jurisdiction"},
+                                             {"Date", "Date"}};
 constexpr PackageField kSupplyTestControls[] = {{"SupplyDate", "Supply test date"},
                                                 {"SupplyLocation", "Supply test location"},
                                                 {"SupplyElevation", "Supply test elevation"}};
@@ -439,8 +442,8 @@ QWidget* NetworkWindow::createProjectPage() {
     for (const PackageField& f : kSupplyTestControls) {
         add(f);
     }
-    auto* velocity = new QCheckBox(QStringLiteral("Worksheet shows &velocity and normal pressures"),
-                                   page);
+    auto* velocity =
+        new QCheckBox(QStringLiteral("Worksheet shows &velocity and normal pressures"), page);
     velocity->setObjectName(QStringLiteral("VelocityPressure"));
     connect(velocity, &QCheckBox::toggled, this, [this] { changed_ = true; });
     grid->addWidget(velocity, row++, 1);
@@ -646,9 +649,9 @@ void NetworkWindow::setSettings(const network::SettingTexts& s) {
     setCaption(QStringLiteral("SupplyDate"), qs(s.supplyDate));
     setCaption(QStringLiteral("SupplyLocation"), qs(s.supplyLocation));
     setCaption(QStringLiteral("SupplyElevation"), qs(s.supplyElevation));
-    setCaption(QStringLiteral("SupplyElevationLabel"),
-               QStringLiteral("Supply test elevation (%1)")
-                   .arg(unitText(UnitQuantity::Length, units_)));
+    setCaption(
+        QStringLiteral("SupplyElevationLabel"),
+        QStringLiteral("Supply test elevation (%1)").arg(unitText(UnitQuantity::Length, units_)));
     findChild<QCheckBox*>(QStringLiteral("VelocityPressure"))->setChecked(s.velocityPressure);
     const QString p = unitText(UnitQuantity::Pressure, units_);
     setCaption(QStringLiteral("SourcePresLabel"), QStringLiteral("Source pressure (%1)").arg(p));
@@ -892,8 +895,8 @@ void NetworkWindow::calcCommand() {
         search = network::searchDesignArea(read.network, criteria);
         if (!search->ok) {
             clearResults();
-            const QString why = QStringLiteral("The design area cannot be searched: ") +
-                                qs(search->message);
+            const QString why =
+                QStringLiteral("The design area cannot be searched: ") + qs(search->message);
             problems_->setText(why);
             showError(why, kErrorTitle);
             return;
@@ -995,8 +998,9 @@ QString NetworkWindow::designSummary(QStringList& warnings) const {
                   .arg(chosen.heads.size())
                   .arg(s.candidates);
     if (const network::DesignCandidate* other = s.moreDemandingThanByHand()) {
-        warnings << QStringLiteral("Another area is more demanding than the sprinklers set open: "
-                                   "%1 sprinklers from %2 at %3 %4.")
+        warnings << QStringLiteral(
+                        "Another area is more demanding than the sprinklers set open: "
+                        "%1 sprinklers from %2 at %3 %4.")
                         .arg(other->heads.size())
                         .arg(qs(solved_.nodes[other->corner].name),
                              qs(network::pressureText(other->pressure, u)), p);
@@ -1064,9 +1068,9 @@ void NetworkWindow::showProblems(const network::CellReading& read, const QString
     const int fields = static_cast<int>(std::count_if(
         read.settings.begin(), read.settings.end(), [](const network::SettingProblem& p) {
             for (const std::string_view field :
-                 {network::kSourcePressureSetting, network::kSupplySetting,
-                  network::kTitleSetting, network::kDensitySetting, network::kAreaSetting,
-                  network::kHoseSetting, network::kSafetyMarginSetting}) {
+                 {network::kSourcePressureSetting, network::kSupplySetting, network::kTitleSetting,
+                  network::kDensitySetting, network::kAreaSetting, network::kHoseSetting,
+                  network::kSafetyMarginSetting}) {
                 if (p.setting == field) {
                     return true;
                 }
@@ -1305,9 +1309,11 @@ void NetworkWindow::printCommand() {
     packaged.project = read.network.project;
     packaged.supplyTest = read.network.supplyTest;
     packaged.velocityPressure = read.network.velocityPressure;
-    const network::NetworkPackage package = network::buildNetworkPackage(
-        {.network = &packaged, .result = result, .fileName = filePath_.toStdString(),
-         .withGraph = true});
+    const network::NetworkPackage package =
+        network::buildNetworkPackage({.network = &packaged,
+                                      .result = result,
+                                      .fileName = filePath_.toStdString(),
+                                      .withGraph = true});
     ReportPrinter::print(program().platform(), this, package.document, {});
 }
 
@@ -1390,14 +1396,14 @@ void NetworkWindow::fromSupplyCommand() {
     }
     const UnitSystem supplyUnits = supply->units();
     using Q = calcfile::Quantity;
-    const auto take = [&](const char* from, const char* to, Q quantity) {
-        const std::string text = supply->captionOf(QString::fromUtf8(from)).toStdString();
+    const Supply::FlowTestTexts test = supply->flowTest();
+    const auto take = [&](const QString& text, const char* to, Q quantity) {
         setCaption(QString::fromUtf8(to),
-                   qs(network::convertedNumber(text, quantity, supplyUnits, units_)));
+                   qs(network::convertedNumber(text.toStdString(), quantity, supplyUnits, units_)));
     };
-    take("psi(0)", "Static", Q::Pressure);
-    take("psi(1)", "Residual", Q::Pressure);
-    take("gpm(1)", "TestFlow", Q::Flow);
+    take(test.staticPressure, "Static", Q::Pressure);
+    take(test.residualPressure, "Residual", Q::Pressure);
+    take(test.flow, "TestFlow", Q::Flow);
     typedSettings_ = {};
     inputsEdited();
 }

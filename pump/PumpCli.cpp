@@ -69,11 +69,7 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
     out.set("fileUnits", unitSystemName(fileUnits));
     out.set("file_units", unitSystemName(fileUnits));
     out.set("pump_status", statusName(result.status));
-    JsonValue controls = JsonValue::object();
-    for (const auto& [name, text] : controlTexts(fields)) {
-        controls.set(name, text);
-    }
-    out.set("fields", std::move(controls));
+    out.set("fields", JsonValue::objectOf(controlTexts(fields)));
     return out.text();
 }
 

@@ -116,8 +116,6 @@ inline constexpr std::array<CalculatorOpening, 4> kCalculatorOpenings = {{
     {"Network", "Network", {}},
 }};
 // The worksheet opened from the Demand window: its mode `Logic` and its caption.
-inline constexpr std::string_view kHeadModeFromDemand = "Head";
-inline constexpr std::string_view kHeadWorksheetCaption = "Head by Head Worksheet";
 
 // The Demand window's fields and check boxes as they stand.
 struct DemandTexts {

@@ -314,10 +314,6 @@ void Demand::openCalculator(const data::CalculatorOpening& opening) {
         data::demandCalculatorUnits(captionOf(QStringLiteral("Label3")).toStdString());
     applyUnitCaptions(program(), name, calculatorUnits);
     calculator->openFrom(objectName(), calculatorUnits);
-    if (name == QLatin1String("Head")) {
-        calculator->setCaption(QStringLiteral("Logic"), qs(data::kHeadModeFromDemand));
-        calculator->setWindowTitle(qs(data::kHeadWorksheetCaption));
-    }
     hide();
     calculator->showAndFocus();
     for (std::string_view button : opening.disables) {

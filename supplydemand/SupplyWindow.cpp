@@ -431,6 +431,10 @@ void Supply::openDischarge() {
     }
 }
 
+Supply::FlowTestTexts Supply::flowTest() const {
+    return {psi_[0]->text(), psi_[1]->text(), gpm_[1]->text()};
+}
+
 bool Supply::receiveFrictionLoss(const QString& loss) {
     for (std::size_t slot = 0; slot < kSupplyLosses; ++slot) {
         EntryField* box = field(rowName("Loss", slot));

@@ -31,6 +31,11 @@ class Supply : public ToolWindow, public DischargeReceiver, public FrictionLossR
 
     // The unit system of the window's own indicator, the caption of Label2.
     UnitSystem units() const;
+    // The flow test as the window shows it: static and residual pressures, the residual flow.
+    struct FlowTestTexts {
+        QString staticPressure, residualPressure, flow;
+    };
+    FlowTestTexts flowTest() const;
     // The fields as numbers, as the supply plot reads them.
     graph::SupplyPlotInput plotInput() const;
 

@@ -56,16 +56,8 @@ std::string jsonOutput(const std::filesystem::path& path, UnitSystem fileUnits,
     JsonValue out = envelopeJson(envelope);
     out.set("fileUnits", unitSystemName(fileUnits));
     out.set("file_units", unitSystemName(fileUnits));
-    JsonValue options = JsonValue::object();
-    for (const auto& [name, checked] : optionStates(fields)) {
-        options.set(name, checked);
-    }
-    out.set("options", std::move(options));
-    JsonValue texts = JsonValue::object();
-    for (const auto& [name, text] : fieldTexts(fields)) {
-        texts.set(name, text);
-    }
-    out.set("fields", std::move(texts));
+    out.set("options", JsonValue::objectOf(optionStates(fields)));
+    out.set("fields", JsonValue::objectOf(fieldTexts(fields)));
     out.set("balance_text", balance ? balance->text : "");
     out.set("balance", balance ? balanceJson(*balance) : JsonValue());
     return out.text();
