@@ -1,5 +1,4 @@
 #include "network/NetworkPackage.h"
-#include "network/NetworkRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +9,11 @@
 #include "core/Product.h"
 #include "graph/ClearSpace.h"
 #include "graph/GraphPlot.h"
+#include "network/DesignArea.h"
 #include "network/NetworkCells.h"
 #include "network/NetworkLayout.h"
 #include "network/NetworkReport.h"
+#include "network/NetworkRows.h"
 #include "network/NetworkWorksheet.h"
 
 namespace floquist::network {
@@ -33,9 +34,8 @@ struct Frame {
 };
 
 Frame frameOf(ReportOrientation orientation) {
-    return orientation == ReportOrientation::Landscape
-               ? Frame{kPlacedPageLong, kPlacedPageShort}
-               : Frame{kPlacedPageShort, kPlacedPageLong};
+    return orientation == ReportOrientation::Landscape ? Frame{kPlacedPageLong, kPlacedPageShort}
+                                                       : Frame{kPlacedPageShort, kPlacedPageLong};
 }
 
 double lineHeight(double points) {
@@ -148,8 +148,8 @@ class Builder {
                                   0, 0, kPackageFieldPoints});
             page.texts.push_back({headings_[p], blueBold(), f.width / 2, 0, kPackageFieldPoints,
                                   ReportText::Align::Centre});
-            page.texts.push_back({date, plain(), f.width, 0, kPackageFieldPoints,
-                                  ReportText::Align::Right});
+            page.texts.push_back(
+                {date, plain(), f.width, 0, kPackageFieldPoints, ReportText::Align::Right});
             page.rules.push_back({0, kHeadingRule, f.width, kHeadingRule, 0.8});
             const double foot = f.height - lineHeight(kPackageBodyPoints);
             page.rules.push_back({0, foot - 3, f.width, foot - 3, 0.5});
@@ -160,8 +160,7 @@ class Builder {
                                       f.width / 2, foot, kPackageBodyPoints,
                                       ReportText::Align::Centre});
             }
-            page.texts.push_back({"page " + std::to_string(p + 1) + " of " +
-                                      std::to_string(count),
+            page.texts.push_back({"page " + std::to_string(p + 1) + " of " + std::to_string(count),
                                   bold(), f.width, foot, kPackageBodyPoints,
                                   ReportText::Align::Right});
         }
@@ -223,8 +222,8 @@ struct TableRow {
     std::string pipe;  // the worksheet's pipe, to record what the row printed
 };
 
-constexpr double kRowGap = 3;          // points between rows of several lines
-constexpr double kLongestName = 90;    // points: a longer name is cut
+constexpr double kRowGap = 3;        // points between rows of several lines
+constexpr double kLongestName = 90;  // points: a longer name is cut
 
 struct TableLayout {
     std::vector<double> left;   // each column's left edge
@@ -305,9 +304,9 @@ void placeTable(Builder& b, const std::string& sheet, const std::string& heading
     newPage(false);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
-        const double height = lineHeight(pts) * static_cast<double>(row.lines.size() +
-                                                                     (row.note.empty() ? 0 : 1)) +
-                              (ruleEachRow ? kRowGap : 0);
+        const double height =
+            lineHeight(pts) * static_cast<double>(row.lines.size() + (row.note.empty() ? 0 : 1)) +
+            (ruleEachRow ? kRowGap : 0);
         if (y + height > f.bodyBottom()) {
             newPage(true);
         }
@@ -351,8 +350,8 @@ class Summary {
     void place() {
         b_.startPage("Summary", "Summary sheet", ReportOrientation::Portrait);
         y_ = kBodyTop + 6;
-        b_.text(b_.frame().width / 2, y_, "HYDRAULIC CALCULATIONS", kPackageTitlePoints,
-                blueBold(), ReportText::Align::Centre);
+        b_.text(b_.frame().width / 2, y_, "HYDRAULIC CALCULATIONS", kPackageTitlePoints, blueBold(),
+                ReportText::Align::Centre);
         y_ += lineHeight(kPackageTitlePoints);
         if (!n_.title.empty()) {
             b_.text(b_.frame().width / 2, y_, fitted(n_.title, b_.frame().width, 11, true), 11,
@@ -411,25 +410,33 @@ class Summary {
     void designCriteria() {
         section("Design criteria");
         const bool e = english(u_);
-        field("Density:", n_.design.density > 0
-                              ? formatNumber(n_.design.density, "0.00##") +
-                                    (e ? " gpm/sq. ft" : " mm/min")
-                              : std::string("not given"));
-        field("Design area:", n_.design.area > 0
-                                  ? formatNumber(n_.design.area, "#,##0") +
-                                        (e ? " sq. ft" : " sq. m")
-                                  : std::string("not given"));
+        field("Density:", n_.design.density > 0 ? formatNumber(n_.design.density, "0.00##") +
+                                                      (e ? " gpm/sq. ft" : " mm/min")
+                                                : std::string("not given"));
+        field("Design area:", n_.design.area > 0 ? formatNumber(n_.design.area, "#,##0") +
+                                                       (e ? " sq. ft" : " sq. m")
+                                                 : std::string("not given"));
         field("Hose allowance:", n_.design.hose > 0
                                      ? withUnit(flowText(n_.design.hose), UnitQuantity::Flow, u_)
                                      : std::string("none"));
-        const std::string margin = safetyMarginText(n_.design.safetyMargin, u_);
-        field("Safety margin required:", margin.empty() ? std::string("none") : margin);
+        field("Safety margin required:", requiredMarginText());
         field("Sprinklers flowing:", std::to_string(sprinklerCount()));
         field("Units:", unitSystemDescription(u_));
         if (n_.velocityPressure) {
-            field("Velocity pressure:",
-                  "shown on the worksheet; flows from total pressures");
+            field("Velocity pressure:", "shown on the worksheet; flows from total pressures");
         }
+    }
+
+    // "10.00 psi", "10 %", or "10.00 psi or 10 % of the demand, whichever is greater".
+    std::string requiredMarginText() const {
+        const SafetyMargin& m = n_.design.safetyMargin;
+        const std::string pressure =
+            withUnit(pressureText(m.pressure, u_), UnitQuantity::Pressure, u_);
+        const std::string percent = formatNumber(m.percent, "0.##") + " % of the demand";
+        if (m.pressure > 0 && m.percent > 0) {
+            return pressure + " or " + percent + ", whichever is greater";
+        }
+        return m.pressure > 0 ? pressure : m.percent > 0 ? percent : std::string("none");
     }
 
     int sprinklerCount() const {
@@ -452,10 +459,10 @@ class Summary {
         }
         field("Test date:", given(n_.supplyTest.date));
         field("Test location:", given(n_.supplyTest.location));
-        field("Test elevation:", n_.supplyTest.elevation
-                                     ? withUnit(elevationText(*n_.supplyTest.elevation),
-                                                UnitQuantity::Length, u_)
-                                     : std::string("not given"));
+        field("Test elevation:",
+              n_.supplyTest.elevation
+                  ? withUnit(elevationText(*n_.supplyTest.elevation), UnitQuantity::Length, u_)
+                  : std::string("not given"));
     }
 
     bool hasSupply() const {
@@ -477,13 +484,13 @@ class Summary {
                   withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
         field("Hose allowance:", withUnit(flowText(hose), UnitQuantity::Flow, u_));
         const double total = flow;
-        field("Total demand:", withUnit(flowText(total), UnitQuantity::Flow, u_) + " at " +
-                                   withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
+        field("Total demand:",
+              withUnit(flowText(total), UnitQuantity::Flow, u_) + " at " +
+                  withUnit(pressureText(pressure, u_), UnitQuantity::Pressure, u_));
         if (supplyMode) {
-            field("Operating point:", withUnit(flowText(r.sourceFlow), UnitQuantity::Flow, u_) +
-                                          " at " +
-                                          withUnit(pressureText(r.sourcePressure, u_),
-                                                   UnitQuantity::Pressure, u_));
+            field("Operating point:",
+                  withUnit(flowText(r.sourceFlow), UnitQuantity::Flow, u_) + " at " +
+                      withUnit(pressureText(r.sourcePressure, u_), UnitQuantity::Pressure, u_));
         }
         graph::MarginPoint point{"Demand", total, pressure, std::nullopt};
         out_.demand = point;
@@ -503,6 +510,12 @@ class Summary {
         out_.verdict = supplyVerdict(point, u_);
         y_ += 4;
         b_.text(12, y_, out_.verdict, 11, bold());
+        const double required = n_.design.safetyMargin.requiredAt(pressure);
+        if (n_.design.safetyMargin.given() && point.margin() && *point.margin() < required) {
+            // The margin the authority requires is not there: said beside the verdict.
+            y_ += lineHeight(11) + 1;
+            b_.text(12, y_, "The margin is " + belowRequiredText(required, u_) + ".", 11, bold());
+        }
         y_ += lineHeight(11) + 2;
         for (const std::string& reason : r.unsoundReasons) {
             field("NOT A SOUND DESIGN:", reason, bold());
@@ -571,8 +584,8 @@ class PageSurface : public graph::Surface {
         if (!clip(x1, y1, x2, y2)) {
             return;
         }
-        document_.rule({at(x1, left_), at(y1, top_), at(x2, left_), at(y2, top_),
-                        0.35 * pen.width, colour(pen.colour)});
+        document_.rule({at(x1, left_), at(y1, top_), at(x2, left_), at(y2, top_), 0.35 * pen.width,
+                        colour(pen.colour)});
     }
     void box(double x1, double y1, double x2, double y2, const graph::Pen& pen) override {
         line(x1, y1, x2, y1, pen);
@@ -596,8 +609,11 @@ class PageSurface : public graph::Surface {
     }
     void text(double x, double y, std::string_view text, const graph::Font& font,
               graph::Colour c) override {
-        document_.place({std::string(text), {.bold = font.bold, .colour = colour(c)},
-                         at(x, left_), at(y, top_), std::max(font.size, kPackageBodyPoints)});
+        document_.place({std::string(text),
+                         {.bold = font.bold, .colour = colour(c)},
+                         at(x, left_),
+                         at(y, top_),
+                         std::max(font.size, kPackageBodyPoints)});
     }
     double textWidth(std::string_view text, const graph::Font& font) const override {
         return 20 * reportTextWidth(text, std::max(font.size, kPackageBodyPoints), font.bold);
@@ -694,16 +710,15 @@ void drawGraph(Builder& b, const Network& n, const NetworkResult& r,
     graph::RecordingSurface probe(kGraphWidth * 20, height * 20);
     graph::PlotMaxima maxima;
     graph::plotGraph(probe, input,
-                     {graph::kFirstPassFlowLimit, graph::kFirstPassPressureLimit, n.units},
-                     maxima);
+                     {graph::kFirstPassFlowLimit, graph::kFirstPassPressureLimit, n.units}, maxima);
     const graph::ScaleChoice scale = graph::chooseScale(maxima, n.units, n.units);
     const graph::PlotLimits limits{scale.flowLimit, scale.pressureLimit, n.units};
     PageSurface surface(b.document(), 0, top, kGraphWidth, height);
     graph::drawPaper(surface);
     graph::plotGraph(surface, input, limits, maxima);
     // The axis numbers where the graph window puts its labels.
-    const std::optional<graph::PaperLayout> layout = graph::paperLayout(surface.width(),
-                                                                       surface.height());
+    const std::optional<graph::PaperLayout> layout =
+        graph::paperLayout(surface.width(), surface.height());
     const auto flows = graph::flowCaptionsForLimit(limits.flowLimit);
     const auto pressures = graph::pressureCaptionsForLimit(limits.pressureLimit);
     const double pts = kPackageBodyPoints;
@@ -718,8 +733,8 @@ void drawGraph(Builder& b, const Network& n, const NetworkResult& r,
         }
         const graph::Placement& f = layout->flowLabels[11];
         b.text(kGraphWidth / 2, top + f.top / 20 + lineHeight(pts),
-               "Flow (" + unit(UnitQuantity::Flow, n.units) + "), on the N^1.85 scale", pts,
-               bold(), ReportText::Align::Centre);
+               "Flow (" + unit(UnitQuantity::Flow, n.units) + "), on the N^1.85 scale", pts, bold(),
+               ReportText::Align::Centre);
         b.text(0, top, unit(UnitQuantity::Pressure, n.units), pts, bold());
     }
 }
@@ -740,9 +755,9 @@ void titleBlock(Builder& b, const Network& n, double x, double y, double w) {
         b.text(x + 3, line, fitted(label + " " + value, w - 6, pts), pts);
         line += lineHeight(pts);
     };
-    b.text(x + 3, line, fitted(n.project.project.empty() ? n.title : n.project.project, w - 6, pts,
-                               true),
-           pts, bold());
+    b.text(x + 3, line,
+           fitted(n.project.project.empty() ? n.title : n.project.project, w - 6, pts, true), pts,
+           bold());
     line += lineHeight(pts);
     row("Location:", n.project.location);
     row("Owner:", n.project.owner);
@@ -765,10 +780,11 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
     b.text(x, y, "Supply against demand", kPackageSectionPoints, blueBold());
     y += lineHeight(kPackageSectionPoints) + 4;
     if (!out.margin) {
-        b.text(x, y, "Demand: " + withUnit(flowText(out.demand.flow), UnitQuantity::Flow, n.units) +
-                         " at " +
-                         withUnit(pressureText(out.demand.demandPressure, n.units),
-                                  UnitQuantity::Pressure, n.units),
+        b.text(x, y,
+               "Demand: " + withUnit(flowText(out.demand.flow), UnitQuantity::Flow, n.units) +
+                   " at " +
+                   withUnit(pressureText(out.demand.demandPressure, n.units),
+                            UnitQuantity::Pressure, n.units),
                pts);
         y += lineHeight(pts) + 2;
         b.text(x, y, "No flow test given: no supply to read it against.", pts);
@@ -788,12 +804,14 @@ void graphSheet(Builder& b, const Network& n, const NetworkResult& r, const Netw
     y += 6;
     const UnitSystem u = n.units;
     const SupplyCurve& s = n.supply;
-    b.text(x, y, "Supply: static " + pressureText(s.staticPressure, u) + ", residual " +
-                     pressureText(s.residualPressure, u),
+    b.text(x, y,
+           "Supply: static " + pressureText(s.staticPressure, u) + ", residual " +
+               pressureText(s.residualPressure, u),
            pts);
     y += lineHeight(pts);
-    b.text(x, y, "at " + withUnit(flowText(s.flow), UnitQuantity::Flow, u) + " (" +
-                     unit(UnitQuantity::Pressure, u) + ")",
+    b.text(x, y,
+           "at " + withUnit(flowText(s.flow), UnitQuantity::Flow, u) + " (" +
+               unit(UnitQuantity::Pressure, u) + ")",
            pts);
     y += lineHeight(pts) + 6;
     b.text(x, y, "Hose allowance: " + withUnit(flowText(n.design.hose), UnitQuantity::Flow, u),
@@ -866,13 +884,21 @@ void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, Networ
     const std::string p = unit(UnitQuantity::Pressure, u);
     const std::string len = unit(UnitQuantity::Length, u);
     const std::string perLength = p + "/" + len;
-    std::vector<Column> columns = {
-        {"Pipe", "", false},        {"Ref. point", "", false},   {"Elev.", len},
-        {"K", unit(UnitQuantity::KFactor, u)}, {"q", q},          {"Flow Q", q},
-        {"Nominal", "inside " + unit(UnitQuantity::Diameter, u), false},
-        {"Fittings", "equiv. " + len, false},  {"Pipe", len},     {"Total", len},
-        {"C", ""},                  {"Loss", perLength},        {"Friction", p},
-        {"Elevation", p},           {"Pressure", p}};
+    std::vector<Column> columns = {{"Pipe", "", false},
+                                   {"Ref. point", "", false},
+                                   {"Elev.", len},
+                                   {"K", unit(UnitQuantity::KFactor, u)},
+                                   {"q", q},
+                                   {"Flow Q", q},
+                                   {"Nominal", "inside " + unit(UnitQuantity::Diameter, u), false},
+                                   {"Fittings", "equiv. " + len, false},
+                                   {"Pipe", len},
+                                   {"Total", len},
+                                   {"C", ""},
+                                   {"Loss", perLength},
+                                   {"Friction", p},
+                                   {"Elevation", p},
+                                   {"Pressure", p}};
     if (n.velocityPressure) {
         columns.push_back({"Velocity", p});
         columns.push_back({"Normal", p});
@@ -888,36 +914,54 @@ void worksheetSheet(Builder& b, const Network& n, const NetworkResult& r, Networ
         const bool sprinkler = down.kind == NodeKind::Sprinkler && !discharged[w.downstream];
         discharged[w.downstream] = discharged[w.downstream] || sprinkler;
         const NodeResult& downAt = r.nodes[w.downstream];
-        std::vector<std::string> first = {
-            n.pipes[w.pipe].name, up.name, elevationText(up.elevation), "", "",
-            flowText(w.flow), w.nominal.empty() ? std::string("-") : w.nominal,
-            w.fittings.empty() ? std::string("none") : w.fittings, lengthOf(w.length),
-            lengthOf(w.totalLength), formatNumber(w.c, "0"), perLengthText(w.lossPerLength, u),
-            balanceText(w.frictionLoss, u), balanceText(w.elevationPressure, u),
-            balanceText(w.pressureUpstream, u)};
+        std::vector<std::string> first = {n.pipes[w.pipe].name,
+                                          up.name,
+                                          elevationText(up.elevation),
+                                          "",
+                                          "",
+                                          flowText(w.flow),
+                                          w.nominal.empty() ? std::string("-") : w.nominal,
+                                          w.fittings.empty() ? std::string("none") : w.fittings,
+                                          lengthOf(w.length),
+                                          lengthOf(w.totalLength),
+                                          formatNumber(w.c, "0"),
+                                          perLengthText(w.lossPerLength, u),
+                                          balanceText(w.frictionLoss, u),
+                                          balanceText(w.elevationPressure, u),
+                                          balanceText(w.pressureUpstream, u)};
         std::vector<std::string> second = {
-            "", down.name, elevationText(down.elevation),
+            "",
+            down.name,
+            elevationText(down.elevation),
             sprinkler ? kText(down.k) : std::string(),
-            sprinkler ? flowText(downAt.discharge) : std::string(), "",
-            diameterText(w.diameter, u), w.fittings.empty() ? std::string() : lengthOf(w.fittingLength),
-            "", "", "", "", "", "", balanceText(w.pressureDownstream, u)};
+            sprinkler ? flowText(downAt.discharge) : std::string(),
+            "",
+            diameterText(w.diameter, u),
+            w.fittings.empty() ? std::string() : lengthOf(w.fittingLength),
+            "",
+            "",
+            "",
+            "",
+            "",
+            "",
+            balanceText(w.pressureDownstream, u)};
         if (n.velocityPressure) {
             first.push_back(balanceText(w.velocityPressure, u));
             first.push_back("");
             second.push_back("");
             second.push_back(balanceText(w.pressureDownstream - w.velocityPressure, u));
         }
-        table.push_back({{std::move(first), std::move(second)}, joinNote(n, atNodes, w),
-                         n.pipes[w.pipe].name});
+        table.push_back(
+            {{std::move(first), std::move(second)}, joinNote(n, atNodes, w), n.pipes[w.pipe].name});
     }
-    placeTable(b, "Worksheet", "Detailed worksheet, from the most demanding sprinkler to the source",
-               ReportOrientation::Landscape, columns, table, 5, true,
-               [&](const TableRow& row, std::size_t page) {
-                   out.worksheet.push_back({page, row.pipe, row.lines[0][kPressureColumn],
-                                            row.lines[1][kPressureColumn],
-                                            row.lines[0][kFrictionColumn],
-                                            row.lines[0][kElevationColumn]});
-               });
+    placeTable(
+        b, "Worksheet", "Detailed worksheet, from the most demanding sprinkler to the source",
+        ReportOrientation::Landscape, columns, table, 5, true,
+        [&](const TableRow& row, std::size_t page) {
+            out.worksheet.push_back({page, row.pipe, row.lines[0][kPressureColumn],
+                                     row.lines[1][kPressureColumn], row.lines[0][kFrictionColumn],
+                                     row.lines[0][kElevationColumn]});
+        });
 }
 
 // ---- The node table -------------------------------------------------------------------------
@@ -941,8 +985,7 @@ void nodeSheet(Builder& b, const Network& n, const NetworkResult& r) {
         rows.push_back({{{node.name, std::string(nodeKindName(node.kind)) + mark,
                           elevationText(node.elevation), sprinkler ? kText(node.k) : "",
                           sprinkler ? pressureText(node.minPressure, u) : "",
-                          pressureText(r.nodes[v].pressure, u),
-                          flowText(r.nodes[v].discharge)}},
+                          pressureText(r.nodes[v].pressure, u), flowText(r.nodes[v].discharge)}},
                         "",
                         ""});
     }
@@ -993,9 +1036,9 @@ class Obstacles {
                 return;
             }
             for (const int index : filed->second) {
-                if (index >= 0 ? boxes_[static_cast<std::size_t>(index)].overlaps(box)
-                               : segmentCrossesBox(segments_[static_cast<std::size_t>(-1 - index)],
-                                                   box)) {
+                if (index >= 0
+                        ? boxes_[static_cast<std::size_t>(index)].overlaps(box)
+                        : segmentCrossesBox(segments_[static_cast<std::size_t>(-1 - index)], box)) {
                     found = true;
                     return;
                 }
@@ -1062,9 +1105,10 @@ class Drawing {
 
   private:
     int legendColumns() const {
-        const double rows = std::floor((b_.frame().bodyBottom() - kBodyTop - 30) /
-                                       lineHeight(kPackageBodyPoints));
-        return std::max(1, static_cast<int>(std::ceil(static_cast<double>(out_.legend.size()) / std::max(1.0, rows))));
+        const double rows =
+            std::floor((b_.frame().bodyBottom() - kBodyTop - 30) / lineHeight(kPackageBodyPoints));
+        return std::max(1, static_cast<int>(std::ceil(static_cast<double>(out_.legend.size()) /
+                                                      std::max(1.0, rows))));
     }
 
     void layOut(const Box& area) {
@@ -1159,9 +1203,8 @@ class Drawing {
         for (std::size_t v = 0; v < picture_.nodes.size(); ++v) {
             order.push_back(v);
         }
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
-            return rank(a) < rank(c);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t c) { return rank(a) < rank(c); });
         for (const std::size_t v : order) {
             const std::string& name = picture_.nodes[v].name;
             const double w = reportTextWidth(name, pts, isMostDemanding(v));
@@ -1187,10 +1230,10 @@ class Drawing {
     }
     int rank(std::size_t v) const {
         const NodeKind kind = picture_.nodes[v].kind;
-        return isMostDemanding(v)               ? 0
-               : kind == NodeKind::Source       ? 1
-               : kind == NodeKind::Sprinkler    ? 2
-                                                : 3;
+        return isMostDemanding(v)            ? 0
+               : kind == NodeKind::Source    ? 1
+               : kind == NodeKind::Sprinkler ? 2
+                                             : 3;
     }
     // The network's node of a drawn node: the drawing is made from the network's own rows.
     int nodeIndex(std::size_t v) const { return picture_.nodes[v].row; }
@@ -1202,16 +1245,17 @@ class Drawing {
         }
         for (std::size_t v = 0; v < points_.size(); ++v) {
             const NodeKind kind = picture_.nodes[v].kind;
-            const ReportMark::Shape shape = kind == NodeKind::Source      ? ReportMark::Shape::Triangle
-                                            : kind == NodeKind::Outflow   ? ReportMark::Shape::Square
-                                            : kind == NodeKind::Sprinkler ? ReportMark::Shape::Disc
-                                                                          : ReportMark::Shape::Circle;
+            const ReportMark::Shape shape = kind == NodeKind::Source ? ReportMark::Shape::Triangle
+                                            : kind == NodeKind::Outflow ? ReportMark::Shape::Square
+                                            : kind == NodeKind::Sprinkler
+                                                ? ReportMark::Shape::Disc
+                                                : ReportMark::Shape::Circle;
             b_.document().mark({shape, points_[v].x, points_[v].y,
                                 kind == NodeKind::Junction ? kSymbolSize * 0.6 : kSymbolSize});
         }
         for (const DrawnBox& label : out_.drawingLabels) {
-            const bool most = r_.mostDemanding >= 0 &&
-                              label.text == n_.nodes[r_.mostDemanding].name;
+            const bool most =
+                r_.mostDemanding >= 0 && label.text == n_.nodes[r_.mostDemanding].name;
             b_.text(label.x, label.y, label.text, pts, most ? blueBold() : plain());
         }
         b_.text(4, b_.frame().bodyBottom() - lineHeight(pts),
@@ -1238,8 +1282,8 @@ class Drawing {
         // The foot keeps a line for the note on numbers that found no room.
         const double rows = std::max(
             1.0, std::floor((b_.frame().bodyBottom() - first - lineHeight(pts)) / lineHeight(pts)));
-        const int perPage = static_cast<int>(rows) *
-                            std::max(1, static_cast<int>(b_.frame().width / kLegendWidth));
+        const int perPage =
+            static_cast<int>(rows) * std::max(1, static_cast<int>(b_.frame().width / kLegendWidth));
         bool unmarked = false;
         for (std::size_t i = 0; i < out_.legend.size(); ++i) {
             int k = static_cast<int>(i);
@@ -1256,10 +1300,11 @@ class Drawing {
             const double x = left + column * kLegendWidth;
             const double y = first + (k - column * rows) * lineHeight(pts);
             unmarked = unmarked || !numbered_[i];
-            b_.text(x, y,
-                    fitted(std::to_string(i + 1) + "  " + out_.legend[i] + (numbered_[i] ? "" : " *"),
-                           columnWidth, pts),
-                    pts);
+            b_.text(
+                x, y,
+                fitted(std::to_string(i + 1) + "  " + out_.legend[i] + (numbered_[i] ? "" : " *"),
+                       columnWidth, pts),
+                pts);
         }
         if (!beside) {
             footNote(unmarked);

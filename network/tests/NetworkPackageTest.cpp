@@ -160,7 +160,8 @@ TEST_P(NetworkPackageTest, TheDrawingsLabelsCrossNothing) {
     ASSERT_FALSE(labels.empty());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            EXPECT_FALSE(boxesMeet(labels[i], labels[j])) << labels[i].text << " / " << labels[j].text;
+            EXPECT_FALSE(boxesMeet(labels[i], labels[j]))
+                << labels[i].text << " / " << labels[j].text;
         }
         for (const DrawnBox& symbol : package_.drawingSymbols) {
             EXPECT_FALSE(boxesMeet(labels[i], symbol)) << labels[i].text;
@@ -221,6 +222,25 @@ TEST(NetworkPackage, TheHoseAllowanceIsCountedOnce) {
     const NetworkPackage package = buildNetworkPackage({.network = &n, .result = &with});
     EXPECT_NEAR(package.demand.flow, without.sourceFlow + 250, 1e-6);
     EXPECT_NEAR(package.demand.demandPressure, without.sourcePressure, 1e-6);
+}
+
+// A margin below the one the authority requires is said on the summary, beside the verdict.
+TEST(NetworkPackage, TheSummaryFlagsAMarginBelowTheRequiredOne) {
+    Network n = opened("tree8.net", UnitSystem::English);
+    const NetworkResult r = solveNetwork(n);
+    ASSERT_TRUE(r.solved());
+    const auto summaryHas = [&](const std::string& text) {
+        const NetworkPackage package = buildNetworkPackage({.network = &n, .result = &r});
+        const auto& texts = package.document.pages().front().texts;
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const ReportText& t) { return t.text == text; });
+    };
+    n.design.safetyMargin = {.pressure = 40};  // tree8's supply leaves about 30 psi
+    EXPECT_TRUE(summaryHas("The margin is below the required 40.00 psi."));
+    EXPECT_TRUE(summaryHas("40.00 psi"));
+    n.design.safetyMargin = {.pressure = 10, .percent = 10};
+    EXPECT_FALSE(summaryHas("The margin is below the required 10.00 psi."));
+    EXPECT_TRUE(summaryHas("10.00 psi or 10 % of the demand, whichever is greater"));
 }
 
 }  // namespace
