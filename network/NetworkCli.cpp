@@ -450,6 +450,20 @@ NetworkCommandOutput runNetworkCalcCommand(const std::filesystem::path& path,
         out.error += "\"" + name + "\": solved, but " + lowerFirst(reason) + "\n";
         said.push_back({"Not a sound design", reason, ""});
     }
+    if (solve == SolveMode::Demand && !search && network.design.safetyMargin.given() &&
+        network.supply.staticPressure > 0 && network.supply.flow > 0) {
+        // Demand mode with a supply: the margin at the demand point, as the margin table and
+        // the package's summary give it, against the one required.
+        const double margin =
+            network.supply.pressureAt(std::max(result.sourceFlow, 0.0)) - result.sourcePressure;
+        const double required = network.design.safetyMargin.requiredAt(result.sourcePressure);
+        if (margin < required) {
+            out.exitStatus = kNetworkCommandNotSound;
+            say("Not a sound design", "solved, but ",
+                "the margin " + pressureWithUnit(network, margin) + " is " +
+                    belowRequiredText(required, network.units));
+        }
+    }
     if (result.belowRequiredMargin) {
         out.exitStatus = kNetworkCommandNotSound;
         say("Not a sound design", "solved, but ",

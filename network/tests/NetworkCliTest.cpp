@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,18 +39,16 @@ std::vector<CalcCase> calcCases() {
          "note: The network needs no pressure at the source"},
         {"source_far_above_the_sprinkler", "elev-extreme-demand.net", std::nullopt,
          kNetworkCommandSolved, "at 0.00 psi\n", "note: The network needs no pressure"},
-        {"demand_with_water_put_in", "inject-max-demand.net", std::nullopt,
-         kNetworkCommandNotSound, "Not sound: The source takes in",
-         "solved, but the source takes in"},
-        {"supply_with_water_put_in", "inject-supply.net", std::nullopt,
-         kNetworkCommandNoSolution, "",
-         "no solution: At its demand point the network puts 971.56 gpm into the source"},
+        {"demand_with_water_put_in", "inject-max-demand.net", std::nullopt, kNetworkCommandNotSound,
+         "Not sound: The source takes in", "solved, but the source takes in"},
+        {"supply_with_water_put_in", "inject-supply.net", std::nullopt, kNetworkCommandNoSolution,
+         "", "no solution: At its demand point the network puts 971.56 gpm into the source"},
         {"supply_with_every_minimum_zero", "supply-min0.net", std::nullopt,
          kNetworkCommandFileRefused, "",
          "Line 12: Node H1: a sprinkler needs its minimum pressure (more than 0 psi) to solve "
          "for supply."},
-        {"demand_without_minimum_pressures", "nomin.net", std::nullopt,
-         kNetworkCommandFileRefused, "", "Line 15: Node A1: a sprinkler needs its minimum"},
+        {"demand_without_minimum_pressures", "nomin.net", std::nullopt, kNetworkCommandFileRefused,
+         "", "Line 15: Node A1: a sprinkler needs its minimum"},
         {"pipe_far_too_small_for_its_outflow", "small-noconverge.net", std::nullopt,
          kNetworkCommandNotSound, "Not sound: Node N1 at -3.13e+27 psi is below a full vacuum",
          "solved, but node N1 at -3.13e+27 psi is below a full vacuum (-14.70 psi)"},
@@ -77,8 +75,10 @@ class HostileFile : public testing::TestWithParam<CalcCase> {};
 
 TEST_P(HostileFile, GivesTheSoundExitStatusAndNoNonNumber) {
     const CalcCase& c = GetParam();
-    const std::filesystem::path path = std::filesystem::path(NETWORK_TEST_DATA) / "hostile" / c.file;
-    const NetworkCommandOutput table = runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Table);
+    const std::filesystem::path path =
+        std::filesystem::path(NETWORK_TEST_DATA) / "hostile" / c.file;
+    const NetworkCommandOutput table =
+        runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Table);
     EXPECT_EQ(table.exitStatus, c.status) << table.error;
     EXPECT_NE(table.output.find(c.output), std::string::npos) << table.output;
     EXPECT_NE(table.error.find(c.error), std::string::npos) << table.error;
@@ -86,7 +86,8 @@ TEST_P(HostileFile, GivesTheSoundExitStatusAndNoNonNumber) {
     if (c.status == kNetworkCommandFileRefused || c.status == kNetworkCommandNoSolution) {
         EXPECT_EQ(table.output, "");
     }
-    const NetworkCommandOutput json = runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Json);
+    const NetworkCommandOutput json =
+        runNetworkCalcCommand(path, c.mode, NetworkOutputFormat::Json);
     EXPECT_EQ(json.exitStatus, c.status);
     EXPECT_FALSE(holdsNonNumber(json.output));
     // A number that is not finite is written as null; only a network without sprinklers has a
@@ -144,9 +145,32 @@ TEST(NetworkCalcCommand, AMarginBelowTheSafetyMarginIsNotSound) {
         const NetworkCommandOutput json =
             runNetworkCalcCommand(path, std::nullopt, NetworkOutputFormat::Json);
         EXPECT_EQ(json.exitStatus, c.status);
-        EXPECT_EQ(json.output.find("\"below_required_margin\": true") != std::string::npos,
-                  short_)
+        EXPECT_EQ(json.output.find("\"below_required_margin\": true") != std::string::npos, short_)
             << json.output;
+        std::filesystem::remove(path);
+    }
+}
+
+// In demand mode, without a search, a file with a supply and a safety margin is judged by the
+// margin at the demand point as well (the two-line tree's supply leaves about 30 psi).
+TEST(NetworkCalcCommand, DemandModeJudgesTheMarginAtTheDemandPoint) {
+    std::ifstream in(std::filesystem::path(NETWORK_TEST_DATA) / "tree8.net", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& [margin, status] : {std::pair{"40psi", kNetworkCommandNotSound},
+                                         std::pair{"1psi", kNetworkCommandSolved}}) {
+        SCOPED_TRACE(margin);
+        std::string file = text.str();
+        file.insert(file.find("headloss,"), "safety_margin," + std::string(margin) + "\n");
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / "floquist-cli-demand-margin.net";
+        std::ofstream(path, std::ios::binary) << file;
+        const NetworkCommandOutput out =
+            runNetworkCalcCommand(path, std::nullopt, NetworkOutputFormat::Json);
+        EXPECT_EQ(out.exitStatus, status) << out.error;
+        EXPECT_EQ(out.error.find("below the required 40.00 psi") != std::string::npos,
+                  status == kNetworkCommandNotSound)
+            << out.error;
         std::filesystem::remove(path);
     }
 }
