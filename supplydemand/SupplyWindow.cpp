@@ -451,7 +451,7 @@ DischargeReceiver::Taken Supply::receiveDischarge(int /*test*/, const DischargeP
         gpm_[1]->setText(paste.total);
         return Taken::PastedAndDone;
     }
-    for (std::size_t row = 1; row <= 5; ++row) {
+    for (std::size_t row = 1; row < kSupplyRows; ++row) {  // gpm(0) is the static point
         if (parseNumber(gpm_[row]->text().toStdString()).value_or(0.0) == 0) {
             gpm_[row]->setText(paste.total);
             return Taken::Pasted;
